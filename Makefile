@@ -1,0 +1,26 @@
+BUILD ?= build
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DVELMORIN_WERROR=ON
+endif
+
+.PHONY: run test build deps bench clean
+
+run: build
+	cd $(BUILD) && ./velmorin
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure
+
+bench: build
+	$(BUILD)/bench/run-benchmarks
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+deps:
+	@scripts/install-deps
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,136 @@
+#include "core/settings/settings.h"
+
+#include "platform/core/inifile.h"
+#include "platform/core/regionalsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <limits>
+
+TSettings Settings;
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString Layout = QStringLiteral("Layout");
+
+// Decimal, or hexadecimal after "0x" when at least one digit follows; anything else is unreadable.
+bool parseInteger(const QString &text, int32_t &value)
+{
+    bool ok = false;
+    qlonglong parsed = 0;
+    if (text.size() >= 3 &&
+        (text.startsWith(QStringLiteral("0x")) || text.startsWith(QStringLiteral("0X"))))
+        parsed = text.mid(2).toLongLong(&ok, 16);
+    else if (!text.isEmpty() && !text.at(0).isSpace())
+        parsed = text.toLongLong(&ok, 10);
+    if (!ok || parsed < std::numeric_limits<int32_t>::min() ||
+        parsed > std::numeric_limits<int32_t>::max())
+        return false;
+    value = int32_t(parsed);
+    return true;
+}
+
+// A real in the regional form; only the regional decimal separator is accepted.
+bool parseReal(const QString &text, double &value)
+{
+    const QChar separator = RegionalSettings::current().decimalSeparator;
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+(\\x{0001}\\d*)?|\\x{0001}\\d+)([eE][+-]?\\d+)?$"));
+    QString normalized = text;
+    normalized.replace(separator, QChar(1));
+    if (!pattern.match(normalized).hasMatch())
+        return false;
+    normalized.replace(QChar(1), u'.');
+    bool ok = false;
+    const double parsed = normalized.toDouble(&ok);
+    if (ok)
+        value = parsed;
+    return ok;
+}
+
+int32_t readInteger(const IniFile &ini, const QString &section, const QString &key, int32_t def)
+{
+    int32_t value = def;
+    return parseInteger(ini.readString(section, key, QString()), value) ? value : def;
+}
+
+double readReal(const IniFile &ini, const QString &section, const QString &key, double def)
+{
+    double value = def;
+    return parseReal(ini.readString(section, key, QString()), value) ? value : def;
+}
+
+QString realText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    const QChar separator = RegionalSettings::current().decimalSeparator;
+    if (separator != u'.')
+        text.replace(u'.', separator);
+    return text;
+}
+
+} // namespace
+
+QString SettingsPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings.ini"));
+}
+
+SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
+                                const TWindowLayout &current)
+{
+    SettingsLoadResult result;
+    IniFile ini(path);
+    result.file = ini.load();
+
+    settings.Telefon = ini.readString(General, QStringLiteral("Telefon"), QString());
+    settings.Web = ini.readString(General, QStringLiteral("Web"), QString());
+    settings.Stanic = std::clamp(readInteger(ini, General, QStringLiteral("Stanic"), 24),
+                                 TSettings::MinStanic, TSettings::MaxStanic);
+    settings.CenaFixed = readReal(ini, General, QStringLiteral("CenaFixed"), 15.0);
+    // A slot length below 1 cannot price anything; it counts as unreadable.
+    const int32_t slot = readInteger(ini, General, QStringLiteral("TimeSlotLength"),
+                                     int32_t(TSettings::DefaultTimeSlotLength));
+    settings.TimeSlotLength = slot >= 1 ? uint32_t(slot) : TSettings::DefaultTimeSlotLength;
+    settings.CenaTimeSlot = readReal(ini, General, QStringLiteral("CenaTimeSlot"), 15.0);
+    settings.DPH = readReal(ini, General, QStringLiteral("DPH"), 19.0);
+    settings.Mena = ini.readString(General, QStringLiteral("Mena"), QStringLiteral("Kč"));
+
+    result.layout.MainWidth =
+        readInteger(ini, Layout, QStringLiteral("MainWidth"), current.MainWidth);
+    result.layout.MainHeight =
+        readInteger(ini, Layout, QStringLiteral("MainHeight"), current.MainHeight);
+    result.layout.LB_Width = readInteger(ini, Layout, QStringLiteral("LB_Width"), current.LB_Width);
+    return result;
+}
+
+FileResult SaveSettings(const QString &path, const TSettings &settings, const TWindowLayout &layout)
+{
+    IniFile ini(path);
+    // An unreadable file is not replaced: its other lines would be lost.
+    if (!ini.load())
+        return FileResult::failure(
+            QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));
+
+    ini.writeString(General, QStringLiteral("Telefon"), settings.Telefon);
+    ini.writeString(General, QStringLiteral("Web"), settings.Web);
+    ini.writeString(General, QStringLiteral("Stanic"), QString::number(settings.Stanic));
+    ini.writeString(General, QStringLiteral("CenaFixed"), realText(settings.CenaFixed));
+    ini.writeString(General, QStringLiteral("TimeSlotLength"),
+                    QString::number(settings.TimeSlotLength.load()));
+    ini.writeString(General, QStringLiteral("CenaTimeSlot"), realText(settings.CenaTimeSlot));
+    ini.writeString(General, QStringLiteral("DPH"), realText(settings.DPH));
+    ini.writeString(General, QStringLiteral("Mena"), settings.Mena);
+    ini.writeString(Layout, QStringLiteral("MainWidth"), QString::number(layout.MainWidth));
+    ini.writeString(Layout, QStringLiteral("MainHeight"), QString::number(layout.MainHeight));
+    ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
+
+    if (!ini.save())
+        return FileResult::failure(
+            QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));
+    return FileResult::success();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/fileio.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+// All configurable values of the program. The three tariff fields are read by the session clocks
+// on their own threads while the settings dialog may write them, so they are atomics.
+struct TSettings
+{
+    static constexpr int32_t MinStanic = 1;
+    static constexpr int32_t MaxStanic = 64;
+    static constexpr uint32_t DefaultTimeSlotLength = 900;
+
+    int32_t Stanic = 24;
+    double DPH = 19.0;
+    QString Mena = QStringLiteral("Kč");
+    std::atomic<double> CenaFixed = 15.0;
+    std::atomic<uint32_t> TimeSlotLength = DefaultTimeSlotLength;
+    std::atomic<double> CenaTimeSlot = 15.0;
+    QString Web;
+    QString Telefon;
+};
+
+// The one process-wide settings record; read at the moment of use, never copied.
+extern TSettings Settings;
+
+// The main window's layout, which settings.ini keeps beside the settings.
+struct TWindowLayout
+{
+    int MainWidth = 880;
+    int MainHeight = 600;
+    int LB_Width = 180;
+};
+
+// settings.ini in the folder of the running executable.
+QString SettingsPath();
+
+struct SettingsLoadResult
+{
+    TWindowLayout layout;
+    FileResult file; // an unreadable file still gives the defaults
+};
+
+// Reads settings.ini into `settings`; missing or unreadable values keep their defaults, and the
+// layout keys default to `current`, the window's present layout.
+SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
+                                const TWindowLayout &current);
+// Writes the settings and the layout into settings.ini, keeping every other line of the file.
+// On failure the error is "Unable to write to %s" with the file's full path.
+FileResult SaveSettings(const QString &path, const TSettings &settings,
+                        const TWindowLayout &layout);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Outcome of a file operation; `error` names the file and the system's reason.
+struct FileResult
+{
+    bool ok = true;
+    QString error;
+
+    static FileResult success() { return {}; }
+    static FileResult failure(const QString &error) { return {false, error}; }
+    explicit operator bool() const { return ok; }
+};
+
+enum class ReadStatus
+{
+    Ok,
+    Missing,
+    Failed
+};
+
+struct ReadResult
+{
+    ReadStatus status = ReadStatus::Ok;
+    QByteArray data;
+    QString error;
+};
+
+// Reads a whole file; a file that does not exist is reported as Missing, not as a failure.
+ReadResult ReadWholeFile(const QString &path);
+
+// Replaces a file so that a crash leaves either the old or the new content, never a torn one:
+// temporary file, sync, rename, then the folder is synced.
+FileResult WriteFileAtomically(const QString &path, const QByteArray &data);
+
+// Moves a damaged file aside as <path>.bad, replacing an older one.
+FileResult KeepDamagedFile(const QString &path);
