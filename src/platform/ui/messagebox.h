@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so that tests can answer them in advance.
+class MessageBox
+{
+public:
+    enum class Kind { Question, Message, Error };
+    struct Request
+    {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+    using Responder = std::function<QMessageBox::StandardButton(const Request &)>;
+
+    // A question with Yes and No, the information icon and the asking window's caption as title.
+    static bool askYesNo(QWidget *parent, const QString &text);
+    // A plain message titled with the application's title.
+    static void message(QWidget *parent, const QString &text);
+    // An error the user must know of (a file that cannot be read or written).
+    static void error(QWidget *parent, const QString &text);
+
+    // Tests install a responder; while one is installed no box is shown.
+    static void setResponder(Responder responder);
+
+private:
+    static QMessageBox::StandardButton show(QWidget *parent, const Request &request,
+                                            QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons);
+};
