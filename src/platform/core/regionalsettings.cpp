@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
 
@@ -16,8 +17,11 @@ RegionalSettings &currentStorage()
 
 QString quoted(const QString &literal)
 {
-    if (literal.isEmpty())
-        return {};
+    // Only letters and quotes mean something in a Qt pattern; separators stay as they are.
+    const bool plain = std::none_of(literal.begin(), literal.end(),
+                                    [](QChar c) { return c.isLetter() || c == u'\''; });
+    if (plain)
+        return literal;
     QString text = literal;
     text.replace(u'\'', QStringLiteral("''"));
     return u'\'' + text + u'\'';

@@ -1,0 +1,122 @@
+#include "core/settings/settings.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+
+    SettingsLoadResult loadFrom(const QByteArray &ini, TSettings &settings)
+    {
+        QFile::remove(path());
+        if (!ini.isNull())
+            WriteBytes(path(), ini);
+        return LoadSettings(path(), settings, TWindowLayout{});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { PinCzechRegionalSettings(); }
+
+    void defaultsWithoutFile()
+    {
+        TSettings settings;
+        settings.Stanic = 3;
+        settings.Mena = QStringLiteral("EUR");
+        const SettingsLoadResult loaded = loadFrom(QByteArray(), settings);
+        QVERIFY(loaded.file.ok);
+        QCOMPARE(settings.Stanic, 24);
+        QCOMPARE(settings.DPH, 19.0);
+        QCOMPARE(settings.Mena, QStringLiteral("Kč"));
+        QCOMPARE(settings.CenaFixed.load(), 15.0);
+        QCOMPARE(settings.TimeSlotLength.load(), 900u);
+        QCOMPARE(settings.CenaTimeSlot.load(), 15.0);
+        QVERIFY(settings.Web.isEmpty() && settings.Telefon.isEmpty());
+
+        QVERIFY(SaveSettings(path(), settings, loaded.layout).ok);
+        QCOMPARE(ReadBytes(path()), QByteArray("[General]\r\nTelefon=\r\nWeb=\r\nStanic=24\r\n"
+                                               "CenaFixed=15\r\nTimeSlotLength=900\r\n"
+                                               "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
+                                               "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
+                                               "LB_Width=180\r\n"));
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("stanic");
+        QTest::addColumn<double>("dph");
+        QTest::addColumn<uint>("slot");
+        QTest::newRow("Stanic=0") << QByteArray("Stanic=0") << 1 << 19.0 << 900u;
+        QTest::newRow("Stanic=-5") << QByteArray("Stanic=-5") << 1 << 19.0 << 900u;
+        QTest::newRow("Stanic=65") << QByteArray("Stanic=65") << 64 << 19.0 << 900u;
+        QTest::newRow("Stanic=abc") << QByteArray("Stanic=abc") << 24 << 19.0 << 900u;
+        QTest::newRow("Stanic=0x20") << QByteArray("Stanic=0x20") << 32 << 19.0 << 900u;
+        QTest::newRow("Stanic=0x") << QByteArray("Stanic=0x") << 24 << 19.0 << 900u;
+        QTest::newRow("stanic = 12 (case, blanks)")
+            << QByteArray("stanic = 12") << 12 << 19.0 << 900u;
+        QTest::newRow("DPH=19.5 under a comma") << QByteArray("DPH=19.5") << 24 << 19.0 << 900u;
+        QTest::newRow("DPH=19,5") << QByteArray("DPH=19,5") << 24 << 19.5 << 900u;
+        QTest::newRow("DPH empty") << QByteArray("DPH=") << 24 << 19.0 << 900u;
+        QTest::newRow("TimeSlotLength=0") << QByteArray("TimeSlotLength=0") << 24 << 19.0 << 900u;
+        QTest::newRow("TimeSlotLength=-60")
+            << QByteArray("TimeSlotLength=-60") << 24 << 19.0 << 900u;
+        QTest::newRow("TimeSlotLength=60") << QByteArray("TimeSlotLength=60") << 24 << 19.0 << 60u;
+    }
+    void numbers()
+    {
+        QFETCH(QByteArray, line);
+        TSettings settings;
+        loadFrom("[General]\r\n" + line + "\r\n", settings);
+        QTEST(settings.Stanic, "stanic");
+        QTEST(settings.DPH, "dph");
+        QTEST(uint(settings.TimeSlotLength.load()), "slot");
+    }
+
+    void layout()
+    {
+        TSettings settings;
+        const TWindowLayout current{1000, 700, 250};
+        WriteBytes(path(), "[General]\r\nStanic=4\r\n");
+        QCOMPARE(LoadSettings(path(), settings, current).layout.MainWidth, 1000);
+
+        WriteBytes(path(), "[LAYOUT]\r\nMainWidth=1024\r\nLB_Width=abc\r\n");
+        const TWindowLayout loaded = LoadSettings(path(), settings, current).layout;
+        QCOMPARE(loaded.MainWidth, 1024);
+        QCOMPARE(loaded.MainHeight, 700);
+        QCOMPARE(loaded.LB_Width, 250);
+    }
+
+    void saveKeepsOtherLines()
+    {
+        WriteBytes(path(), "; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n\r\n[Printer]\r\n"
+                           "Port=LPT1\r\n[layout]\r\nmainwidth=1\r\n");
+        TSettings settings;
+        const TWindowLayout layout = LoadSettings(path(), settings, {}).layout;
+        QCOMPARE(settings.Mena, QStringLiteral("EUR"));
+        settings.CenaTimeSlot = 12.5;
+        QVERIFY(SaveSettings(path(), settings, layout).ok);
+        QCOMPARE(ReadBytes(path()),
+                 QByteArray("; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n"
+                            "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
+                            "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
+                            "DPH=19\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
+                            "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"));
+    }
+
+    void unwritableFile()
+    {
+        const QString missingFolder = m_dir.filePath(QStringLiteral("gone/settings.ini"));
+        TSettings settings;
+        const FileResult result = SaveSettings(missingFolder, settings, {});
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("Unable to write to ") + missingFolder);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
