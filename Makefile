@@ -13,7 +13,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure
 
 bench: build
-	$(BUILD)/bench/run-benchmarks
+	bench/run.sh $(BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
