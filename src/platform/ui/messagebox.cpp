@@ -53,3 +53,8 @@ void MessageBox::error(QWidget *parent, const QString &text)
     show(parent, {Kind::Error, QApplication::applicationDisplayName(), text},
          QMessageBox::Critical, QMessageBox::Ok);
 }
+
+void MessageBox::refuse(QWidget *parent, const QString &text)
+{
+    show(parent, {Kind::Refusal, captionOf(parent), text}, QMessageBox::Critical, QMessageBox::Ok);
+}

@@ -11,7 +11,7 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum class Kind { Question, Message, Error };
+    enum class Kind { Question, Message, Error, Refusal };
     struct Request
     {
         Kind kind;
@@ -26,6 +26,8 @@ public:
     static void message(QWidget *parent, const QString &text);
     // An error the user must know of (a file that cannot be read or written).
     static void error(QWidget *parent, const QString &text);
+    // A refusal inside a dialog: the error icon and the dialog's caption as title.
+    static void refuse(QWidget *parent, const QString &text);
 
     // Tests install a responder; while one is installed no box is shown.
     static void setResponder(Responder responder);
