@@ -1,0 +1,213 @@
+#include "core/users/userobject.h"
+
+#include "core/users/md5.h"
+#include "platform/core/binarystream.h"
+#include "platform/core/cp1250.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <string>
+
+TUserObject UserObject;
+
+namespace {
+
+QByteArray hashBytes(const QByteArray &password)
+{
+    return MD5Digest(QByteArray(PasswordSalt) + password);
+}
+
+// A length byte above the field's size is taken as the whole field, so that one bad byte does
+// not cost the accounts after it.
+bool getShortString(BinaryReader &in, QByteArray &value, int capacity)
+{
+    uint8_t length = 0;
+    if (!in.getUInt8(length) || !in.getBytes(value, capacity))
+        return false;
+    value.truncate(length);
+    return true;
+}
+
+bool readRecord(BinaryReader &in, TUserRecord &record)
+{
+    if (in.remaining() < TUserRecord::FileSize)
+        return false;
+    QByteArray name;
+    uint8_t role = 0;
+    const bool ok =
+        getShortString(in, name, TUserRecord::MaxNameLength) && in.getUInt8(record.Enabled) &&
+        getShortString(in, record.PasswordHash, TUserRecord::MaxHashLength) && in.getUInt8(role) &&
+        in.getDouble(record.Created) && in.getDouble(record.LastLogon);
+    record.UserName = FromCp1250(name);
+    record.Role = TUserRole(role);
+    return ok;
+}
+
+} // namespace
+
+QByteArray TUserObject::HashPassword(const QString &password)
+{
+    return hashBytes(ToCp1250(password));
+}
+
+void TUserObject::checkIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// Keeps in memory exactly what the record's fields in users.dat can hold.
+void TUserObject::fitRecord(TUserRecord &record)
+{
+    record.UserName = FromCp1250(ToCp1250(record.UserName).left(TUserRecord::MaxNameLength));
+    record.PasswordHash.truncate(TUserRecord::MaxHashLength);
+}
+
+UsersLoadResult TUserObject::Load()
+{
+    UsersLoadResult result;
+    FUsers.clear();
+    m_keepUnreadableFile = false;
+
+    const ReadResult read = ReadWholeFile(m_path);
+    if (read.status == ReadStatus::Missing) {
+        TUserRecord admin;
+        admin.UserName = QStringLiteral("Administrátor");
+        admin.Enabled = 1;
+        admin.PasswordHash = HashPassword(QString());
+        admin.Role = urAdmin;
+        admin.Created = OleNow();
+        FUsers.append(admin);
+        result.status = UsersLoadResult::Defaulted;
+        return result;
+    }
+    if (read.status == ReadStatus::Failed) {
+        m_keepUnreadableFile = true;
+        result.status = UsersLoadResult::Unreadable;
+        result.message = QStringLiteral("Soubor %1 nelze přečíst: %2\nAplikace nebude spuštěna.")
+                             .arg(QFileInfo(m_path).fileName(), read.error);
+        return result;
+    }
+
+    BinaryReader in(read.data);
+    int32_t count = 0;
+    const bool counted = in.getInt32(count) && count > 0;
+    // The store never writes a count below 1: such a file still gets its whole records read.
+    const qsizetype wanted = counted ? count : in.remaining() / TUserRecord::FileSize;
+    TUserRecord record;
+    while (FUsers.size() < wanted && readRecord(in, record))
+        FUsers.append(record);
+    if (counted && FUsers.size() == count)
+        return result;
+
+    result.status = UsersLoadResult::Damaged;
+    result.message =
+        QStringLiteral("Users file %1 read error (corrupted)...").arg(QFileInfo(m_path).fileName());
+    // Left in place, the file would be replaced at the next start by a passwordless
+    // administrator: the accounts read in full are written back at once.
+    result.rewritten = KeepDamagedFile(m_path);
+    if (result.rewritten && !FUsers.isEmpty())
+        result.rewritten = Save();
+    return result;
+}
+
+QByteArray TUserObject::toBytes() const
+{
+    BinaryWriter out;
+    out.reserve(4 + TUserRecord::FileSize * FUsers.size());
+    out.putInt32(int32_t(FUsers.size()));
+    for (const TUserRecord &user : FUsers) {
+        out.putShortString(ToCp1250(user.UserName), TUserRecord::MaxNameLength);
+        out.putUInt8(user.Enabled);
+        out.putShortString(user.PasswordHash, TUserRecord::MaxHashLength);
+        out.putUInt8(user.Role);
+        out.putDouble(user.Created);
+        out.putDouble(user.LastLogon);
+    }
+    return out.data();
+}
+
+FileResult TUserObject::Save() const
+{
+    if (m_keepUnreadableFile)
+        return FileResult::failure(
+            QStringLiteral("Soubor %1 nebyl při spuštění přečten, proto nebyl přepsán.")
+                .arg(QFileInfo(m_path).absoluteFilePath()));
+    return WriteFileAtomically(m_path, toBytes());
+}
+
+TUserRecord TUserObject::GetUser(int index) const
+{
+    checkIndex(index);
+    return FUsers.at(index);
+}
+
+int TUserObject::AddUser(TUserRecord record)
+{
+    fitRecord(record);
+    record.PasswordHash = hashBytes(record.PasswordHash);
+    FUsers.append(record);
+    return Count() - 1;
+}
+
+void TUserObject::UpdateUser(int index, TUserRecord record, bool passwordChanged)
+{
+    checkIndex(index);
+    fitRecord(record);
+    if (passwordChanged)
+        record.PasswordHash = hashBytes(record.PasswordHash);
+    FUsers[index] = record;
+}
+
+void TUserObject::DeleteUser(int index)
+{
+    checkIndex(index);
+    if (index != Count() - 1)
+        FUsers[index] = FUsers.last();
+    FUsers.removeLast();
+}
+
+bool TUserObject::HasNoPassword(int index) const
+{
+    checkIndex(index);
+    return FUsers.at(index).PasswordHash == HashPassword(QString());
+}
+
+bool TUserObject::Logon(int index, const QString &password)
+{
+    checkIndex(index);
+    TUserRecord &user = FUsers[index];
+    if (user.PasswordHash != HashPassword(password))
+        return false;
+    FCurrentUser = user.UserName;
+    FCurrentRole = user.Role;
+    user.LastLogon = OleNow();
+    return true;
+}
+
+QString TUserObject::RoleName(TUserRole role, bool shortName)
+{
+    switch (role) {
+    case urAdmin:
+        return shortName ? QStringLiteral("admin") : QStringLiteral("administrátor");
+    case urUser:
+        return shortName ? QStringLiteral("user") : QStringLiteral("uživatel");
+    }
+    return QString();
+}
+
+void TUserObject::ListRoles(QStringList &list)
+{
+    list.clear();
+    list << RoleName(urAdmin, false) << RoleName(urUser, false);
+}
+
+void TUserObject::ListUsers(QList<TUserListItem> &list, bool all) const
+{
+    list.clear();
+    for (int k = 0; k < Count(); ++k) {
+        if (all || FUsers.at(k).Enabled != 0)
+            list.append({FUsers.at(k).UserName, k});
+    }
+}
