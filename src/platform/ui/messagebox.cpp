@@ -44,14 +44,14 @@ bool MessageBox::askYesNo(QWidget *parent, const QString &text)
 
 void MessageBox::message(QWidget *parent, const QString &text)
 {
-    show(parent, {Kind::Message, QApplication::applicationDisplayName(), text},
-         QMessageBox::NoIcon, QMessageBox::Ok);
+    show(parent, {Kind::Message, QApplication::applicationDisplayName(), text}, QMessageBox::NoIcon,
+         QMessageBox::Ok);
 }
 
 void MessageBox::error(QWidget *parent, const QString &text)
 {
-    show(parent, {Kind::Error, QApplication::applicationDisplayName(), text},
-         QMessageBox::Critical, QMessageBox::Ok);
+    show(parent, {Kind::Error, QApplication::applicationDisplayName(), text}, QMessageBox::Critical,
+         QMessageBox::Ok);
 }
 
 void MessageBox::refuse(QWidget *parent, const QString &text)

@@ -11,7 +11,13 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum class Kind { Question, Message, Error, Refusal };
+    enum class Kind
+    {
+        Question,
+        Message,
+        Error,
+        Refusal
+    };
     struct Request
     {
         Kind kind;

@@ -1,0 +1,351 @@
+#include "ui/app/mainform.h"
+
+#include "platform/ui/messagebox.h"
+#include "ui/app/keyindicator.h"
+#include "ui/catalogue/goodsitemdelegate.h"
+#include "ui/catalogue/goodslistbox.h"
+#include "ui/catalogue/goodslistmodel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Velmorin");
+
+// The narrow strip at the window's left edge.
+class LeftDecor : public QWidget
+{
+public:
+    explicit LeftDecor(QWidget *parent) : QWidget(parent) { setFixedWidth(22); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(0x30, 0x50, 0x80));
+        gradient.setColorAt(1, QColor(0x10, 0x20, 0x40));
+        painter.fillRect(rect(), gradient);
+        painter.setPen(QColor(0xE0, 0xE8, 0xF0));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPointSize(11);
+        painter.setFont(font);
+        painter.translate(width() / 2 + 6, height() - 12);
+        painter.rotate(-90);
+        painter.drawText(0, 0, Caption);
+    }
+};
+
+QWidget *panel(QWidget *parent, int bevel)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(bevel);
+    return frame;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWidget *parent)
+    : QMainWindow(parent), m_administrator(user.administrator), m_settingsPath(settingsPath)
+{
+    buildMenus();
+    FConfirmClose = true;
+    setWindowTitle(Caption);
+    resize(DesignWidth, DesignHeight);
+    setMinimumSize(DesignWidth, MinHeight);
+    buildCentre();
+
+    const SettingsLoadResult settings = LoadSettings(m_settingsPath, Settings, layout());
+    if (!settings.file.ok)
+        MessageBox::error(this, settings.file.error);
+    applyLayout(settings.layout);
+
+    const GoodsLoadResult goods = FGoods.LoadGoods();
+    m_goodsModel->refresh();
+    if (goods.status != GoodsLoadResult::Loaded)
+        MessageBox::message(this, goods.message);
+    if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
+        MessageBox::error(this, goods.rewritten.error);
+
+    if (!m_administrator) {
+        MI_Moznosti->setEnabled(false);
+        MI_Users->setEnabled(false);
+        for (QAction *action : PM_Cenik->actions())
+            action->setEnabled(false);
+    }
+    buildStatusBar(user);
+    PostStatus(QStringLiteral("Inicializace..."));
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMainForm::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("Soubor"));
+    MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("Nastavení"));
+    MI_Moznosti = settings->addAction(QStringLiteral("Možnosti ..."));
+    MI_Users = settings->addAction(QStringLiteral("Správa uživatelů"));
+
+    M_Reporty = menuBar()->addMenu(QStringLiteral("Reporty"));
+    M_Reporty->addAction(QStringLiteral("Log událostí"));
+    M_Reporty->addAction(QStringLiteral("?"));
+    M_Reporty->setEnabled(false);
+
+    // The help menu stands at the right end of the menu bar.
+    auto *helpBar = new QMenuBar(menuBar());
+    QMenu *help = helpBar->addMenu(QStringLiteral("Nápo&věda"));
+    MI_About = help->addAction(QStringLiteral("O aplikaci ..."));
+    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+
+    PM_Cenik = new QMenu(this);
+    MI_NewItem =
+        PM_Cenik->addAction(QStringLiteral("Nová položka"), this, &TMainForm::MI_NewItemClick);
+    MI_EditItem =
+        PM_Cenik->addAction(QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
+    MI_DelItem =
+        PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TMainForm::MI_DelItemClick);
+
+    PM_Panel = new QMenu(this);
+    MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"));
+    PM_Panel->addSeparator();
+    MI_SessCancel = PM_Panel->addAction(QStringLiteral("Stornovat sezení"));
+}
+
+void TMainForm::buildCentre()
+{
+    auto *centre = new QWidget(this);
+    centre->setAutoFillBackground(true);
+    QPalette grey = centre->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    centre->setPalette(grey);
+    auto *row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new LeftDecor(centre));
+
+    Splitter = new QSplitter(Qt::Horizontal, centre);
+    Splitter->setHandleWidth(2);
+    Splitter->setChildrenCollapsible(false);
+    row->addWidget(Splitter, 1);
+
+    P_Left = new QWidget(Splitter);
+    P_Left->setAutoFillBackground(true);
+    P_Left->setPalette(QApplication::palette());
+    auto *column = new QVBoxLayout(P_Left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    LB_Zbozi = new TGoodsListBox(P_Left);
+    m_goodsModel = new GoodsListModel(FGoods, this);
+    LB_Zbozi->setModel(m_goodsModel);
+    LB_Zbozi->setItemDelegate(new GoodsItemDelegate(Settings, LB_Zbozi));
+    LB_Zbozi->setToolTip(QStringLiteral("Pro modifikaci použijte pravé tlačítko..."));
+    QPalette info = LB_Zbozi->palette();
+    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+    LB_Zbozi->setPalette(info);
+    LB_Zbozi->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(LB_Zbozi, 1);
+    connect(LB_Zbozi, &TGoodsListBox::pressed, this, &TMainForm::LB_ZboziMouseDown);
+    connect(LB_Zbozi, &TGoodsListBox::doubleClicked, this, &TMainForm::LB_ZboziDblClick);
+    connect(LB_Zbozi, &QWidget::customContextMenuRequested, this, &TMainForm::ShowGoodsPopup);
+
+    P_PrimyProdej = panel(P_Left, 2);
+    P_PrimyProdej->setAutoFillBackground(true);
+    P_PrimyProdej->setFixedHeight(50);
+    P_PrimyProdej->setCursor(Qt::PointingHandCursor);
+    auto *sale = new QVBoxLayout(P_PrimyProdej);
+    sale->setContentsMargins(2, 2, 2, 2);
+    sale->setSpacing(0);
+    L_PPaccount = new QLabel(QStringLiteral("Účet přímého prodeje"), P_PrimyProdej);
+    L_PPcena = new QLabel(QStringLiteral("-"), P_PrimyProdej);
+    for (QLabel *label : {L_PPaccount, L_PPcena}) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        sale->addWidget(label);
+    }
+    QFont big = L_PPaccount->font();
+    big.setPointSize(10);
+    L_PPaccount->setFont(big);
+    L_PPaccount->setFixedHeight(26);
+    column->addWidget(P_PrimyProdej);
+
+    P_Stations = new QWidget(Splitter);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    connect(Splitter, &QSplitter::splitterMoved, LB_Zbozi->viewport(),
+            qOverload<>(&QWidget::update));
+
+    setCentralWidget(centre);
+}
+
+void TMainForm::buildStatusBar(const TLoggedOnUser &user)
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    SB_Message = new QLabel(bar);
+    SB_User = new QLabel(QStringLiteral("%1 (%2)").arg(user.name, user.roleName), bar);
+    SB_User->setFixedWidth(180);
+    SB_User->setAlignment(Qt::AlignCenter);
+    SB_Num = new TKeyIndicator(LockKey::NumLock, 50, bar);
+    SB_Caps = new TKeyIndicator(LockKey::CapsLock, 60, bar);
+    bar->addWidget(SB_Message, 1);
+    bar->addPermanentWidget(SB_User);
+    bar->addPermanentWidget(SB_Num);
+    bar->addPermanentWidget(SB_Caps);
+}
+
+TWindowLayout TMainForm::layout() const
+{
+    return {width(), height(), P_Left->width()};
+}
+
+void TMainForm::applyLayout(const TWindowLayout &layout)
+{
+    resize(std::max(layout.MainWidth, DesignWidth), std::max(layout.MainHeight, MinHeight));
+    const int left = std::max(layout.LB_Width, 1);
+    P_Left->resize(left, P_Left->height());
+    Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    // The splitter knows its width only now; the stored goods column width applies to it.
+    const int left = P_Left->width();
+    Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool TMainForm::AnyAccountOpen() const
+{
+    return false;
+}
+
+void TMainForm::PostStatus(const QString &text)
+{
+    SB_Message->setText(text);
+}
+
+void TMainForm::LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton)
+{
+    FGoodsIndex = goodsIndex;
+}
+
+void TMainForm::LB_ZboziDblClick()
+{
+    if (FGoodsIndex != -1)
+        Q_EMIT goodsChosen(FGoodsIndex);
+}
+
+void TMainForm::PM_CenikPopup()
+{
+    if (AnyAccountOpen()) {
+        for (QAction *action : {MI_NewItem, MI_EditItem, MI_DelItem})
+            action->setEnabled(false);
+        PostStatus(QStringLiteral("Položky zboží nelze modifikovat pokud existuje jedno nebo více "
+                                  "aktivních sezení nebo je otevřen účet přímého prodeje."));
+        return;
+    }
+    MI_NewItem->setEnabled(true);
+    MI_EditItem->setEnabled(FGoodsIndex != -1);
+    MI_DelItem->setEnabled(FGoodsIndex != -1);
+}
+
+void TMainForm::ShowGoodsPopup(const QPoint &pos)
+{
+    if (m_administrator)
+        PM_CenikPopup();
+    PM_Cenik->popup(LB_Zbozi->viewport()->mapToGlobal(pos));
+}
+
+void TMainForm::MI_CloseClick()
+{
+    close();
+}
+
+void TMainForm::MI_NewItemClick() {}
+
+void TMainForm::MI_EditItemClick() {}
+
+void TMainForm::MI_DelItemClick()
+{
+    FGoods.DeleteItem(FGoodsIndex);
+    FGoodsIndex = -1;
+    goodsChanged();
+}
+
+// Every change reaches zbozi.dat at once, so that a crash cannot leave the price list and the
+// recovered accounts disagreeing on the goods indexes.
+void TMainForm::goodsChanged()
+{
+    m_goodsModel->refresh();
+    const FileResult saved = FGoods.SaveGoods();
+    if (!saved.ok)
+        MessageBox::error(this, saved.error);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FConfirmClose) {
+        QString question = QStringLiteral("Opravdu si přejete aplikaci ukončit?");
+        if (AnyAccountOpen())
+            question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
+                                            "programu nebudou zaúčtovány.\r\n"));
+        if (!MessageBox::askYesNo(this, question)) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    FormClose();
+}
+
+void TMainForm::FormClose()
+{
+    const FileResult goods = FGoods.SaveGoods();
+    if (!goods.ok)
+        MessageBox::error(this, goods.error);
+    const FileResult settings = SaveSettings(m_settingsPath, Settings, layout());
+    if (!settings.ok)
+        MessageBox::error(this, settings.error);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_NumLock || key == Qt::Key_CapsLock)
+            statusBar()->update();
+    } else if (event->type() == QEvent::WindowActivate && watched == this) {
+        statusBar()->update();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/catalogue/goodscatalogue.h"
+#include "core/settings/settings.h"
+
+#include <QMainWindow>
+
+class GoodsListModel;
+class QLabel;
+class QMenu;
+class QSplitter;
+class TGoodsListBox;
+class TKeyIndicator;
+
+// Who is logged on, as the main window shows and gates it.
+struct TLoggedOnUser
+{
+    QString name;
+    QString roleName; // the role's short name
+    bool administrator = false;
+};
+
+// The cash desk's window: the price list on the left, the direct-sale panel below it, the station
+// grid on the right, the menus and the status bar.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignWidth = 880;
+    static constexpr int DesignHeight = 600;
+    static constexpr int MinHeight = 580;
+    static constexpr int DesignLeftWidth = 180;
+
+    explicit TMainForm(const TLoggedOnUser &user, const QString &settingsPath = SettingsPath(),
+                       QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    bool AnyAccountOpen() const;
+    // The operating system ends the session: the next close asks nothing and keeps restore.dat.
+    void ClearConfirmClose() { FConfirmClose = false; }
+    bool ConfirmClose() const { return FConfirmClose; }
+
+    int FGoodsIndex = -1;
+
+    GoodsCatalogue &goods() { return FGoods; }
+    TWindowLayout layout() const;
+    void PostStatus(const QString &text);
+
+    // The controls, by their names, for those who place or test them.
+    TGoodsListBox *LB_Zbozi = nullptr;
+    QWidget *P_Left = nullptr;
+    QWidget *P_PrimyProdej = nullptr;
+    QLabel *L_PPaccount = nullptr;
+    QLabel *L_PPcena = nullptr;
+    QSplitter *Splitter = nullptr;
+    QWidget *P_Stations = nullptr;
+    QMenu *PM_Cenik = nullptr;
+    QMenu *PM_Panel = nullptr;
+    QAction *MI_Close = nullptr;
+    QAction *MI_Moznosti = nullptr;
+    QAction *MI_Users = nullptr;
+    QAction *MI_About = nullptr;
+    QMenu *M_Reporty = nullptr;
+    QAction *MI_NewItem = nullptr;
+    QAction *MI_EditItem = nullptr;
+    QAction *MI_DelItem = nullptr;
+    QAction *MI_SessEdit = nullptr;
+    QAction *MI_SessCancel = nullptr;
+    QLabel *SB_Message = nullptr;
+    QLabel *SB_User = nullptr;
+    TKeyIndicator *SB_Num = nullptr;
+    TKeyIndicator *SB_Caps = nullptr;
+
+Q_SIGNALS:
+    // A goods item was double-clicked; the selected account takes one unit of it.
+    void goodsChosen(int goodsIndex);
+
+public Q_SLOTS:
+    void MI_CloseClick();
+    void MI_NewItemClick();
+    void MI_EditItemClick();
+    void MI_DelItemClick();
+    void PM_CenikPopup();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildCentre();
+    void buildStatusBar(const TLoggedOnUser &user);
+    void applyLayout(const TWindowLayout &layout);
+    void LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton button);
+    void LB_ZboziDblClick();
+    void ShowGoodsPopup(const QPoint &pos);
+    void goodsChanged();
+    void FormClose();
+
+    bool FConfirmClose = true;
+    bool m_administrator = false;
+    bool m_centred = false;
+    QString m_settingsPath;
+    GoodsCatalogue FGoods;
+    GoodsListModel *m_goodsModel = nullptr;
+};

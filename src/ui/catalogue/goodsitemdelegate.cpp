@@ -1,0 +1,40 @@
+#include "ui/catalogue/goodsitemdelegate.h"
+
+#include "core/settings/settings.h"
+#include "platform/core/regionalsettings.h"
+#include "ui/catalogue/goodslistmodel.h"
+
+#include <QPainter>
+
+GoodsItemDelegate::GoodsItemDelegate(const TSettings &settings, QObject *parent)
+    : QStyledItemDelegate(parent), m_settings(settings)
+{}
+
+void GoodsItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(option.rect, selected ? QColor(255, 255, 128)
+                                            : option.palette.color(QPalette::ToolTipBase));
+    QFont font = option.font;
+    font.setPointSize(10);
+    font.setBold(true);
+    painter->setFont(font);
+
+    const QRect text = option.rect.adjusted(4, 4, -4, -4);
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    painter->setPen(QColor(0, 128, 0));
+    painter->drawText(text, flags | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
+    painter->setPen(option.palette.color(QPalette::WindowText));
+    painter->drawText(
+        text, flags | Qt::AlignRight,
+        FormatMoney(index.data(GoodsListModel::PriceRole).toDouble(), m_settings.Mena));
+    painter->restore();
+}
+
+QSize GoodsItemDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+}

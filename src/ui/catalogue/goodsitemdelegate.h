@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+struct TSettings;
+
+// Draws a goods row: the name in green on the left, the price with the currency on the right,
+// on light yellow when selected and on the tooltip background otherwise.
+class GoodsItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ItemHeight = 25;
+
+    explicit GoodsItemDelegate(const TSettings &settings, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    const TSettings &m_settings;
+};

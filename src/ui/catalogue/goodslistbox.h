@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QListView>
+#include <QPoint>
+
+// The goods list: reports every mouse press with the goods index under the pointer (-1 below the
+// last item) and drags the pressed item once the pointer has moved 5 pixels.
+class TGoodsListBox : public QListView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DragDistance = 5;
+    static inline const QString MimeType = QStringLiteral("application/x-velmorin-goods-index");
+
+    explicit TGoodsListBox(QWidget *parent = nullptr);
+
+    // The goods index a drag carries, or -1 when the data is not ours.
+    static int draggedIndex(const class QMimeData *data);
+
+Q_SIGNALS:
+    void pressed(int goodsIndex, Qt::MouseButton button);
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    int m_dragIndex = -1;
+    QPoint m_pressPos;
+};

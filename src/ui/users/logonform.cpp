@@ -1,0 +1,164 @@
+#include "ui/users/logonform.h"
+
+#include "core/users/userobject.h"
+#include "platform/core/exeversion.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The banner across the top of the dialog.
+class Banner : public QWidget
+{
+public:
+    explicit Banner(QWidget *parent) : QWidget(parent) { setFixedSize(290, 60); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), 0);
+        gradient.setColorAt(0, QColor(0x10, 0x20, 0x40));
+        gradient.setColorAt(1, QColor(0x30, 0x60, 0x90));
+        painter.fillRect(rect(), gradient);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPointSize(20);
+        painter.setFont(font);
+        painter.setPen(QColor(0xF0, 0xF4, 0xF8));
+        painter.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Velmorin"));
+    }
+};
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_users(users)
+{
+    setWindowTitle(QStringLiteral("Přihlášení uživatele"));
+
+    auto *image = new QFrame(this);
+    image->setObjectName(QStringLiteral("P_Image"));
+    image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *imageLayout = new QVBoxLayout(image);
+    imageLayout->setContentsMargins(1, 1, 1, 1);
+    auto *banner = new Banner(image);
+    imageLayout->addWidget(banner, 0, Qt::AlignCenter);
+
+    const TExeVersion version = GetExeVersion();
+    L_Version = new QLabel(QString::asprintf("%d.%d%db%d", version.Major, version.Minor,
+                                             version.Release, version.Build),
+                           banner);
+    QFont versionFont(QStringLiteral("Arial"));
+    versionFont.setBold(true);
+    L_Version->setFont(versionFont);
+    L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    L_Version->setAttribute(Qt::WA_TranslucentBackground);
+    L_Version->setStyleSheet(QStringLiteral("color: #F0F4F8; background: transparent;"));
+    L_Version->setGeometry(banner->width() - 100, 2, 96, L_Version->sizeHint().height());
+
+    CB_Users = new QComboBox(this);
+    CB_Users->setEditable(false);
+    QFont bold = CB_Users->font();
+    bold.setBold(true);
+    CB_Users->setFont(bold);
+
+    E_Password = new QLineEdit(this);
+    E_Password->setFont(bold);
+    E_Password->setEchoMode(QLineEdit::Password);
+    E_Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->addWidget(image, 0, 0, 1, 2);
+    grid->addWidget(boldLabel(QStringLiteral("Uživatel:"), this), 1, 0);
+    grid->addWidget(boldLabel(QStringLiteral("Heslo:"), this), 1, 1);
+    grid->addWidget(CB_Users, 2, 0);
+    grid->addWidget(E_Password, 2, 1);
+
+    FAttempts = 0;
+    QList<TUserListItem> accounts;
+    m_users.ListUsers(accounts, false);
+    std::stable_sort(accounts.begin(), accounts.end(), [](const auto &a, const auto &b) {
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    });
+    for (const TUserListItem &account : accounts)
+        CB_Users->addItem(account.Name, account.Index);
+    if (CB_Users->count() > 0)
+        CB_Users->setCurrentIndex(0);
+
+    connect(CB_Users, &QComboBox::currentIndexChanged, this, &TLogonForm::CB_UsersChange);
+    CB_Users->installEventFilter(this);
+    E_Password->installEventFilter(this);
+    E_Password->setFocus();
+}
+
+bool TLogonForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+        return QDialog::eventFilter(watched, event);
+    if (watched == CB_Users)
+        E_Password->setFocus();
+    else if (watched == E_Password)
+        LogonAttempt();
+    return true;
+}
+
+void TLogonForm::keyPressEvent(QKeyEvent *event)
+{
+    // No buttons: Enter belongs to the fields and Escape does not close the dialog.
+    if (event->key() == Qt::Key_Escape || isEnter(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TLogonForm::CB_UsersChange()
+{
+    E_Password->clear();
+}
+
+void TLogonForm::LogonAttempt()
+{
+    // No account to log on to: nothing to try.
+    if (CB_Users->currentIndex() < 0)
+        return;
+    ++FAttempts;
+    if (m_users.Logon(CB_Users->currentData().toInt(), E_Password->text())) {
+        accept();
+        return;
+    }
+    MessageBox::refuse(this, QStringLiteral("Zadané heslo není platné!"));
+    E_Password->clear();
+    if (FAttempts >= MaxAttempts)
+        done(Abort);
+}
