@@ -63,14 +63,14 @@ QString RegionalSettings::fromStrftime(const QString &pattern)
             literal += ch;
             continue;
         }
-        QChar spec = pattern.at(++i);
+        QChar conversion = pattern.at(++i);
         bool unpadded = false;
-        if ((spec == u'-' || spec == u'_' || spec == u'0') && i + 1 < pattern.size()) {
-            unpadded = spec != u'0';
-            spec = pattern.at(++i);
+        if ((conversion == u'-' || conversion == u'_' || conversion == u'0') && i + 1 < pattern.size()) {
+            unpadded = conversion != u'0';
+            conversion = pattern.at(++i);
         }
         QString piece;
-        switch (spec.unicode()) {
+        switch (conversion.unicode()) {
         case 'd':
             piece = unpadded ? QStringLiteral("d") : QStringLiteral("dd");
             break;
