@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <chrono>
+#include <functional>
+
+// The transient message line of a status bar: shows each posted text for about a second, then
+// clears it. The panel is written on the thread that created the handler (the UI thread).
+class TSBHandler : public QThread
+{
+    Q_OBJECT
+public:
+    // Sets the panel's text; called on the creating thread only.
+    using PanelWriter = std::function<void(const QString &)>;
+
+    static constexpr std::chrono::milliseconds Hold{800};
+    static constexpr std::chrono::milliseconds Pause{200};
+
+    // Starts the thread at once, below normal priority.
+    explicit TSBHandler(PanelWriter writePanel);
+    // Stops the thread and waits for it; every wait of the thread breaks on the stop, so this
+    // returns promptly, and the panel is never written after it.
+    ~TSBHandler() override;
+
+    // Replaces the pending text; returns at once and never touches the panel.
+    void PostStatus(const QString &text);
+    // Asks the loop to end without waiting for it.
+    void RequestStop();
+
+protected:
+    void run() override;
+
+private:
+    bool sleepFor(std::chrono::milliseconds span); // false when stopped
+    bool writeOnUiThread(const QString &text);     // false when stopped
+
+    PanelWriter m_writePanel;
+    QObject m_uiContext; // lives on the creating thread; queued writes die with it
+
+    QMutex m_lock;
+    QWaitCondition m_wake;
+    QString FText;   // pending text
+    QString m_shown; // what the loop last had written: the panel's current text
+    bool m_stop = false;
+    quint64 m_writesDone = 0;
+};

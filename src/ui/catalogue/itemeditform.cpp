@@ -1,0 +1,169 @@
+#include "ui/catalogue/itemeditform.h"
+
+#include "core/catalogue/goodscatalogue.h"
+#include "core/settings/settings.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/validateedit.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString NameLead = QStringLiteral("Název:");
+const QString NameBlanks = QString(33, u' ');
+const QString PriceLead = QStringLiteral("cena:");
+const QString PriceBlanks = QString(15, u' ');
+const QColor PaleYellow(255, 255, 183);
+const QColor Green(0, 128, 0);
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace();
+}
+
+// Blanks and control characters off both ends.
+QString trimmedName(const QString &name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && isBlank(name.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(name.at(end - 1)))
+        --end;
+    return name.mid(begin, end - begin);
+}
+
+void styleEdit(TValidateEdit *edit)
+{
+    QFont font = edit->font();
+    font.setBold(true);
+    edit->setFont(font);
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, PaleYellow);
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue,
+                             const TSettings &settings)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIndex(index),
+      m_catalogue(catalogue)
+{
+    setWindowTitle(QStringLiteral("Úprava položky zboží"));
+
+    L_1 = new QLabel(NameLead + NameBlanks + PriceLead + PriceBlanks + QStringLiteral("%s."), this);
+    L_1->setObjectName(QStringLiteral("L_1"));
+    L_1->setTextFormat(Qt::PlainText);
+    QFont bold = L_1->font();
+    bold.setBold(true);
+    L_1->setFont(bold);
+    L_1->setText(L_1->text().replace(QStringLiteral("%s"), settings.Mena));
+
+    E_NazevZbozi = new TValidateEdit(TValidateEdit::Kind::AnyText, this);
+    E_NazevZbozi->setObjectName(QStringLiteral("E_NazevZbozi"));
+    E_NazevZbozi->setMaxLength(MaxNameLength);
+    styleEdit(E_NazevZbozi);
+    E_NazevZbozi->setTextColour(Green);
+
+    JVVE_Cost = new TValidateEdit(TValidateEdit::Kind::Real, this);
+    JVVE_Cost->setObjectName(QStringLiteral("JVVE_Cost"));
+    JVVE_Cost->setDecimals(2);
+    styleEdit(JVVE_Cost);
+
+    BB_Save = new QPushButton(QStringLiteral("Uložit"), this);
+    BB_Save->setObjectName(QStringLiteral("BB_Save"));
+    BB_Save->setAutoDefault(true);
+
+    setTabOrder(E_NazevZbozi, JVVE_Cost);
+    setTabOrder(JVVE_Cost, BB_Save);
+    E_NazevZbozi->installEventFilter(this);
+    JVVE_Cost->installEventFilter(this);
+    connect(BB_Save, &QPushButton::clicked, this, &TItemEditForm::BB_SaveClick);
+
+    if (FIndex != -1) {
+        E_NazevZbozi->setText(m_catalogue.ItemName(FIndex));
+        JVVE_Cost->setValue(m_catalogue.ItemPrice(FIndex));
+    } else {
+        JVVE_Cost->setValue(0);
+    }
+    placeControls();
+    E_NazevZbozi->setFocus();
+}
+
+// The edits sit over the label's blank stretches, so the currency follows the price.
+void TItemEditForm::placeControls()
+{
+    const QFontMetrics metrics(L_1->font());
+    const int blank = metrics.horizontalAdvance(u' ');
+    const int labelWidth = metrics.horizontalAdvance(L_1->text());
+    const int height = std::max({33, BB_Save->sizeHint().height() + 4, metrics.height() + 8});
+    const int editHeight = metrics.height() + 2;
+    const int editTop = (height - editHeight) / 2;
+    const int left = 6;
+
+    L_1->setGeometry(left, 0, labelWidth, height);
+    const int nameLeft = left + metrics.horizontalAdvance(NameLead) + blank;
+    E_NazevZbozi->setGeometry(nameLeft, editTop, metrics.horizontalAdvance(NameBlanks) - 2 * blank,
+                              editHeight);
+    const int priceLeft =
+        left + metrics.horizontalAdvance(NameLead + NameBlanks + PriceLead) + blank;
+    JVVE_Cost->setGeometry(priceLeft, editTop, metrics.horizontalAdvance(PriceBlanks) - 2 * blank,
+                           editHeight);
+
+    const QSize button = BB_Save->sizeHint();
+    const int width = std::max(392, left + labelWidth + 8 + button.width() + left);
+    BB_Save->setGeometry(width - left - button.width(), (height - button.height()) / 2,
+                         button.width(), button.height());
+    setFixedSize(width, height);
+}
+
+bool TItemEditForm::NameExists(const QString &name) const
+{
+    for (int i = 0; i < m_catalogue.GoodsCount(); ++i) {
+        if (m_catalogue.ItemName(i) == name)
+            return true;
+    }
+    return false;
+}
+
+bool TItemEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TItemEditForm::BB_SaveClick()
+{
+    const QString name = trimmedName(E_NazevZbozi->text());
+    E_NazevZbozi->setText(name);
+    if (name.isEmpty()) {
+        MessageBox::message(this, QStringLiteral("Název zboží nemůžete ponechat prázdný!"));
+        return;
+    }
+    const double price = JVVE_Cost->value();
+    if (FIndex == -1) {
+        if (NameExists(name)) {
+            MessageBox::message(this,
+                                QStringLiteral("V seznamu již existuje zboží se stejným názvem!"));
+            return;
+        }
+        m_catalogue.AddItem(name, price);
+    } else {
+        m_catalogue.PutItem(FIndex, name, price);
+    }
+    accept();
+}

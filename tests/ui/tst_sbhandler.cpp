@@ -1,0 +1,151 @@
+#include "core/app/sbhandler.h"
+#include "ui/app/panelwriter.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// What the status line wrote to its panel, in order, with the time of each write.
+struct Recorder
+{
+    QStringList texts;
+    QList<qint64> times;
+    QElapsedTimer clock;
+
+    Recorder() { clock.start(); }
+    TSBHandler::PanelWriter writer(QLabel *panel)
+    {
+        return [this, write = LabelPanelWriter(panel)](const QString &text) {
+            texts << text;
+            times << clock.elapsed();
+            write(text);
+        };
+    }
+};
+
+// Owns its status bar and its status line as the main window does: the handler, a member, goes
+// before the status bar, a child.
+class Owner : public QWidget
+{
+public:
+    explicit Owner(int *writes)
+    {
+        auto *bar = new QStatusBar(this);
+        m_panel = new QLabel(bar);
+        bar->addWidget(m_panel, 1);
+        m_status = std::make_unique<TSBHandler>(
+            [writes, write = LabelPanelWriter(m_panel)](const QString &text) {
+                ++*writes;
+                write(text);
+            });
+    }
+    TSBHandler &status() { return *m_status; }
+    QLabel *panel() const { return m_panel; }
+
+private:
+    QLabel *m_panel;
+    std::unique_ptr<TSBHandler> m_status;
+};
+
+} // namespace
+
+class TestSBHandler : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nothingPostedWritesNothing();
+    void messageShownThenRemoved();
+    void textPostedDuringHoldReplacesIt();
+    void repostingShownTextDoesNotProlongIt();
+    void destroyingOwnerWithPendingMessages();
+    void destroyingWhileWriteIsQueued();
+};
+
+void TestSBHandler::nothingPostedWritesNothing()
+{
+    QLabel panel;
+    Recorder recorded;
+    TSBHandler status(recorded.writer(&panel));
+    QTest::qWait(700);
+    QVERIFY(recorded.texts.isEmpty());
+    QVERIFY(panel.text().isEmpty());
+}
+
+void TestSBHandler::messageShownThenRemoved()
+{
+    QLabel panel;
+    Recorder recorded;
+    TSBHandler status(recorded.writer(&panel));
+    status.PostStatus(QStringLiteral("Inicializace..."));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.text(), QStringLiteral("Inicializace..."), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 2, 5000);
+    QCOMPARE(recorded.texts, QStringList({QStringLiteral("Inicializace..."), QString()}));
+    QVERIFY(panel.text().isEmpty());
+    // Held for the hold plus two pauses; load can only make that longer.
+    QVERIFY2(recorded.times[1] - recorded.times[0] >= 1000,
+             qPrintable(QString::number(recorded.times[1] - recorded.times[0])));
+}
+
+void TestSBHandler::textPostedDuringHoldReplacesIt()
+{
+    QLabel panel;
+    Recorder recorded;
+    TSBHandler status(recorded.writer(&panel));
+    status.PostStatus(QStringLiteral("A"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.text(), QStringLiteral("A"), 2000);
+    // Of the texts posted during one hold only the last is shown, with its own full time.
+    status.PostStatus(QStringLiteral("B"));
+    status.PostStatus(QStringLiteral("C"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 3, 8000);
+    QCOMPARE(recorded.texts, QStringList({QStringLiteral("A"), QStringLiteral("C"), QString()}));
+    QVERIFY(recorded.times[2] - recorded.times[1] >= 1000);
+}
+
+void TestSBHandler::repostingShownTextDoesNotProlongIt()
+{
+    QLabel panel;
+    Recorder recorded;
+    TSBHandler status(recorded.writer(&panel));
+    status.PostStatus(QStringLiteral("A"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.text(), QStringLiteral("A"), 2000);
+    status.PostStatus(QStringLiteral("A"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 2, 5000);
+    QCOMPARE(recorded.texts, QStringList({QStringLiteral("A"), QString()}));
+    // Nothing more follows: an empty panel and an empty pending text are equal.
+    QTest::qWait(500);
+    QCOMPARE(recorded.texts.size(), 2);
+}
+
+void TestSBHandler::destroyingOwnerWithPendingMessages()
+{
+    int writes = 0;
+    auto owner = std::make_unique<Owner>(&writes);
+    owner->status().PostStatus(QStringLiteral("A"));
+    QTRY_COMPARE_WITH_TIMEOUT(owner->panel()->text(), QStringLiteral("A"), 2000);
+    // In the middle of a hold, with a newer text pending.
+    owner->status().PostStatus(QStringLiteral("B"));
+    owner.reset();
+    const int written = writes;
+    QTest::qWait(300);
+    QCOMPARE(writes, written);
+}
+
+void TestSBHandler::destroyingWhileWriteIsQueued()
+{
+    int writes = 0;
+    auto owner = std::make_unique<Owner>(&writes);
+    owner->status().PostStatus(QStringLiteral("A"));
+    // The UI thread does not run: the loop has handed over its write and is waiting for it.
+    QThread::msleep(400);
+    owner.reset();
+    QTest::qWait(300);
+    QCOMPARE(writes, 0);
+}
+
+QTEST_MAIN(TestSBHandler)
+#include "tst_sbhandler.moc"
