@@ -1,12 +1,15 @@
 #include "core/settings/settings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/validateedit.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/catalogue/itemeditform.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -140,6 +143,27 @@ private Q_SLOTS:
         QCOMPARE(onDisk.GoodsCount(), 3);
         QCOMPARE(onDisk.ItemName(1), QStringLiteral("Zboží 2"));
         QVERIFY(m_questions.isEmpty());
+    }
+
+    void newItemWritesCatalogueAtOnce()
+    {
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
+                ->setText(QStringLiteral("  Káva "));
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(25.5);
+            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+        });
+        form.MI_NewItemClick();
+        QCOMPARE(form.LB_Zbozi->model()->rowCount(), 1);
+        GoodsCatalogue onDisk;
+        onDisk.LoadGoods();
+        QCOMPARE(onDisk.GoodsCount(), 1);
+        QCOMPARE(onDisk.ItemName(0), QStringLiteral("Káva"));
+        QCOMPARE(onDisk.ItemPrice(0), 25.5);
     }
 
     void closeQuery_data()

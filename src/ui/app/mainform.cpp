@@ -1,10 +1,13 @@
 #include "ui/app/mainform.h"
 
+#include "core/app/sbhandler.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/keyindicator.h"
+#include "ui/app/panelwriter.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
+#include "ui/catalogue/itemeditform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +90,7 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
             action->setEnabled(false);
     }
     buildStatusBar(user);
+    FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
 }
@@ -94,6 +98,7 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    FStatusLine.reset();
 }
 
 void TMainForm::buildMenus()
@@ -251,7 +256,7 @@ bool TMainForm::AnyAccountOpen() const
 
 void TMainForm::PostStatus(const QString &text)
 {
-    SB_Message->setText(text);
+    FStatusLine->PostStatus(text);
 }
 
 void TMainForm::LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton)
@@ -291,9 +296,22 @@ void TMainForm::MI_CloseClick()
     close();
 }
 
-void TMainForm::MI_NewItemClick() {}
+void TMainForm::MI_NewItemClick()
+{
+    editGoods(-1);
+}
 
-void TMainForm::MI_EditItemClick() {}
+void TMainForm::MI_EditItemClick()
+{
+    editGoods(FGoodsIndex);
+}
+
+void TMainForm::editGoods(int index)
+{
+    TItemEditForm dialog(this, index, FGoods, Settings);
+    if (dialog.exec() == QDialog::Accepted)
+        goodsChanged();
+}
 
 void TMainForm::MI_DelItemClick()
 {

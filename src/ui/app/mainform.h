@@ -5,12 +5,15 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class GoodsListModel;
 class QLabel;
 class QMenu;
 class QSplitter;
 class TGoodsListBox;
 class TKeyIndicator;
+class TSBHandler;
 
 // Who is logged on, as the main window shows and gates it.
 struct TLoggedOnUser
@@ -98,6 +101,7 @@ private:
     void ShowGoodsPopup(const QPoint &pos);
     void goodsChanged();
     void FormClose();
+    void editGoods(int index);
 
     bool FConfirmClose = true;
     bool m_administrator = false;
@@ -105,4 +109,6 @@ private:
     QString m_settingsPath;
     GoodsCatalogue FGoods;
     GoodsListModel *m_goodsModel = nullptr;
+    // Stopped and joined before the status bar goes.
+    std::unique_ptr<TSBHandler> FStatusLine;
 };
