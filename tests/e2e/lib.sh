@@ -1,0 +1,301 @@
+# Shared by the end-to-end scripts, which source it and call e2e_init "$@" with the program's
+# path and the window-manager stand-in (e2e_wm) as arguments.
+#
+# Every script gets its own X server and temporary folder; every run of the program gets a fresh
+# copy of it (settings.ini is written beside the executable), a fresh working folder and fresh
+# HOME and XDG_RUNTIME_DIR, so that no run sees another's files or single-instance lock.
+# Every wait polls against a deadline; nothing sleeps for long.
+
+set -euo pipefail
+
+E2E_DEADLINE=${E2E_DEADLINE:-20}
+LOGON_TITLE='Přihlášení uživatele'
+MAIN_TITLE='Velmorin'
+
+declare -A E2E_PIDS=()
+E2E_ROOT=
+E2E_XVFB_PID=
+E2E_STATUS=
+
+e2e_init()
+{
+    [ $# -ge 2 ] || { echo "usage: $0 PROGRAM WM-STAND-IN" >&2; exit 2; }
+    E2E_SOURCE=$(realpath "$1")
+    E2E_WM=$(realpath "$2")
+    [ -x "$E2E_SOURCE" ] || { echo "no program at $1" >&2; exit 2; }
+    [ -x "$E2E_WM" ] || { echo "no window-manager stand-in at $2" >&2; exit 2; }
+    for tool in Xvfb xdotool xwininfo perl; do
+        command -v "$tool" >/dev/null ||
+            { echo "$tool is missing (scripts/install-deps)" >&2; exit 2; }
+    done
+    E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/velmorin-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    e2e_start_xvfb
+}
+
+e2e_cleanup()
+{
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    [ -z "$E2E_ROOT" ] || rm -rf "$E2E_ROOT"
+}
+
+e2e_fail()
+{
+    echo "FAIL: $*" >&2
+    local log
+    for log in "$E2E_ROOT"/run-*/*.log; do
+        [ -s "$log" ] || continue
+        echo "--- ${log#"$E2E_ROOT"/}" >&2
+        tail -n 40 "$log" >&2
+    done
+    exit 1
+}
+
+e2e_step()
+{
+    echo "-- $*"
+}
+
+e2e_start_xvfb()
+{
+    local display=$E2E_ROOT/display
+    # -displayfd lets the server take the first free display number and tell us which.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" >"$E2E_ROOT/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until grep -qx '[0-9][0-9]*' "$display" 2>/dev/null; do
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended: $(cat "$E2E_ROOT/xvfb.log")"
+        ((SECONDS < deadline)) || e2e_fail "Xvfb gave no display within $E2E_DEADLINE s"
+        sleep 0.05
+    done
+    export DISPLAY=:$(head -n 1 "$display")
+}
+
+# A fresh place to run the program in: sets E2E_RUN, E2E_PROGRAM (a copy of the program) and
+# E2E_WORK (its working folder). Runs made after this share them, as one user's starts do.
+e2e_fresh()
+{
+    E2E_RUN=$(mktemp -d "$E2E_ROOT/run-XXXX")
+    mkdir -p "$E2E_RUN/bin" "$E2E_RUN/work"
+    mkdir -m 0700 "$E2E_RUN/home" "$E2E_RUN/runtime"
+    cp "$E2E_SOURCE" "$E2E_RUN/bin/velmorin"
+    E2E_PROGRAM=$E2E_RUN/bin/velmorin
+    E2E_WORK=$E2E_RUN/work
+}
+
+# Starts the program under a name of our choosing, in a clean environment.
+e2e_start()
+{
+    local name=$1
+    (
+        cd "$E2E_WORK"
+        exec env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$E2E_RUN/home" \
+            XDG_RUNTIME_DIR="$E2E_RUN/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
+            "$E2E_PROGRAM" >"$E2E_RUN/$name.log" 2>&1
+    ) &
+    E2E_PIDS[$name]=$!
+}
+
+e2e_pid()
+{
+    echo "${E2E_PIDS[$1]}"
+}
+
+e2e_running()
+{
+    kill -0 "${E2E_PIDS[$1]}" 2>/dev/null
+}
+
+# Waits until the named run ends and puts its exit status in E2E_STATUS.
+e2e_wait_exit()
+{
+    local name=$1 pid=${E2E_PIDS[$1]}
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || e2e_fail "$name still runs after $E2E_DEADLINE s"
+        sleep 0.05
+    done
+    E2E_STATUS=0
+    wait "$pid" || E2E_STATUS=$?
+    unset "E2E_PIDS[$name]"
+}
+
+e2e_expect_exit0()
+{
+    e2e_wait_exit "$1"
+    [ "$E2E_STATUS" -eq 0 ] || e2e_fail "$1 ended with status $E2E_STATUS, not 0"
+}
+
+# The ids of the shown (mapped) windows whose title is exactly $1; nothing when there are none.
+e2e_windows()
+{
+    timeout 10 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+}
+
+# Waits for a shown window titled exactly $1 and prints its id.
+e2e_wait_window()
+{
+    local title=$1 ids
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until ids=$(e2e_windows "$title") && [ -n "$ids" ]; do
+        ((SECONDS < deadline)) || e2e_fail "no window \"$title\" within $E2E_DEADLINE s"
+        sleep 0.05
+    done
+    echo "${ids%%$'\n'*}"
+}
+
+# The ids of the shown windows of the named run, whatever their titles.
+e2e_windows_of()
+{
+    timeout 10 xdotool search --onlyvisible --pid "${E2E_PIDS[$1]}" 2>/dev/null || true
+}
+
+# Waits for a shown window of the named run that is not among the ids in $2 (a menu, a message
+# box), and prints its id.
+e2e_wait_new_window()
+{
+    local name=$1 except=$2 what=$3 id
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    while :; do
+        for id in $(e2e_windows_of "$name"); do
+            [[ " $except " == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        ((SECONDS < deadline)) || e2e_fail "no $what within $E2E_DEADLINE s"
+        sleep 0.05
+    done
+}
+
+e2e_shown()
+{
+    timeout 10 xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+e2e_wait_shown()
+{
+    local id=$1 what=$2
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until e2e_shown "$id"; do
+        ((SECONDS < deadline)) || e2e_fail "$what not shown within $E2E_DEADLINE s"
+        sleep 0.05
+    done
+}
+
+e2e_wait_gone()
+{
+    local id=$1 what=$2
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    while e2e_shown "$id"; do
+        ((SECONDS < deadline)) || e2e_fail "$what still shown after $E2E_DEADLINE s"
+        sleep 0.05
+    done
+}
+
+# Waits until the named run ends without having shown any window, and expects status 0.
+e2e_expect_quiet_exit0()
+{
+    local name=$1 pid=${E2E_PIDS[$1]} shown
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    while kill -0 "$pid" 2>/dev/null; do
+        shown=$(e2e_windows_of "$name")
+        [ -z "$shown" ] ||
+            e2e_fail "$name showed a window: $(xdotool getwindowname "${shown%%$'\n'*}")"
+        ((SECONDS < deadline)) || e2e_fail "$name still runs after $E2E_DEADLINE s"
+        sleep 0.02
+    done
+    e2e_expect_exit0 "$name"
+}
+
+# Gives the window the keyboard focus and types the keys (xdotool key names) into it.
+e2e_keys()
+{
+    local id=$1
+    shift
+    timeout 10 xdotool windowfocus --sync "$id" key --delay 20 "$@" ||
+        e2e_fail "could not type $* into window $id"
+}
+
+# Clicks at a point of the window, given relative to its top-left corner.
+e2e_click()
+{
+    timeout 10 xdotool mousemove --window "$1" --sync "$2" "$3" click 1 ||
+        e2e_fail "could not click window $1 at $2,$3"
+}
+
+# The window's close button, as a window manager passes it on.
+e2e_close_button()
+{
+    "$E2E_WM" close "$1" || e2e_fail "could not close window $1"
+}
+
+e2e_iconify()
+{
+    "$E2E_WM" iconify "$1" || e2e_fail "could not minimise window $1"
+}
+
+# Starts the program in the current run and logs on as the default account ("Administrátor",
+# no password) with Enter; puts the main window's id in E2E_MAIN.
+e2e_start_and_logon()
+{
+    local name=$1 logon
+    e2e_start "$name"
+    logon=$(e2e_wait_window "$LOGON_TITLE")
+    e2e_keys "$logon" Return
+    E2E_MAIN=$(e2e_wait_window "$MAIN_TITLE")
+}
+
+e2e_expect_file()
+{
+    [ -f "$1" ] || e2e_fail "$2 was not written ($1 missing)"
+}
+
+e2e_expect_no_file()
+{
+    [ ! -e "$1" ] || e2e_fail "$2 was written ($1 exists)"
+}
+
+# settings.ini holds both sections (section names are case-insensitive, blanks are allowed).
+e2e_expect_settings()
+{
+    local ini=$1 section
+    e2e_expect_file "$ini" settings.ini
+    for section in General Layout; do
+        grep -qiE "^[[:space:]]*\[[[:space:]]*$section[[:space:]]*\]" "$ini" ||
+            e2e_fail "settings.ini has no [$section] section: $(cat "$ini")"
+    done
+}
+
+# Every file in a folder carries one of the given names: nothing half-written was left behind.
+e2e_expect_only_files()
+{
+    local dir=$1 file name
+    shift
+    for file in "$dir"/* "$dir"/.[!.]*; do
+        [ -e "$file" ] || continue
+        name=${file##*/}
+        [[ " $* " == *" $name "* ]] || e2e_fail "unexpected file $name left in ${dir##*/}"
+    done
+}
+
+# A price list in zbozi.dat's layout: a little-endian count, then per entry a length byte, 25
+# name bytes (Windows-1250) and a little-endian float64 price. Arguments: name price ... with
+# the names given as Perl string literals so that Windows-1250 bytes can be spelt (\xE1 for á).
+e2e_write_goods()
+{
+    local file=$1
+    shift
+    perl -e '
+        my @pairs = @ARGV;
+        print pack("V", @pairs / 2);
+        while (my ($name, $price) = splice(@pairs, 0, 2)) {
+            $name = eval "\"$name\"";
+            print pack("C a25 d<", length($name), $name, $price);
+        }' "$@" >"$file"
+}
