@@ -71,7 +71,9 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
     setMinimumSize(DesignWidth, MinHeight);
     buildCentre();
 
-    const SettingsLoadResult settings = LoadSettings(m_settingsPath, Settings, layout());
+    // Keys that are missing leave the designed layout as it is.
+    const SettingsLoadResult settings =
+        LoadSettings(m_settingsPath, Settings, {width(), height(), DesignLeftWidth});
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
     applyLayout(settings.layout);
