@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// One instance per user: a lock file and a local socket in the user's runtime folder. A later
+// start connects to the socket, which asks the first instance to come to the front, and quits.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString DefaultName = QStringLiteral("Velmorin_OneInstanceOnly");
+
+    explicit SingleInstance(const QString &name = DefaultName, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when we are the first instance (we then listen for later starts); false when another
+    // one runs and has been asked to come to the front: the caller quits.
+    bool tryRun();
+
+    QString lockPath() const { return m_path + QStringLiteral(".lock"); }
+    QString socketPath() const { return m_path; }
+
+Q_SIGNALS:
+    // In the first instance, when a later one has started.
+    void activationRequested();
+
+private:
+    void listen();
+    void activateRunning() const;
+
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "platform/ui/singleinstance.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The test binary started with "--instance <name> [--hold]" is another instance of the program:
+// it prints "first" or "second", and while it holds "activated" for every later start.
+int runInstance(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SingleInstance instance(QString::fromLocal8Bit(argv[2]));
+    const bool first = instance.tryRun();
+    std::printf("%s\n", first ? "first" : "second");
+    std::fflush(stdout);
+    if (!first || argc < 4)
+        return first ? 0 : 3;
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
+        std::printf("activated\n");
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+QString uniqueName()
+{
+    static int serial = 0;
+    return u"VelmorinTest_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++serial);
+}
+
+struct Instance
+{
+    QProcess process;
+
+    void start(const QString &name, bool hold)
+    {
+        QStringList args{u"--instance"_s, name};
+        if (hold)
+            args << u"--hold"_s;
+        process.start(QCoreApplication::applicationFilePath(), args);
+        QVERIFY(process.waitForStarted());
+    }
+    QByteArray readLine(int timeout = 10000)
+    {
+        QDeadlineTimer deadline(timeout);
+        while (!process.canReadLine() && !deadline.hasExpired())
+            process.waitForReadyRead(int(deadline.remainingTime()));
+        return process.readLine().trimmed();
+    }
+    ~Instance()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void laterStartAsksFirstToComeForward();
+    void firstInAnotherProcess();
+    void crashedFirstInstanceLeavesNoGuard();
+};
+
+void TestSingleInstance::laterStartAsksFirstToComeForward()
+{
+    const QString name = uniqueName();
+    auto first = std::make_unique<SingleInstance>(name);
+    QSignalSpy activated(first.get(), &SingleInstance::activationRequested);
+    QVERIFY(first->tryRun());
+
+    Instance second;
+    second.start(name, false);
+    QCOMPARE(second.readLine(), "second");
+    QVERIFY(second.process.waitForFinished());
+    QCOMPARE(second.process.exitCode(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 5000);
+
+    // Also within one process.
+    SingleInstance again(name);
+    QVERIFY(!again.tryRun());
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 5000);
+
+    // Once the first has ended normally, the next start is the first.
+    first.reset();
+    QVERIFY(!QFile::exists(again.socketPath()));
+    SingleInstance next(name);
+    QVERIFY(next.tryRun());
+}
+
+void TestSingleInstance::firstInAnotherProcess()
+{
+    const QString name = uniqueName();
+    Instance first;
+    first.start(name, true);
+    QCOMPARE(first.readLine(), "first");
+
+    SingleInstance second(name);
+    QVERIFY(!second.tryRun());
+    QCOMPARE(first.readLine(), "activated");
+}
+
+void TestSingleInstance::crashedFirstInstanceLeavesNoGuard()
+{
+    const QString name = uniqueName();
+    {
+        Instance crashed;
+        crashed.start(name, true);
+        QCOMPARE(crashed.readLine(), "first");
+        crashed.process.kill();
+        QVERIFY(crashed.process.waitForFinished());
+    }
+    SingleInstance probe(name);
+    QVERIFY(QFile::exists(probe.lockPath()));
+    QVERIFY(QFile::exists(probe.socketPath()));
+
+    SingleInstance first(name);
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryRun());
+
+    Instance second;
+    second.start(name, false);
+    QCOMPARE(second.readLine(), "second");
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 5000);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--instance") == 0)
+        return runInstance(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singleinstance.moc"
