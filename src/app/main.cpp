@@ -1,9 +1,11 @@
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionendwatcher.h"
+#include "platform/ui/singleinstance.h"
+#include "platform/ui/velmorinapplication.h"
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
@@ -26,7 +28,7 @@ bool CheckResolution()
 }
 
 // Qt's own Czech texts for the standard buttons ("Ano", "Ne").
-void LoadCzechTranslation(QApplication &app, QTranslator &translator)
+void LoadCzechTranslation(VelmorinApplication &app, QTranslator &translator)
 {
     if (translator.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -53,14 +55,27 @@ bool LoadUsers()
     return true;
 }
 
+void RestoreApplication(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(Title);
-    QApplication app(argc, argv);
+    VelmorinApplication app(argc, argv);
     QTranslator czech;
     LoadCzechTranslation(app, czech);
+
+    // A second start shows nothing: it asks the running one to come to the front and ends.
+    SingleInstance instance;
+    if (!instance.tryRun())
+        return 0;
 
     if (!IsPlatformSupported()) {
         MessageBox::message(nullptr, QStringLiteral("WIN32_NT platform is required!"));
@@ -75,16 +90,27 @@ int main(int argc, char *argv[])
     if (!LoadUsers())
         return 0;
 
+    SessionEndWatcher sessionEnd;
     {
         TLogonForm logon(UserObject);
-        if (logon.exec() != QDialog::Accepted)
+        const auto endDuringLogon = QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
+                                                     &logon, &QDialog::reject);
+        if (sessionEnd.sessionEnded() || logon.exec() != QDialog::Accepted)
             return 0;
+        QObject::disconnect(endDuringLogon);
     }
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
                              UserObject.CurrentRole() == urAdmin};
     TMainForm mainForm(user);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
+                     [&mainForm] { RestoreApplication(&mainForm); });
+    // The session ends: no question, and restore.dat stays for the next start.
+    QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding, &mainForm, [&mainForm] {
+        mainForm.ClearConfirmClose();
+        mainForm.close();
+    });
     mainForm.show();
     app.exec();
     return 0;
