@@ -1,6 +1,7 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/panelwriter.h"
@@ -310,16 +311,20 @@ void TMainForm::MI_EditItemClick()
 
 void TMainForm::editGoods(int index)
 {
-    TItemEditForm dialog(this, index, FGoods, Settings);
-    if (dialog.exec() == QDialog::Accepted)
-        goodsChanged();
+    Guarded([&] {
+        TItemEditForm dialog(this, index, FGoods, Settings);
+        if (dialog.exec() == QDialog::Accepted)
+            goodsChanged();
+    });
 }
 
 void TMainForm::MI_DelItemClick()
 {
-    FGoods.DeleteItem(FGoodsIndex);
-    FGoodsIndex = -1;
-    goodsChanged();
+    Guarded([&] {
+        FGoods.DeleteItem(FGoodsIndex);
+        FGoodsIndex = -1;
+        goodsChanged();
+    });
 }
 
 // Every change reaches zbozi.dat at once, so that a crash cannot leave the price list and the

@@ -2,6 +2,7 @@
 
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
+#include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -128,7 +129,7 @@ bool TLogonForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == CB_Users)
         E_Password->setFocus();
     else if (watched == E_Password)
-        LogonAttempt();
+        Guarded([this] { LogonAttempt(); });
     return true;
 }
 
