@@ -1,6 +1,5 @@
 #include "core/app/sbhandler.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 
 TSBHandler::TSBHandler(PanelWriter writePanel) : m_writePanel(std::move(writePanel))
@@ -16,15 +15,15 @@ TSBHandler::~TSBHandler()
 
 void TSBHandler::PostStatus(const QString &text)
 {
-    QMutexLocker locker(&m_lock);
+    std::unique_lock locker(m_lock);
     FText = text;
 }
 
 void TSBHandler::RequestStop()
 {
-    QMutexLocker locker(&m_lock);
+    std::unique_lock locker(m_lock);
     m_stop = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void TSBHandler::run()
@@ -33,7 +32,7 @@ void TSBHandler::run()
         QString toShow;
         bool write = false;
         {
-            QMutexLocker locker(&m_lock);
+            std::unique_lock locker(m_lock);
             if (m_stop)
                 return;
             // Compare and clear as one unit, so a text posted in between is never lost.
@@ -55,10 +54,8 @@ void TSBHandler::run()
 
 bool TSBHandler::sleepFor(std::chrono::milliseconds span)
 {
-    QDeadlineTimer deadline(span);
-    QMutexLocker locker(&m_lock);
-    while (!m_stop && !deadline.hasExpired())
-        m_wake.wait(&m_lock, deadline);
+    std::unique_lock locker(m_lock);
+    m_wake.wait_for(locker, span, [this] { return m_stop; });
     return !m_stop;
 }
 
@@ -66,7 +63,7 @@ bool TSBHandler::writeOnUiThread(const QString &text)
 {
     quint64 ticket;
     {
-        QMutexLocker locker(&m_lock);
+        std::unique_lock locker(m_lock);
         ticket = m_writesDone + 1;
     }
     // The call is dropped if m_uiContext is gone; the stop then breaks the wait below.
@@ -74,15 +71,14 @@ bool TSBHandler::writeOnUiThread(const QString &text)
         &m_uiContext,
         [this, text] {
             m_writePanel(text);
-            QMutexLocker locker(&m_lock);
+            std::unique_lock locker(m_lock);
             m_shown = text;
             ++m_writesDone;
-            m_wake.wakeAll();
+            m_wake.notify_all();
         },
         Qt::QueuedConnection);
 
-    QMutexLocker locker(&m_lock);
-    while (!m_stop && m_writesDone < ticket)
-        m_wake.wait(&m_lock);
+    std::unique_lock locker(m_lock);
+    m_wake.wait(locker, [&] { return m_stop || m_writesDone >= ticket; });
     return !m_stop;
 }

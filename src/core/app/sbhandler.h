@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // The transient message line of a status bar: shows each posted text for about a second, then
 // clears it. The panel is written on the thread that created the handler (the UI thread).
@@ -42,8 +42,8 @@ private:
     PanelWriter m_writePanel;
     QObject m_uiContext; // lives on the creating thread; queued writes die with it
 
-    QMutex m_lock;
-    QWaitCondition m_wake;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
     QString FText;   // pending text
     QString m_shown; // what the loop last had written: the panel's current text
     bool m_stop = false;

@@ -65,7 +65,7 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
 
     E_NazevZbozi = new TValidateEdit(TValidateEdit::Kind::AnyText, this);
     E_NazevZbozi->setObjectName(QStringLiteral("E_NazevZbozi"));
-    E_NazevZbozi->setMaxLength(MaxNameLength);
+    E_NazevZbozi->setMaxLength(GoodsCatalogue::MaxNameBytes);
     styleEdit(E_NazevZbozi);
     E_NazevZbozi->setTextColour(Green);
 

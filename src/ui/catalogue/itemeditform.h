@@ -14,8 +14,6 @@ class TItemEditForm : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int MaxNameLength = 25;
-
     // index: the goods index to change, -1 for a new entry.
     TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue, const TSettings &settings);
 
