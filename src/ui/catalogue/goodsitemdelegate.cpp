@@ -24,12 +24,18 @@ void GoodsItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const QRect text = option.rect.adjusted(4, 4, -4, -4);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    const QString price =
+        FormatMoney(index.data(GoodsListModel::PriceRole).toDouble(), m_settings.Mena);
+    // A long name gives way to the price instead of running under it.
+    const QFontMetrics metrics(font);
+    const int nameWidth =
+        text.width() - metrics.horizontalAdvance(price) - metrics.averageCharWidth();
     painter->setPen(QColor(0, 128, 0));
-    painter->drawText(text, flags | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
+    painter->drawText(text, flags | Qt::AlignLeft,
+                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                         std::max(nameWidth, 0)));
     painter->setPen(option.palette.color(QPalette::WindowText));
-    painter->drawText(
-        text, flags | Qt::AlignRight,
-        FormatMoney(index.data(GoodsListModel::PriceRole).toDouble(), m_settings.Mena));
+    painter->drawText(text, flags | Qt::AlignRight, price);
     painter->restore();
 }
 
