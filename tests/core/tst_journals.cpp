@@ -2,6 +2,7 @@
 #include "core/stations/tariff.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/regionalsettings.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,14 +62,7 @@ class TestJournals : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        RegionalSettings czech;
-        czech.decimalSeparator = u',';
-        czech.shortDateFormat = u"d.M.yyyy"_s;
-        czech.longTimeFormat = u"H:mm:ss"_s;
-        RegionalSettings::setCurrent(czech);
-    }
+    void initTestCase() { PinCzechRegionalSettings(); }
 
     void init() { settings.Mena = u"Kč"_s; }
 

@@ -1,6 +1,7 @@
 #include "core/settlement/settlement.h"
 #include "core/settlement/settlementtexts.h"
 #include "platform/core/regionalsettings.h"
+#include "testsupport.h"
 
 #include <QTest>
 
@@ -64,11 +65,7 @@ class TestSettlementArithmetic : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        RegionalSettings czech;
-        czech.decimalSeparator = u',';
-        czech.shortDateFormat = u"d.M.yyyy"_s;
-        czech.longTimeFormat = u"H:mm:ss"_s;
-        RegionalSettings::setCurrent(czech);
+        PinCzechRegionalSettings();
         settings.CenaFixed = 15.0;
         settings.TimeSlotLength = 900;
         settings.CenaTimeSlot = 15.0;
