@@ -65,7 +65,8 @@ QString RegionalSettings::fromStrftime(const QString &pattern)
         }
         QChar conversion = pattern.at(++i);
         bool unpadded = false;
-        if ((conversion == u'-' || conversion == u'_' || conversion == u'0') && i + 1 < pattern.size()) {
+        if ((conversion == u'-' || conversion == u'_' || conversion == u'0') &&
+            i + 1 < pattern.size()) {
             unpadded = conversion != u'0';
             conversion = pattern.at(++i);
         }
