@@ -46,10 +46,10 @@ SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
 
 #ifndef QT_NO_SESSIONMANAGER
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        // Queued: nothing may close while the session manager waits in this call.
-        connect(
-            app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { end(); },
-            Qt::QueuedConnection);
+        // Nothing may close while the session manager waits in this call: end afterwards.
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+            QMetaObject::invokeMethod(this, &SessionEndWatcher::end, Qt::QueuedConnection);
+        });
     }
 #endif
 }
