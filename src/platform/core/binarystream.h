@@ -19,7 +19,6 @@ public:
     // A length byte followed by a field of `capacity` bytes; a length above it fails.
     bool getShortString(QByteArray &value, int capacity);
 
-    qsizetype position() const { return m_pos; }
     qsizetype remaining() const { return m_data.size() - m_pos; }
 
 private:

@@ -66,7 +66,6 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
     : QMainWindow(parent), m_administrator(user.administrator), m_settingsPath(settingsPath)
 {
     buildMenus();
-    FConfirmClose = true;
     setWindowTitle(Caption);
     resize(DesignWidth, DesignHeight);
     setMinimumSize(DesignWidth, MinHeight);

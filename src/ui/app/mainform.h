@@ -46,7 +46,6 @@ public:
 
     int FGoodsIndex = -1;
 
-    GoodsCatalogue &goods() { return FGoods; }
     TWindowLayout layout() const;
     void PostStatus(const QString &text);
 

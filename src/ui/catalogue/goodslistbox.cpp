@@ -9,7 +9,6 @@ TGoodsListBox::TGoodsListBox(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setMouseTracking(false);
 }
 
 int TGoodsListBox::draggedIndex(const QMimeData *data)
