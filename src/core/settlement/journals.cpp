@@ -18,13 +18,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString describe(const QString &path, int error)
-{
-    return QStringLiteral("%1: %2").arg(
-        QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-        QString::fromLocal8Bit(std::strerror(error)));
-}
-
 QString timestamp(const std::function<QDateTime()> &now)
 {
     const QDateTime at = now ? now() : QDateTime::currentDateTime();
@@ -43,36 +36,6 @@ QString csvField(const QString &field)
     return u'"' + quoted + u'"';
 }
 
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *next = data.constData();
-    size_t left = size_t(data.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= size_t(written);
-    }
-    return true;
-}
-
-FileResult syncFolderOf(const QString &path)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return FileResult::failure(describe(folder, errno));
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    return synced ? FileResult::success() : FileResult::failure(describe(folder, error));
-}
-
 // Appends `entry` (built only once the file is open, so that it carries the time of writing) and
 // brings the file to the disk. A file this call creates first gets `header`.
 FileResult appendEntry(const QString &path, const QByteArray &header,
@@ -85,28 +48,28 @@ FileResult appendEntry(const QString &path, const QByteArray &header,
     if (!created && errno == EEXIST)
         fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
-        return FileResult::failure(describe(path, errno));
+        return FileResult::failure(DescribeFileError(path, errno));
 
     auto fail = [&](int error) {
         ::close(fd);
-        return FileResult::failure(describe(path, error));
+        return FileResult::failure(DescribeFileError(path, error));
     };
-    if (created && !header.isEmpty() && !writeAll(fd, header)) {
+    if (created && !header.isEmpty() && !WriteAll(fd, header)) {
         const int error = errno;
         // Without this the next attempt would find the file and never write its header.
         ::close(fd);
         ::unlink(name.constData());
-        return FileResult::failure(describe(path, error));
+        return FileResult::failure(DescribeFileError(path, error));
     }
-    if (!writeAll(fd, entry()))
+    if (!WriteAll(fd, entry()))
         return fail(errno);
     // EINVAL: a pipe or a device in the file's place, which has nothing to sync.
     if (::fsync(fd) != 0 && errno != EINVAL)
         return fail(errno);
     if (::close(fd) != 0)
-        return FileResult::failure(describe(path, errno));
+        return FileResult::failure(DescribeFileError(path, errno));
     if (created)
-        return syncFolderOf(path);
+        return SyncFolderOf(path);
     return FileResult::success();
 }
 

@@ -3,32 +3,54 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString describe(const QString &path, const QString &reason)
+QString DescribeFileError(const QString &path, const QString &reason)
 {
     return QStringLiteral("%1: %2").arg(
         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
 }
 
-void syncFolderOf(const QString &path)
+QString DescribeFileError(const QString &path, int error)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return DescribeFileError(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-} // namespace
+bool WriteAll(int fd, const QByteArray &data)
+{
+    const char *next = data.constData();
+    size_t left = size_t(data.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        next += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+FileResult SyncFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failure(DescribeFileError(folder, errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? FileResult::success() : FileResult::failure(DescribeFileError(folder, error));
+}
 
 ReadResult ReadWholeFile(const QString &path)
 {
@@ -41,32 +63,67 @@ ReadResult ReadWholeFile(const QString &path)
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         result.status = ReadStatus::Failed;
-        result.error = describe(path, info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
-                                                   : file.errorString());
+        result.error = info.isDir() ? DescribeFileError(path, EISDIR)
+                                    : DescribeFileError(path, file.errorString());
         return result;
     }
     result.data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.status = ReadStatus::Failed;
-        result.error = describe(path, file.errorString());
+        result.error = DescribeFileError(path, file.errorString());
         result.data.clear();
     }
     return result;
 }
 
+// Every step is checked on the file descriptor itself: a buffered write that "succeeds" tells
+// nothing about a full disk, which shows only at the real write or at the sync.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(describe(path, file.errorString()));
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(describe(path, reason));
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray temporary;
+    int fd = -1;
+    // Created with 0666 so that the umask applies as to any new file.
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = targetName + '.' +
+                    QByteArray::number(QRandomGenerator::global()->bounded(1u << 30), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    if (!file.commit())
-        return FileResult::failure(describe(path, file.errorString()));
-    syncFolderOf(path);
+    if (fd < 0)
+        return FileResult::failure(DescribeFileError(path, errno));
+
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return FileResult::failure(DescribeFileError(path, error));
+    };
+    // The replacement keeps the old file's permissions.
+    struct stat old = {};
+    if (::stat(targetName.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+    if (!WriteAll(fd, data))
+        return fail(errno);
+    if (::fdatasync(fd) != 0)
+        return fail(errno);
+    struct stat written = {};
+    if (::fstat(fd, &written) != 0)
+        return fail(errno);
+    if (written.st_size != data.size())
+        return fail(EIO);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return FileResult::failure(DescribeFileError(path, error));
+    }
+    if (::rename(temporary.constData(), targetName.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return FileResult::failure(DescribeFileError(path, error));
+    }
+    SyncFolderOf(target);
     return FileResult::success();
 }
 
@@ -74,10 +131,10 @@ FileResult KeepDamagedFile(const QString &path)
 {
     const QString bad = path + QStringLiteral(".bad");
     if (QFileInfo::exists(bad) && !QFile::remove(bad))
-        return FileResult::failure(describe(bad, QStringLiteral("cannot be replaced")));
+        return FileResult::failure(DescribeFileError(bad, QStringLiteral("cannot be replaced")));
     QFile file(path);
     if (!file.rename(bad))
-        return FileResult::failure(describe(path, file.errorString()));
-    syncFolderOf(path);
+        return FileResult::failure(DescribeFileError(path, file.errorString()));
+    SyncFolderOf(path);
     return FileResult::success();
 }

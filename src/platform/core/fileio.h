@@ -28,11 +28,21 @@ struct ReadResult
     QString error;
 };
 
+// "<full path>: <reason>", the form of every file error the user sees.
+QString DescribeFileError(const QString &path, const QString &reason);
+QString DescribeFileError(const QString &path, int error); // an errno value
+
+// Writes every byte to a file descriptor, going on after interruptions; errno tells a failure.
+bool WriteAll(int fd, const QByteArray &data);
+// Brings a created, renamed or removed entry of the file's folder to the disk.
+FileResult SyncFolderOf(const QString &path);
+
 // Reads a whole file; a file that does not exist is reported as Missing, not as a failure.
 ReadResult ReadWholeFile(const QString &path);
 
 // Replaces a file so that a crash leaves either the old or the new content, never a torn one:
-// temporary file, sync, rename, then the folder is synced.
+// temporary file, sync, rename, then the folder is synced. A write that cannot put every byte on
+// the disk (a full disk) fails with the system's reason and leaves the old file as it was.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &data);
 
 // Moves a damaged file aside as <path>.bad, replacing an older one.
