@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/stations/goodsaccount.h"
+
+#include <functional>
+
+// The account of counter sales without a station: always there, no clock. It counts as open while
+// its total is above 0; its popup is offered from the first unit until it is cleared.
+class TDirectSaleAccount : public TGoodsAccount
+{
+public:
+    using Notify = std::function<void()>;
+
+    explicit TDirectSaleAccount(const GoodsCatalogue &goods);
+
+    bool Open() const { return FGoodsTotal > 0; }
+    bool HasPopup() const { return m_popup; }
+
+    // One more unit, the counts first brought to the catalogue's length; throws
+    // std::out_of_range for an index outside them and changes nothing.
+    void AddGoods(int index);
+    // Zero counts (same length), total 0, a new number, no popup.
+    void Clear();
+    // Replaces number and counts (recovery), then AfterRestore.
+    void RestoreAccount(const QString &accountNo, const std::vector<int32_t> &counts);
+    // Recomputes; a non-zero total offers the popup.
+    void AfterRestore();
+    // Writes edited counts back and recomputes.
+    void SetGoodsCounts(const std::vector<int32_t> &counts);
+
+    // Called after every change of counts, total, number or popup.
+    void setChanged(Notify changed) { m_changed = std::move(changed); }
+
+private:
+    void notify() const;
+
+    bool m_popup = false;
+    Notify m_changed;
+};

@@ -1,0 +1,47 @@
+#include "core/stations/goodsaccount.h"
+
+#include <QStringList>
+
+#include <limits>
+#include <stdexcept>
+
+QString GoodsSummary(const std::vector<int32_t> &counts, const GoodsCatalogue &goods)
+{
+    QStringList lines;
+    const size_t known = std::min(counts.size(), size_t(goods.GoodsCount()));
+    for (size_t i = 0; i < known; ++i) {
+        if (counts[i] > 0)
+            lines << QStringLiteral("%1x %2").arg(counts[i]).arg(goods.ItemName(int(i)));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+int32_t TGoodsAccount::Units() const
+{
+    int64_t units = 0;
+    for (const int32_t count : FGoodsCounts) {
+        if (count > 0)
+            units += count;
+    }
+    return int32_t(std::min<int64_t>(units, std::numeric_limits<int32_t>::max()));
+}
+
+void TGoodsAccount::RecalcGoods()
+{
+    double sum = 0;
+    const size_t known = std::min(FGoodsCounts.size(), size_t(m_goods.GoodsCount()));
+    for (size_t i = 0; i < known; ++i) {
+        if (FGoodsCounts[i] > 0)
+            sum = sum + FGoodsCounts[i] * m_goods.ItemPrice(int(i));
+    }
+    FHint = GoodsSummary(FGoodsCounts, m_goods);
+    FGoodsTotal = sum;
+}
+
+void TGoodsAccount::addUnit(int index)
+{
+    if (index < 0 || size_t(index) >= FGoodsCounts.size())
+        throw std::out_of_range("Range check error: goods index out of range");
+    if (FGoodsCounts[size_t(index)] < std::numeric_limits<int32_t>::max())
+        ++FGoodsCounts[size_t(index)];
+}

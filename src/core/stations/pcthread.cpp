@@ -1,0 +1,91 @@
+#include "core/stations/pcthread.h"
+
+#include "core/stations/tariff.h"
+
+#include <QMetaObject>
+
+#include <stdexcept>
+
+TPC_Thread::TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings, Clock now)
+    : FStationNo(stationNo), m_refresh(std::move(refresh)), m_settings(settings),
+      m_now(std::move(now)), FStartTime(m_now())
+{}
+
+TPC_Thread::~TPC_Thread()
+{
+    Terminate();
+    wait();
+}
+
+void TPC_Thread::Start()
+{
+    start(QThread::LowPriority);
+}
+
+void TPC_Thread::Suspend()
+{
+    std::unique_lock locker(m_lock);
+    m_frozen = true;
+}
+
+void TPC_Thread::Terminate()
+{
+    std::unique_lock locker(m_lock);
+    m_stop = true;
+    m_wake.notify_all();
+}
+
+void TPC_Thread::run()
+{
+    while (computeCycle() && refreshOnUiThread() && sleepFor(Cycle)) {
+    }
+}
+
+bool TPC_Thread::computeCycle()
+{
+    std::unique_lock locker(m_lock);
+    m_wake.wait(locker, [this] { return m_stop || !m_frozen; });
+    if (m_stop)
+        return false;
+    // Computed under the lock, so that no cycle can change the values after Suspend returned.
+    const TDateTime elapsed = m_now() - FStartTime;
+    try {
+        FInetPrice = InternetPrice(elapsed, m_settings);
+        FElapsed = elapsed;
+    } catch (const std::range_error &) {
+        // A clock set back before the start (or a span beyond the tariff): nothing is due yet.
+        FInetPrice = 0;
+        FElapsed = 0;
+    }
+    return true;
+}
+
+bool TPC_Thread::refreshOnUiThread()
+{
+    quint64 ticket;
+    {
+        std::unique_lock locker(m_lock);
+        ticket = m_refreshesDone + 1;
+    }
+    // Dropped if m_uiContext is gone; the termination then breaks the wait below.
+    QMetaObject::invokeMethod(
+        &m_uiContext,
+        [this] {
+            m_refresh();
+            std::unique_lock locker(m_lock);
+            ++m_refreshesDone;
+            m_wake.notify_all();
+        },
+        Qt::QueuedConnection);
+
+    std::unique_lock locker(m_lock);
+    m_wake.wait(locker, [&] { return m_stop || m_refreshesDone >= ticket; });
+    return !m_stop;
+}
+
+bool TPC_Thread::sleepFor(std::chrono::milliseconds span)
+{
+    std::unique_lock locker(m_lock);
+    m_wake.wait_for(locker, span, [this] { return m_stop; });
+    return !m_stop;
+}

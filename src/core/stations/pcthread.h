@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/settings/settings.h"
+#include "platform/core/oledatetime.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+// The session clock of one open station: every cycle it computes the elapsed time and its price
+// by the tariff on its own thread, then has the UI thread run the panel's refresh and waits for
+// it. Created on the UI thread; the refresh runs there.
+class TPC_Thread : public QThread
+{
+public:
+    static constexpr std::chrono::milliseconds Cycle{200};
+    using Refresh = std::function<void()>;
+    using Clock = std::function<TDateTime()>;
+
+    // FStartTime is now; the clock runs once Start() is called, so that a restored start time
+    // can be set before the first cycle.
+    TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings = Settings,
+               Clock now = OleNow);
+    // Terminates the clock and waits for it: every wait of the thread breaks on the
+    // termination, so this returns at once, and the refresh never runs afterwards.
+    ~TPC_Thread() override;
+
+    void Start();
+    void SetStartTime(TDateTime start) { FStartTime = start; }
+
+    int StationNo() const { return FStationNo; }
+    TDateTime StartTime() const { return FStartTime; }
+    TDateTime Elapsed() const { return FElapsed; }
+    double InetPrice() const { return FInetPrice; }
+
+    // Freezes the clock at the end of its current computation: once this returns, Elapsed and
+    // InetPrice keep the values of the last cycle.
+    void Suspend();
+    // Ends the clock for good, also a suspended one, without another cycle.
+    void Terminate();
+
+protected:
+    void run() override;
+
+private:
+    bool computeCycle();      // false when terminated
+    bool refreshOnUiThread(); // false when terminated
+    bool sleepFor(std::chrono::milliseconds span);
+
+    const int FStationNo;
+    const Refresh m_refresh;
+    const TSettings &m_settings;
+    const Clock m_now;
+    QObject m_uiContext; // lives on the creating thread; queued refreshes die with it
+
+    std::atomic<TDateTime> FStartTime;
+    std::atomic<TDateTime> FElapsed{0};
+    std::atomic<double> FInetPrice{0};
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_frozen = false;
+    bool m_stop = false;
+    quint64 m_refreshesDone = 0;
+};

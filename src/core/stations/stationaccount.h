@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/stations/goodsaccount.h"
+#include "core/stations/pcthread.h"
+
+#include <functional>
+#include <memory>
+
+// The account of one station: open or closed, its number, goods and session clock. Lives on the
+// UI thread; only the clock runs elsewhere.
+class TStationAccount : public TGoodsAccount
+{
+public:
+    using Notify = std::function<void()>;
+
+    TStationAccount(int stationNo, const GoodsCatalogue &goods,
+                    const TSettings &settings = Settings, TPC_Thread::Clock now = OleNow);
+    ~TStationAccount();
+
+    int StationNo() const { return FStationNo; }
+    bool Active() const { return FActive; }
+
+    // Opens the account: a new number, one zero count per catalogue entry, a running clock.
+    void StartSession();
+    // The same with the clock counting from `start` (a restored account).
+    void StartSessionAt(TDateTime start);
+    // The first step of closing: the clock keeps its time and price from now on.
+    void FreezeClock();
+    // The rest of closing: the clock ends, the counts and the hint go; the number, the total and
+    // the panel's last texts stay until the next start.
+    void EndSession();
+
+    // One more unit; throws std::out_of_range for an index outside the counts (also while
+    // closed) and changes nothing.
+    void AddGoods(int index);
+    // Replaces number and counts of an open account (recovery) and recomputes.
+    void RestoreAccount(const QString &accountNo, const std::vector<int32_t> &counts);
+    // Writes edited counts back (same length as the catalogue) and recomputes.
+    void SetGoodsCounts(const std::vector<int32_t> &counts);
+
+    // The clock's values; 0 while closed.
+    TDateTime StartTime() const;
+    TDateTime Elapsed() const;
+    double InetPrice() const;
+
+    // Called on the UI thread after every change of state, counts or hint.
+    void setChanged(Notify changed) { m_changed = std::move(changed); }
+    // Run on the UI thread by the clock at every cycle.
+    void setClockRefresh(Notify refresh) { m_clockRefresh = std::move(refresh); }
+
+private:
+    void notify() const;
+
+    const int FStationNo;
+    const TSettings &m_settings;
+    const TPC_Thread::Clock m_now;
+    bool FActive = false;
+    std::unique_ptr<TPC_Thread> FClock;
+    Notify m_changed;
+    Notify m_clockRefresh;
+};
