@@ -1,6 +1,7 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/stations/accounts.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/keyindicator.h"
@@ -9,6 +10,9 @@
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/stations/pccontainer.h"
+#include "ui/stations/pcpanel.h"
+#include "ui/stations/primyprodej.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,7 +80,6 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
         LoadSettings(m_settingsPath, Settings, {width(), height(), DesignLeftWidth});
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
-    applyLayout(settings.layout);
 
     const GoodsLoadResult goods = FGoods.LoadGoods();
     m_goodsModel->refresh();
@@ -84,6 +87,8 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
         MessageBox::message(this, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
+    buildAccounts();
+    applyLayout(settings.layout);
 
     if (!m_administrator) {
         MI_Moznosti->setEnabled(false);
@@ -92,6 +97,7 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
             action->setEnabled(false);
     }
     buildStatusBar(user);
+    nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
@@ -100,6 +106,8 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    // Every clock ends before the panels it refreshes and the status line go.
+    m_accounts.reset();
     FStatusLine.reset();
 }
 
@@ -132,9 +140,11 @@ void TMainForm::buildMenus()
         PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TMainForm::MI_DelItemClick);
 
     PM_Panel = new QMenu(this);
-    MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"));
+    MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"), this,
+                                      &TMainForm::MI_SessEditClick);
     PM_Panel->addSeparator();
-    MI_SessCancel = PM_Panel->addAction(QStringLiteral("Stornovat sezení"));
+    MI_SessCancel = PM_Panel->addAction(QStringLiteral("Stornovat sezení"), this,
+                                        &TMainForm::MI_SessCancelClick);
 }
 
 void TMainForm::buildCentre()
@@ -197,13 +207,49 @@ void TMainForm::buildCentre()
     L_PPaccount->setFixedHeight(26);
     column->addWidget(P_PrimyProdej);
 
-    P_Stations = new QWidget(Splitter);
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
     connect(Splitter, &QSplitter::splitterMoved, LB_Zbozi->viewport(),
             qOverload<>(&QWidget::update));
 
     setCentralWidget(centre);
+}
+
+// Tests and readers find the controls by these names.
+void TMainForm::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {LB_Zbozi, "LB_Zbozi"},         {P_Left, "P_Left"},
+        {P_PrimyProdej, "P_PrimyProdej"}, {L_PPaccount, "L_PPaccount"},
+        {L_PPcena, "L_PPcena"},         {Splitter, "Splitter"},
+        {PM_Cenik, "PM_Cenik"},         {PM_Panel, "PM_Panel"},
+        {MI_Close, "MI_Close"},         {MI_Moznosti, "MI_Moznosti"},
+        {MI_Users, "MI_Users"},         {MI_About, "MI_About"},
+        {M_Reporty, "M_Reporty"},       {MI_NewItem, "MI_NewItem"},
+        {MI_EditItem, "MI_EditItem"},   {MI_DelItem, "MI_DelItem"},
+        {MI_SessEdit, "MI_SessEdit"},   {MI_SessCancel, "MI_SessCancel"},
+        {statusBar(), "StatusBar"},     {SB_Message, "SB_Message"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
+}
+
+// The station grid, then the direct-sale account, which takes the selection.
+void TMainForm::buildAccounts()
+{
+    m_accounts = std::make_unique<TAccounts>(Settings.Stanic, FGoods, Settings);
+    PC_Container = new TPC_Container(
+        *m_accounts, Settings, PM_Panel, [this](const QString &text) { PostStatus(text); },
+        [this](QWidget *owner) { OpenSettlement(owner, true); }, Splitter);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    PC_Container->LayoutPanels();
+    PC_Container->CaptionPanels();
+    m_primyProdej = new TPrimyProdej(
+        *m_accounts, Settings, P_PrimyProdej, L_PPcena, PM_Panel,
+        [this] { OpenSettlement(this, true); }, this);
+    m_accounts->setSelectionChanged([this] {
+        PC_Container->PaintSelection();
+        m_primyProdej->PaintSelection();
+    });
 }
 
 void TMainForm::buildStatusBar(const TLoggedOnUser &user)
@@ -253,7 +299,17 @@ void TMainForm::showEvent(QShowEvent *event)
 
 bool TMainForm::AnyAccountOpen() const
 {
-    return false;
+    return m_accounts->AnyAccountOpen();
+}
+
+void TMainForm::paintEvent(QPaintEvent *event)
+{
+    PC_Container->LayoutPanels();
+    QMainWindow::paintEvent(event);
+}
+
+void TMainForm::OpenSettlement(QWidget *, bool)
+{
 }
 
 void TMainForm::PostStatus(const QString &text)
@@ -268,8 +324,50 @@ void TMainForm::LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton)
 
 void TMainForm::LB_ZboziDblClick()
 {
-    if (FGoodsIndex != -1)
-        Q_EMIT goodsChosen(FGoodsIndex);
+    if (FGoodsIndex == -1)
+        return;
+    Guarded([this] {
+        const int selected = m_accounts->Selected();
+        if (selected == TAccounts::DirectSale) {
+            PostStatus(QStringLiteral("Položka přidána na účet přímého prodeje."));
+            m_primyProdej->AddGoods(FGoodsIndex);
+            return;
+        }
+        TPC_Panel *panel = PC_Container->Panel(selected);
+        if (panel->Account().Active()) {
+            PostStatus(QStringLiteral("Položka přidána na účet PC %1.")
+                           .arg(selected, 2, 10, QChar(u'0')));
+            panel->AddGoods(FGoodsIndex);
+        } else {
+            PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
+        }
+    });
+}
+
+void TMainForm::MI_SessEditClick()
+{
+    Guarded([this] { OpenSettlement(this, false); });
+}
+
+void TMainForm::MI_SessCancelClick()
+{
+    Guarded([this] {
+        if (!MessageBox::askYesNo(
+                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?")))
+            return;
+        const int selected = m_accounts->Selected();
+        if (selected == TAccounts::DirectSale) {
+            m_primyProdej->Clear();
+            PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
+            return;
+        }
+        TPC_Panel *panel = PC_Container->Panel(selected);
+        if (!panel->Account().Active())
+            return;
+        panel->StopSession(true);
+        PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
+                       .arg(selected, 2, 10, QChar(u'0')));
+    });
 }
 
 void TMainForm::PM_CenikPopup()

@@ -12,7 +12,10 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class TGoodsListBox;
+class TAccounts;
 class TKeyIndicator;
+class TPC_Container;
+class TPrimyProdej;
 class TSBHandler;
 
 // Who is logged on, as the main window shows and gates it.
@@ -56,7 +59,7 @@ public:
     QLabel *L_PPaccount = nullptr;
     QLabel *L_PPcena = nullptr;
     QSplitter *Splitter = nullptr;
-    QWidget *P_Stations = nullptr;
+    TPC_Container *PC_Container = nullptr;
     QMenu *PM_Cenik = nullptr;
     QMenu *PM_Panel = nullptr;
     QAction *MI_Close = nullptr;
@@ -74,26 +77,32 @@ public:
     TKeyIndicator *SB_Num = nullptr;
     TKeyIndicator *SB_Caps = nullptr;
 
-Q_SIGNALS:
-    // A goods item was double-clicked; the selected account takes one unit of it.
-    void goodsChosen(int goodsIndex);
+    TAccounts &Accounts() { return *m_accounts; }
+    TPrimyProdej *PrimyProdej() const { return m_primyProdej; }
 
 public Q_SLOTS:
     void MI_CloseClick();
     void MI_NewItemClick();
     void MI_EditItemClick();
     void MI_DelItemClick();
+    void MI_SessEditClick();
+    void MI_SessCancelClick();
     void PM_CenikPopup();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
     void buildCentre();
     void buildStatusBar(const TLoggedOnUser &user);
+    void buildAccounts();
+    void nameControls();
+    // Shows the settlement dialog for the selected account and returns once it has closed.
+    void OpenSettlement(QWidget *owner, bool settle);
     void applyLayout(const TWindowLayout &layout);
     void LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton button);
     void LB_ZboziDblClick();
@@ -108,6 +117,9 @@ private:
     QString m_settingsPath;
     GoodsCatalogue FGoods;
     GoodsListModel *m_goodsModel = nullptr;
+    // Declared after the catalogue it refers to; its clocks end before the panels go.
+    std::unique_ptr<TAccounts> m_accounts;
+    TPrimyProdej *m_primyProdej = nullptr;
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
 };

@@ -1,0 +1,160 @@
+#include "ui/stations/pcpanel.h"
+
+#include "core/stations/stationaccount.h"
+#include "platform/core/regionalsettings.h"
+#include "platform/ui/exceptionreporter.h"
+#include "ui/stations/pccontainer.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+QLabel *label(const QString &text, int x, int y, const QFont &font, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setFont(font);
+    result->setGeometry(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
+    return result;
+}
+
+} // namespace
+
+TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *parent)
+    : QFrame(parent), m_account(account), m_grid(grid)
+{
+    setObjectName(QStringLiteral("P_PC%1").arg(account.StationNo()));
+    setFixedSize(PanelWidth, PanelHeight);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setCursor(Qt::PointingHandCursor);
+    setAutoFillBackground(true);
+    setAcceptDrops(true);
+
+    QFont caption(QStringLiteral("Arial"), 14);
+    caption.setBold(true);
+    QFont text(QStringLiteral("Arial"), 8);
+    text.setBold(true);
+    FNameLabel = label(QStringLiteral("?"), 8, 6, caption, this);
+    FNameLabel->setObjectName(QStringLiteral("FNameLabel"));
+    FInetLabel = label(QStringLiteral("Internet: -"), 8, 40, text, this);
+    FInetLabel->setObjectName(QStringLiteral("FInetLabel"));
+    FGoodsLabel = label(QStringLiteral("Zboží: -"), 8, 55, text, this);
+    FGoodsLabel->setObjectName(QStringLiteral("FGoodsLabel"));
+    FButton = new QPushButton(this);
+    FButton->setObjectName(QStringLiteral("FButton"));
+    FButton->setGeometry(75, 6, 75, 20);
+    FButton->setFocusPolicy(Qt::NoFocus);
+    FButton->installEventFilter(this);
+    connect(FButton, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonClick(); }); });
+
+    m_account.setChanged([this] { showState(); });
+    m_account.setClockRefresh([this] { UpdatePanel(); });
+    showState();
+}
+
+int TPC_Panel::StationNo() const
+{
+    return m_account.StationNo();
+}
+
+void TPC_Panel::setCaptionText(const QString &caption)
+{
+    FNameLabel->setText(caption);
+}
+
+void TPC_Panel::setColour(const QColor &colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+}
+
+void TPC_Panel::StartSession()
+{
+    m_account.StartSession();
+}
+
+void TPC_Panel::StopSession(bool cancel)
+{
+    m_account.FreezeClock();
+    if (!cancel)
+        m_grid.OpenSettlement(this);
+    m_account.EndSession();
+}
+
+void TPC_Panel::AddGoods(int index)
+{
+    m_account.AddGoods(index);
+}
+
+void TPC_Panel::ButtonClick()
+{
+    const QString station = QStringLiteral("%1").arg(StationNo(), 2, 10, QChar(u'0'));
+    if (m_account.Active()) {
+        m_grid.PostStatus(QStringLiteral("Sezení na PC %1 ukončeno.").arg(station));
+        StopSession(false);
+    } else {
+        m_grid.PostStatus(QStringLiteral("Zahajuji sezení na PC %1...").arg(station));
+        StartSession();
+    }
+}
+
+void TPC_Panel::UpdatePanel()
+{
+    if (!m_account.Active())
+        return;
+    const QString &currency = m_grid.Currency();
+    FInetLabel->setText(QStringLiteral("Internet: %1 (%2)")
+                            .arg(FormatSpan(m_account.Elapsed()),
+                                 FormatMoney(m_account.InetPrice(), currency)));
+    FGoodsLabel->setText(QStringLiteral("Zboží: ") + FormatMoney(m_account.GoodsTotal(), currency));
+}
+
+void TPC_Panel::showState()
+{
+    const bool open = m_account.Active();
+    FButton->setText(open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit"));
+    setToolTip(open ? m_account.Hint() : QString());
+    m_popup = open ? m_grid.PanelPopup() : nullptr;
+    m_grid.PaintSelection();
+}
+
+void TPC_Panel::mousePressEvent(QMouseEvent *)
+{
+    m_grid.PanelMouseDown(this);
+}
+
+void TPC_Panel::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_popup)
+        m_popup->popup(event->globalPos());
+}
+
+void TPC_Panel::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->setAccepted(m_grid.PanelDragOver(event->mimeData()));
+}
+
+void TPC_Panel::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->setAccepted(m_grid.PanelDragOver(event->mimeData()));
+}
+
+void TPC_Panel::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    Guarded([&] { m_grid.PanelDragDrop(this, event->mimeData()); });
+}
+
+// A press on the button selects the station before the click is handled.
+bool TPC_Panel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FButton && event->type() == QEvent::MouseButtonPress)
+        m_grid.PanelMouseDown(this);
+    return QFrame::eventFilter(watched, event);
+}

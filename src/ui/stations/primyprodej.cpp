@@ -1,0 +1,122 @@
+#include "ui/stations/primyprodej.h"
+
+#include "core/settings/settings.h"
+#include "core/stations/accounts.h"
+#include "platform/core/regionalsettings.h"
+#include "platform/ui/exceptionreporter.h"
+#include "ui/catalogue/goodslistbox.h"
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+const QColor Selected(129, 207, 112);
+const QColor NotSelected(186, 228, 177);
+
+} // namespace
+
+TPrimyProdej::TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidget *panel,
+                           QLabel *priceLabel, QMenu *panelPopup, OpenSettlementFn openSettlement,
+                           QObject *parent)
+    : QObject(parent), m_accounts(accounts), m_settings(settings), FPanel(panel),
+      L_PPcena(priceLabel), m_panelPopup(panelPopup), m_openSettlement(std::move(openSettlement))
+{
+    FPanel->setAutoFillBackground(true);
+    FPanel->setAcceptDrops(true);
+    // Presses and drops on the labels reach the panel, which the labels leave them to.
+    FPanel->installEventFilter(this);
+    Account().setChanged([this] { showState(); });
+    showState();
+    SetSelected(true);
+}
+
+TDirectSaleAccount &TPrimyProdej::Account()
+{
+    return m_accounts.DirectSaleAccount();
+}
+
+void TPrimyProdej::SetSelected(bool value)
+{
+    if (value)
+        m_accounts.Select(TAccounts::DirectSale);
+    setColour(value ? Selected : NotSelected);
+}
+
+void TPrimyProdej::PaintSelection()
+{
+    setColour(m_accounts.Selected() == TAccounts::DirectSale ? Selected : NotSelected);
+}
+
+void TPrimyProdej::setColour(const QColor &colour)
+{
+    QPalette palette = FPanel->palette();
+    palette.setColor(QPalette::Window, colour);
+    FPanel->setPalette(palette);
+}
+
+void TPrimyProdej::AddGoods(int index)
+{
+    Account().AddGoods(index);
+}
+
+void TPrimyProdej::Settle()
+{
+    if (!(Account().GoodsTotal() > 0))
+        return;
+    if (m_openSettlement)
+        m_openSettlement();
+    Clear();
+}
+
+void TPrimyProdej::Clear()
+{
+    Account().Clear();
+}
+
+void TPrimyProdej::showState()
+{
+    const TDirectSaleAccount &account = Account();
+    L_PPcena->setText(QStringLiteral("Zboží: %1 (%2 ks)")
+                          .arg(FormatMoney(account.GoodsTotal(), m_settings.Mena))
+                          .arg(account.Units()));
+    FPanel->setToolTip(account.Hint());
+}
+
+bool TPrimyProdej::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FPanel)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        SetSelected(true);
+        return true;
+    case QEvent::MouseButtonDblClick:
+        Guarded([this] { Settle(); });
+        return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        drag->setAccepted(TGoodsListBox::draggedIndex(drag->mimeData()) >= 0);
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const int index = TGoodsListBox::draggedIndex(drop->mimeData());
+        if (index >= 0) {
+            drop->acceptProposedAction();
+            Guarded([&] { AddGoods(index); });
+        }
+        return true;
+    }
+    case QEvent::ContextMenu:
+        if (Account().HasPopup())
+            m_panelPopup->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QWidget;
+class TAccounts;
+class TDirectSaleAccount;
+struct TSettings;
+
+// Drives the direct-sale panel below the goods list: selection, goods dropped on it, settling by
+// double-click, its label, hint and popup.
+class TPrimyProdej : public QObject
+{
+    Q_OBJECT
+
+public:
+    using OpenSettlementFn = std::function<void()>;
+
+    TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidget *panel, QLabel *priceLabel,
+                 QMenu *panelPopup, OpenSettlementFn openSettlement, QObject *parent = nullptr);
+
+    TDirectSaleAccount &Account();
+
+    // true selects the direct-sale account; false only shows it as not selected.
+    void SetSelected(bool value);
+    void AddGoods(int index);
+    // Opens the settlement dialog while the total is above 0, then clears the account.
+    void Settle();
+    void Clear();
+    // Follows the selection: the stronger green while selected.
+    void PaintSelection();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showState();
+    void setColour(const QColor &colour);
+
+    TAccounts &m_accounts;
+    const TSettings &m_settings;
+    QWidget *FPanel;
+    QLabel *L_PPcena;
+    QMenu *m_panelPopup;
+    OpenSettlementFn m_openSettlement;
+};

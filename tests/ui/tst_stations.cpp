@@ -1,0 +1,265 @@
+#include "core/stations/accounts.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport.h"
+#include "ui/app/mainform.h"
+#include "ui/catalogue/goodslistbox.h"
+#include "ui/stations/pccontainer.h"
+#include "ui/stations/pcpanel.h"
+#include "ui/stations/primyprodej.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QColor OpenSelected(129, 207, 112);
+const QColor OpenNotSelected(186, 228, 177);
+const QColor ClosedSelected(255, 125, 125);
+const QColor ClosedNotSelected(255, 191, 191);
+
+QColor colourOf(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Window);
+}
+
+QString labelText(const QWidget *parent, const char *name)
+{
+    return parent->findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+} // namespace
+
+class TestStations : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_startDir;
+    QStringList m_questions;
+    bool m_answer = true;
+
+    QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+
+    std::unique_ptr<TMainForm> mainForm(int stations = 24)
+    {
+        WriteBytes(settingsPath(), QByteArray("[General]\r\nStanic=") +
+                                       QByteArray::number(stations) + "\r\n");
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Pivo"), 25);
+        goods.AddItem(QStringLiteral("Chips"), 10);
+        goods.AddItem(QStringLiteral("Voda"), 0);
+        goods.SaveGoods();
+        auto form = std::make_unique<TMainForm>(
+            TLoggedOnUser{QStringLiteral("Jana"), QStringLiteral("user"), false}, settingsPath());
+        form->show();
+        return form;
+    }
+
+    static TPC_Panel *panel(TMainForm &form, int station)
+    {
+        return form.findChild<TPC_Panel *>(QStringLiteral("P_PC%1").arg(station));
+    }
+
+    static void doubleClickGoods(TMainForm &form, int row)
+    {
+        QWidget *viewport = form.LB_Zbozi->viewport();
+        const QPoint point =
+            form.LB_Zbozi->visualRect(form.LB_Zbozi->model()->index(row, 0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PinCzechRegionalSettings();
+        m_startDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
+
+    void init()
+    {
+        m_questions.clear();
+        m_answer = true;
+        MessageBox::setResponder([this](const MessageBox::Request &request) {
+            m_questions << request.text;
+            return m_answer ? QMessageBox::Yes : QMessageBox::No;
+        });
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<QList<int>>("tops");
+        QTest::newRow("700: four a row") << 700 << QList<int>{5, 170, 335, 500, 5}
+                                         << QList<int>{5, 5, 5, 5, 90};
+        QTest::newRow("825: five a row") << 825 << QList<int>{5, 170, 335, 500, 665}
+                                         << QList<int>{5, 5, 5, 5, 5};
+        QTest::newRow("824: four a row") << 824 << QList<int>{5, 170, 335, 500, 5}
+                                         << QList<int>{5, 5, 5, 5, 90};
+        QTest::newRow("100: one a row") << 100 << QList<int>{5, 5, 5, 5, 5}
+                                        << QList<int>{5, 90, 175, 260, 345};
+    }
+    void layout()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, lefts);
+        QFETCH(QList<int>, tops);
+        GoodsCatalogue goods;
+        TAccounts accounts(24, goods);
+        TPC_Container grid(accounts, Settings, nullptr, {}, {}, nullptr);
+        grid.resize(width, 24 * 85 + 10);
+        grid.show();
+        QCOMPARE(grid.viewport()->width(), width);
+        for (int i = 0; i < lefts.size(); ++i)
+            QCOMPARE(grid.FPanels()[size_t(i)]->pos(), QPoint(lefts[i], tops[i]));
+        // Six rows of four at 700: the last row's top is 430.
+        if (width == 700)
+            QCOMPARE(grid.FPanels().back()->pos(), QPoint(500, 430));
+    }
+
+    void panelsNamedAndCaptioned()
+    {
+        auto form = mainForm(7);
+        TPC_Panel *seventh = panel(*form, 7);
+        QVERIFY(seventh);
+        QVERIFY(!panel(*form, 8));
+        QCOMPARE(labelText(seventh, "FNameLabel"), QStringLiteral("PC 07"));
+        QCOMPARE(labelText(seventh, "FInetLabel"), QStringLiteral("Internet: -"));
+        QCOMPARE(labelText(seventh, "FGoodsLabel"), QStringLiteral("Zboží: -"));
+        QCOMPARE(seventh->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(seventh->findChild<QPushButton *>()->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A press on the button of a station that is not selected selects it, then opens it.
+    void buttonSelectsThenStarts()
+    {
+        auto form = mainForm();
+        TPC_Panel *third = panel(*form, 3);
+        QCOMPARE(colourOf(form->P_PrimyProdej), OpenSelected);
+        QCOMPARE(colourOf(third), ClosedNotSelected);
+        QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
+
+        QTest::mouseClick(third->findChild<QPushButton *>(), Qt::LeftButton);
+        QCOMPARE(form->Accounts().Selected(), 3);
+        QVERIFY(third->Account().Active());
+        QCOMPARE(third->findChild<QPushButton *>()->text(), QStringLiteral("Ukončit"));
+        QCOMPARE(colourOf(third), OpenSelected);
+        QCOMPARE(colourOf(form->P_PrimyProdej), OpenNotSelected);
+        QTRY_COMPARE(labelText(third, "FInetLabel"), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
+        QCOMPARE(labelText(third, "FGoodsLabel"), QStringLiteral("Zboží: 0,00 Kč"));
+        QTRY_COMPARE(form->SB_Message->text(), QStringLiteral("Zahajuji sezení na PC 03..."));
+
+        // A press on another, closed station.
+        QTest::mousePress(panel(*form, 5), Qt::LeftButton);
+        QCOMPARE(colourOf(panel(*form, 5)), ClosedSelected);
+        QCOMPARE(colourOf(third), OpenNotSelected);
+    }
+
+    void doubleClickRouting()
+    {
+        auto form = mainForm();
+        TPC_Panel *second = panel(*form, 2);
+
+        doubleClickGoods(*form, 1); // the direct-sale account is selected at start
+        QCOMPARE(form->Accounts().DirectSaleAccount().GoodsCounts(),
+                 (std::vector<int32_t>{0, 1, 0}));
+        QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 10,00 Kč (1 ks)"));
+        QCOMPARE(form->P_PrimyProdej->toolTip(), QStringLiteral("1x Chips"));
+
+        QTest::mousePress(second, Qt::LeftButton);
+        doubleClickGoods(*form, 0);
+        QVERIFY(second->Account().GoodsCounts().empty());
+        QTRY_COMPARE(form->SB_Message->text(),
+                     QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
+
+        second->ButtonClick();
+        doubleClickGoods(*form, 0);
+        doubleClickGoods(*form, 0);
+        QCOMPARE(second->Account().GoodsCounts(), (std::vector<int32_t>{2, 0, 0}));
+        QCOMPARE(second->toolTip(), QStringLiteral("2x Pivo"));
+        QTRY_COMPARE(labelText(second, "FGoodsLabel"), QStringLiteral("Zboží: 50,00 Kč"));
+        QTRY_COMPARE(form->SB_Message->text(), QStringLiteral("Položka přidána na účet PC 02."));
+    }
+
+    // A drop adds to the station it lands on and leaves the selection where it was.
+    void dropOnStations()
+    {
+        auto form = mainForm();
+        TPC_Container *grid = form->PC_Container;
+        panel(*form, 4)->ButtonClick();
+        QMimeData goods;
+        goods.setData(TGoodsListBox::MimeType, "1");
+        QMimeData other;
+        other.setText(QStringLiteral("1"));
+        QVERIFY(grid->PanelDragOver(&goods));
+        QVERIFY(!grid->PanelDragOver(&other));
+
+        grid->PanelDragDrop(panel(*form, 4), &goods);
+        grid->PanelDragDrop(panel(*form, 6), &goods);
+        QCOMPARE(panel(*form, 4)->Account().GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+        QVERIFY(!panel(*form, 6)->Account().Active());
+        QCOMPARE(form->Accounts().Selected(), int(TAccounts::DirectSale));
+    }
+
+    void cancelFromThePopup()
+    {
+        auto form = mainForm();
+        TPC_Panel *first = panel(*form, 1);
+        QTest::mouseClick(first->findChild<QPushButton *>(), Qt::LeftButton);
+        first->AddGoods(0);
+        QTRY_VERIFY(labelText(first, "FInetLabel") != QStringLiteral("Internet: -"));
+
+        m_answer = false;
+        form->MI_SessCancelClick();
+        QCOMPARE(m_questions,
+                 QStringList{QStringLiteral("Opravdu si přejete stornovat tento účet bez "
+                                            "zaúčtování?")});
+        QVERIFY(first->Account().Active());
+
+        m_answer = true;
+        form->MI_SessCancelClick();
+        QVERIFY(!first->Account().Active());
+        QCOMPARE(first->findChild<QPushButton *>()->text(), QStringLiteral("Spustit"));
+        QCOMPARE(first->toolTip(), QString());
+        QCOMPARE(colourOf(first), ClosedSelected);
+        QTRY_COMPARE(form->SB_Message->text(),
+                     QStringLiteral("Sezení na PC 01 stornováno bez zaúčtování."));
+        QVERIFY(!form->AnyAccountOpen());
+
+        // The direct-sale account: emptied with a new number.
+        form->PrimyProdej()->SetSelected(true);
+        form->Accounts().DirectSaleAccount().AddGoods(0);
+        const QString number = form->Accounts().DirectSaleAccount().AccountNo();
+        QVERIFY(form->AnyAccountOpen());
+        form->MI_SessCancelClick();
+        QVERIFY(!form->AnyAccountOpen());
+        QVERIFY(form->Accounts().DirectSaleAccount().AccountNo() != number);
+        QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
+        QTRY_COMPARE(form->SB_Message->text(),
+                     QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
+    }
+
+    void openAccountLocksThePriceListAndWarnsAtClose()
+    {
+        auto form = mainForm();
+        panel(*form, 9)->ButtonClick();
+        QVERIFY(form->AnyAccountOpen());
+        m_answer = false;
+        QVERIFY(!form->close());
+        QCOMPARE(m_questions.value(0),
+                 QStringLiteral("Pozor, existují aktivní účty. V případě ukončení programu "
+                                "nebudou zaúčtovány.\r\nOpravdu si přejete aplikaci ukončit?"));
+    }
+};
+
+QTEST_MAIN(TestStations)
+#include "tst_stations.moc"
