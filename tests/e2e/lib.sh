@@ -299,3 +299,55 @@ e2e_write_goods()
             print pack("C a25 d<", length($name), $name, $price);
         }' "$@" >"$file"
 }
+
+# What a window shows, through the stand-in's eyes: the first pixel of a colour (RRGGBB) as
+# "X Y", a pixel's colour, a checksum of an area.
+e2e_find_colour()
+{
+    "$E2E_WM" find "$1" "$2" || e2e_fail "no pixel of colour $2 in window $1"
+}
+
+e2e_pixel()
+{
+    "$E2E_WM" pixel "$1" "$2" "$3" || e2e_fail "could not read window $1 at $2,$3"
+}
+
+e2e_checksum()
+{
+    "$E2E_WM" checksum "$@" || e2e_fail "could not read window $1"
+}
+
+# Waits until the pixel at $2,$3 of window $1 has the colour $4.
+e2e_wait_colour()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE)) seen
+    until seen=$(e2e_pixel "$1" "$2" "$3") && [ "$seen" = "$4" ]; do
+        ((SECONDS < deadline)) || e2e_fail "$5: colour $seen, not $4"
+        sleep 0.05
+    done
+}
+
+# Waits until the area X Y W H of a window no longer shows what the checksum $6 describes.
+e2e_wait_changed()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    while [ "$(e2e_checksum "$1" "$2" "$3" "$4" "$5")" = "$6" ]; do
+        ((SECONDS < deadline)) || e2e_fail "$7 did not change within $E2E_DEADLINE s"
+        sleep 0.05
+    done
+}
+
+# Drags with the left button from one point of a window to another, in small steps as a hand
+# would.
+e2e_drag()
+{
+    local id=$1 x=$2 y=$3 tx=$4 ty=$5 step
+    timeout 10 xdotool mousemove --window "$id" --sync "$x" "$y" mousedown 1 ||
+        e2e_fail "could not press in window $id"
+    for step in 1 2 3 4 5 6 7; do
+        xdotool mousemove --window "$id" $((x + (tx - x) * step / 8)) $((y + (ty - y) * step / 8))
+        sleep 0.03
+    done
+    timeout 10 xdotool mousemove --window "$id" --sync "$tx" "$ty" mouseup 1 ||
+        e2e_fail "could not drop in window $id"
+}

@@ -1,7 +1,11 @@
 // Stands in for the window manager that Xvfb lacks, for the two things staff do to a window
-// that go through one: pressing its close button and minimising it.
+// that go through one: pressing its close button and minimising it; and looks at what a window
+// shows, as staff would.
 //   e2e_wm close WINDOW    sends WM_DELETE_WINDOW (xdotool can only destroy the window)
 //   e2e_wm iconify WINDOW  unmaps it and marks it iconic in WM_STATE, as a window manager does
+//   e2e_wm find WINDOW RRGGBB           prints "X Y" of the first pixel of that colour, row by row
+//   e2e_wm pixel WINDOW X Y             prints the pixel's colour as RRGGBB
+//   e2e_wm checksum WINDOW X Y W H      prints a checksum of what the area shows
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -32,22 +36,80 @@ void iconifyWindow(Display *display, Window window)
     XUnmapWindow(display, window);
 }
 
+unsigned long rgb(XImage *image, int x, int y)
+{
+    return XGetPixel(image, x, y) & 0xFFFFFF;
+}
+
+// Looks at the window's content; returns the exit status.
+int look(Display *display, Window window, const char *what, char **args, int count)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    long numbers[4] = {};
+    for (int i = 0; i < count; ++i)
+        numbers[i] = std::strtol(args[i], nullptr, std::strcmp(what, "find") == 0 ? 16 : 10);
+    int x = 0, y = 0, width = attributes.width, height = attributes.height;
+    if (std::strcmp(what, "pixel") == 0) {
+        x = int(numbers[0]), y = int(numbers[1]), width = 1, height = 1;
+    } else if (std::strcmp(what, "checksum") == 0) {
+        x = int(numbers[0]), y = int(numbers[1]), width = int(numbers[2]), height = int(numbers[3]);
+    }
+    XImage *image =
+        XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return 1;
+    int status = 0;
+    if (std::strcmp(what, "pixel") == 0) {
+        std::printf("%06lX\n", rgb(image, 0, 0));
+    } else if (std::strcmp(what, "checksum") == 0) {
+        unsigned long long hash = 1469598103934665603ULL;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                hash = (hash ^ rgb(image, column, row)) * 1099511628211ULL;
+        std::printf("%016llx\n", hash);
+    } else {
+        status = 1;
+        for (int row = 0; row < height && status; ++row)
+            for (int column = 0; column < width && status; ++column)
+                if (rgb(image, column, row) == (unsigned long)numbers[0]) {
+                    std::printf("%d %d\n", column, row);
+                    status = 0;
+                }
+    }
+    XDestroyImage(image);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-    const bool iconify = argc == 3 && std::strcmp(argv[1], "iconify") == 0;
+    const char *what = argc >= 3 ? argv[1] : "";
+    const bool close = argc == 3 && std::strcmp(what, "close") == 0;
+    const bool iconify = argc == 3 && std::strcmp(what, "iconify") == 0;
+    const bool looking = (argc == 4 && std::strcmp(what, "find") == 0) ||
+                         (argc == 5 && std::strcmp(what, "pixel") == 0) ||
+                         (argc == 7 && std::strcmp(what, "checksum") == 0);
     char *end = nullptr;
-    const unsigned long window = argc == 3 ? std::strtoul(argv[2], &end, 0) : 0;
-    if (!(close || iconify) || window == 0 || *end != '\0') {
-        std::fprintf(stderr, "usage: %s close|iconify WINDOW\n", argv[0]);
+    const unsigned long window = argc >= 3 ? std::strtoul(argv[2], &end, 0) : 0;
+    if (!(close || iconify || looking) || window == 0 || *end != '\0') {
+        std::fprintf(stderr,
+                     "usage: %s close|iconify WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
+                     "checksum WINDOW X Y W H\n",
+                     argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
+    }
+    if (looking) {
+        const int status = look(display, window, what, argv + 3, argc - 3);
+        XCloseDisplay(display);
+        return status;
     }
     if (close)
         closeWindow(display, window);

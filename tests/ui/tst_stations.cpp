@@ -47,8 +47,8 @@ class TestStations : public QObject
 
     std::unique_ptr<TMainForm> mainForm(int stations = 24)
     {
-        WriteBytes(settingsPath(), QByteArray("[General]\r\nStanic=") +
-                                       QByteArray::number(stations) + "\r\n");
+        WriteBytes(settingsPath(),
+                   QByteArray("[General]\r\nStanic=") + QByteArray::number(stations) + "\r\n");
         GoodsCatalogue goods;
         goods.AddItem(QStringLiteral("Pivo"), 25);
         goods.AddItem(QStringLiteral("Chips"), 10);
@@ -99,14 +99,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QList<int>>("lefts");
         QTest::addColumn<QList<int>>("tops");
-        QTest::newRow("700: four a row") << 700 << QList<int>{5, 170, 335, 500, 5}
-                                         << QList<int>{5, 5, 5, 5, 90};
-        QTest::newRow("825: five a row") << 825 << QList<int>{5, 170, 335, 500, 665}
-                                         << QList<int>{5, 5, 5, 5, 5};
-        QTest::newRow("824: four a row") << 824 << QList<int>{5, 170, 335, 500, 5}
-                                         << QList<int>{5, 5, 5, 5, 90};
-        QTest::newRow("100: one a row") << 100 << QList<int>{5, 5, 5, 5, 5}
-                                        << QList<int>{5, 90, 175, 260, 345};
+        QTest::newRow("700: four a row")
+            << 700 << QList<int>{5, 170, 335, 500, 5} << QList<int>{5, 5, 5, 5, 90};
+        QTest::newRow("825: five a row")
+            << 825 << QList<int>{5, 170, 335, 500, 665} << QList<int>{5, 5, 5, 5, 5};
+        QTest::newRow("824: four a row")
+            << 824 << QList<int>{5, 170, 335, 500, 5} << QList<int>{5, 5, 5, 5, 90};
+        QTest::newRow("100: one a row")
+            << 100 << QList<int>{5, 5, 5, 5, 5} << QList<int>{5, 90, 175, 260, 345};
     }
     void layout()
     {

@@ -217,16 +217,16 @@ void TMainForm::buildCentre()
 void TMainForm::nameControls()
 {
     const std::pair<QObject *, const char *> controls[] = {
-        {LB_Zbozi, "LB_Zbozi"},         {P_Left, "P_Left"},
+        {LB_Zbozi, "LB_Zbozi"},           {P_Left, "P_Left"},
         {P_PrimyProdej, "P_PrimyProdej"}, {L_PPaccount, "L_PPaccount"},
-        {L_PPcena, "L_PPcena"},         {Splitter, "Splitter"},
-        {PM_Cenik, "PM_Cenik"},         {PM_Panel, "PM_Panel"},
-        {MI_Close, "MI_Close"},         {MI_Moznosti, "MI_Moznosti"},
-        {MI_Users, "MI_Users"},         {MI_About, "MI_About"},
-        {M_Reporty, "M_Reporty"},       {MI_NewItem, "MI_NewItem"},
-        {MI_EditItem, "MI_EditItem"},   {MI_DelItem, "MI_DelItem"},
-        {MI_SessEdit, "MI_SessEdit"},   {MI_SessCancel, "MI_SessCancel"},
-        {statusBar(), "StatusBar"},     {SB_Message, "SB_Message"},
+        {L_PPcena, "L_PPcena"},           {Splitter, "Splitter"},
+        {PM_Cenik, "PM_Cenik"},           {PM_Panel, "PM_Panel"},
+        {MI_Close, "MI_Close"},           {MI_Moznosti, "MI_Moznosti"},
+        {MI_Users, "MI_Users"},           {MI_About, "MI_About"},
+        {M_Reporty, "M_Reporty"},         {MI_NewItem, "MI_NewItem"},
+        {MI_EditItem, "MI_EditItem"},     {MI_DelItem, "MI_DelItem"},
+        {MI_SessEdit, "MI_SessEdit"},     {MI_SessCancel, "MI_SessCancel"},
+        {statusBar(), "StatusBar"},       {SB_Message, "SB_Message"},
     };
     for (const auto &[control, name] : controls)
         control->setObjectName(QString::fromLatin1(name));
@@ -308,9 +308,7 @@ void TMainForm::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
 }
 
-void TMainForm::OpenSettlement(QWidget *, bool)
-{
-}
+void TMainForm::OpenSettlement(QWidget *, bool) {}
 
 void TMainForm::PostStatus(const QString &text)
 {
@@ -335,8 +333,8 @@ void TMainForm::LB_ZboziDblClick()
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (panel->Account().Active()) {
-            PostStatus(QStringLiteral("Položka přidána na účet PC %1.")
-                           .arg(selected, 2, 10, QChar(u'0')));
+            PostStatus(
+                QStringLiteral("Položka přidána na účet PC %1.").arg(selected, 2, 10, QChar(u'0')));
             panel->AddGoods(FGoodsIndex);
         } else {
             PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));

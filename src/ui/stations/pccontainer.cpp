@@ -55,8 +55,7 @@ int TPC_Container::FSelected() const
 void TPC_Container::CaptionPanels()
 {
     for (TPC_Panel *panel : m_panels)
-        panel->setCaptionText(
-            QStringLiteral("PC %1").arg(panel->StationNo(), 2, 10, QChar(u'0')));
+        panel->setCaptionText(QStringLiteral("PC %1").arg(panel->StationNo(), 2, 10, QChar(u'0')));
 }
 
 // A row holds as many panels as fit the width, at least one. Runs at every repaint of the

@@ -109,9 +109,9 @@ void TPC_Panel::UpdatePanel()
     if (!m_account.Active())
         return;
     const QString &currency = m_grid.Currency();
-    FInetLabel->setText(QStringLiteral("Internet: %1 (%2)")
-                            .arg(FormatSpan(m_account.Elapsed()),
-                                 FormatMoney(m_account.InetPrice(), currency)));
+    FInetLabel->setText(
+        QStringLiteral("Internet: %1 (%2)")
+            .arg(FormatSpan(m_account.Elapsed()), FormatMoney(m_account.InetPrice(), currency)));
     FGoodsLabel->setText(QStringLiteral("Zboží: ") + FormatMoney(m_account.GoodsTotal(), currency));
 }
 
