@@ -246,20 +246,52 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(QDir(folder).filePath(u"log.csv"_s)));
     }
 
-    // The account stays open after a failure; confirming again adds a further, complete entry.
-    void retryAfterFailure()
+    // Confirming again after a failure puts the same sale, with the first attempt's time, only
+    // into the journal that lacks it.
+    void retryWritesOnlyWhatIsMissing()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"log.csv"_s));
-        QVERIFY(!write(dir.path()).ok);
+        int calls = 0;
+        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, dir.path(),
+                            [&] { return pinnedNow().addSecs(60 * calls++); });
+        QVERIFY(!entry.Write().ok);
+        QVERIFY(entry.AnyWritten());
+        QVERIFY(!entry.Written());
         QVERIFY(QDir(dir.path()).rmdir(u"log.csv"_s));
-        const FileResult result = write(dir.path());
+
+        const FileResult result = entry.Write();
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(contents(dir.filePath(u"log.txt"_s)).count(Separator), 2);
-        const QByteArray csv = contents(dir.filePath(u"log.csv"_s));
-        QVERIFY(csv.startsWith(CsvHeader));
-        QCOMPARE(csv.count("\r\n"), 2);
+        QVERIFY(entry.Written());
+        QCOMPARE(contents(dir.filePath(u"log.txt"_s)).count(Separator), 1);
+        QCOMPARE(contents(dir.filePath(u"log.csv"_s)),
+                 CsvHeader + QByteArray("#2406151234;15.6.2024 14:05:09;admin;0:00:00;0,00 K\xe8;"
+                                        "9,50 K\xe8;9,50 K\xe8\r\n"));
+        QVERIFY(entry.Write().ok);
+        QCOMPARE(contents(dir.filePath(u"log.txt"_s)).count(Separator), 1);
+    }
+
+    // An entry that cannot be written whole leaves no part of itself behind.
+    void partialEntryIsCutBack()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(write(dir.path()).ok);
+        const QByteArray before = contents(dir.filePath(u"log.txt"_s));
+        rlimit previous{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit tight = previous;
+        tight.rlim_cur = rlim_t(before.size() + 20);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        const FileResult result = write(dir.path());
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(reason(EFBIG)), qPrintable(result.error));
+        QCOMPARE(contents(dir.filePath(u"log.txt"_s)), before);
     }
 
     // A log.csv created by a write that failed before its header was complete is removed, so the

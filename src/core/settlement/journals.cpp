@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,8 +37,9 @@ QString csvField(const QString &field)
     return u'"' + quoted + u'"';
 }
 
-// Appends `entry` (built only once the file is open, so that it carries the time of writing) and
-// brings the file to the disk. A file this call creates first gets `header`.
+// Appends `entry` (built only once the file is open, so that a first attempt carries the time of
+// writing) and brings the file to the disk. A file this call creates first gets `header`. A
+// failure leaves the file as it was: the created file is removed, a partial entry cut off.
 FileResult appendEntry(const QString &path, const QByteArray &header,
                        const std::function<QByteArray()> &entry)
 {
@@ -51,21 +53,29 @@ FileResult appendEntry(const QString &path, const QByteArray &header,
         return FileResult::failure(DescribeFileError(path, errno));
 
     auto fail = [&](int error) {
+        // Without this the next attempt would find the file and never write its header.
+        if (created)
+            ::unlink(name.constData());
         ::close(fd);
         return FileResult::failure(DescribeFileError(path, error));
     };
-    if (created && !header.isEmpty() && !WriteAll(fd, header)) {
-        const int error = errno;
-        // Without this the next attempt would find the file and never write its header.
-        ::close(fd);
-        ::unlink(name.constData());
-        return FileResult::failure(DescribeFileError(path, error));
-    }
-    if (!WriteAll(fd, entry()))
+    if (created && !header.isEmpty() && !WriteAll(fd, header))
         return fail(errno);
+    struct stat before = {};
+    if (::fstat(fd, &before) != 0)
+        return fail(errno);
+    auto cutBack = [&](int error) {
+        // A device in the file's place cannot be cut, and holds nothing to cut.
+        if (S_ISREG(before.st_mode) && ::ftruncate(fd, before.st_size) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        return FileResult::failure(DescribeFileError(path, error));
+    };
+    if (!WriteAll(fd, entry()))
+        return created ? fail(errno) : cutBack(errno);
     // EINVAL: a pipe or a device in the file's place, which has nothing to sync.
     if (::fsync(fd) != 0 && errno != EINVAL)
-        return fail(errno);
+        return created ? fail(errno) : cutBack(errno);
     if (::close(fd) != 0)
         return FileResult::failure(DescribeFileError(path, errno));
     if (created)
@@ -75,39 +85,67 @@ FileResult appendEntry(const QString &path, const QByteArray &header,
 
 } // namespace
 
+TJournalEntry::TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
+                             double inetPrice, double goodsPrice, const TSettings &settings,
+                             const QString &folder, std::function<QDateTime()> now)
+    : m_accountNo(accountNo), m_user(user), m_inetTime(inetTime), m_inetPrice(inetPrice),
+      m_goodsPrice(goodsPrice), m_settings(settings),
+      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now))
+{}
+
+const QString &TJournalEntry::stamp()
+{
+    if (m_stamp.isEmpty())
+        m_stamp = timestamp(m_now);
+    return m_stamp;
+}
+
+FileResult TJournalEntry::Write()
+{
+    const double totalPrice = m_inetPrice + m_goodsPrice;
+    const QString time = FormatSpan(m_inetTime);
+    const QString inet = MoneyText(m_inetPrice, m_settings);
+    const QString goods = MoneyText(m_goodsPrice, m_settings);
+    const QString total = MoneyText(totalPrice, m_settings);
+
+    if (!m_textWritten) {
+        const FileResult result = appendEntry(m_folder.filePath(JournalTextFile), {}, [&] {
+            const QStringList lines = {
+                u'#' + m_accountNo + QStringLiteral(" [") + stamp() +
+                    QStringLiteral("] Vystavil: ") + m_user,
+                QStringLiteral("Internet ") + time + QStringLiteral(" => cena: ") + inet,
+                QStringLiteral("Cena zboží: ") + goods + QStringLiteral(", celková cena: ") + total,
+                QString(62, u'-'),
+            };
+            return ToCp1250(lines.join(Crlf) + Crlf);
+        });
+        if (!result)
+            return result;
+        m_textWritten = true;
+    }
+    if (!m_csvWritten) {
+        const QByteArray header = ToCp1250(
+            QStringLiteral("účet;čas;uživatel;internet_čas;internet_cena;zboží_cena;cena_celkem") +
+            Crlf);
+        const FileResult result = appendEntry(m_folder.filePath(JournalCsvFile), header, [&] {
+            const QStringList fields = {
+                u'#' + m_accountNo, stamp(), m_user, time, inet, goods, total};
+            QStringList line;
+            for (const QString &field : fields)
+                line << csvField(field);
+            return ToCp1250(line.join(u';') + Crlf);
+        });
+        if (!result)
+            return result;
+        m_csvWritten = true;
+    }
+    return FileResult::success();
+}
+
 FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTime inetTime,
                          double inetPrice, double goodsPrice, const TSettings &settings,
                          const QString &folder, const std::function<QDateTime()> &now)
 {
-    const double totalPrice = inetPrice + goodsPrice;
-    const QString time = FormatSpan(inetTime);
-    const QString inet = MoneyText(inetPrice, settings);
-    const QString goods = MoneyText(goodsPrice, settings);
-    const QString total = MoneyText(totalPrice, settings);
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-
-    FileResult result = appendEntry(dir.filePath(JournalTextFile), {}, [&] {
-        const QStringList lines = {
-            u'#' + accountNo + QStringLiteral(" [") + timestamp(now) +
-                QStringLiteral("] Vystavil: ") + user,
-            QStringLiteral("Internet ") + time + QStringLiteral(" => cena: ") + inet,
-            QStringLiteral("Cena zboží: ") + goods + QStringLiteral(", celková cena: ") + total,
-            QString(62, u'-'),
-        };
-        return ToCp1250(lines.join(Crlf) + Crlf);
-    });
-    if (!result)
-        return result;
-
-    const QByteArray header = ToCp1250(
-        QStringLiteral("účet;čas;uživatel;internet_čas;internet_cena;zboží_cena;cena_celkem") +
-        Crlf);
-    return appendEntry(dir.filePath(JournalCsvFile), header, [&] {
-        const QStringList fields = {
-            u'#' + accountNo, timestamp(now), user, time, inet, goods, total};
-        QStringList line;
-        for (const QString &field : fields)
-            line << csvField(field);
-        return ToCp1250(line.join(u';') + Crlf);
-    });
+    return TJournalEntry(accountNo, user, inetTime, inetPrice, goodsPrice, settings, folder, now)
+        .Write();
 }

@@ -5,6 +5,7 @@
 #include "platform/core/oledatetime.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QString>
 
 #include <functional>
@@ -22,3 +23,34 @@ FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTim
                          double inetPrice, double goodsPrice, const TSettings &settings = Settings,
                          const QString &folder = QString(),
                          const std::function<QDateTime()> &now = {});
+
+// One settlement on its way into both journals. The first Write fixes the entry's date and time;
+// after a failure, Write again puts the same entry only into the journal that does not hold it
+// yet, so that each journal records the sale once. A journal that a failure hit is left as it was
+// before the entry.
+class TJournalEntry
+{
+public:
+    TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
+                  double inetPrice, double goodsPrice, const TSettings &settings = Settings,
+                  const QString &folder = QString(), std::function<QDateTime()> now = {});
+
+    FileResult Write();
+    bool Written() const { return m_textWritten && m_csvWritten; }
+    bool AnyWritten() const { return m_textWritten || m_csvWritten; }
+
+private:
+    const QString &stamp();
+
+    const QString m_accountNo;
+    const QString m_user;
+    const TDateTime m_inetTime;
+    const double m_inetPrice;
+    const double m_goodsPrice;
+    const TSettings &m_settings;
+    const QDir m_folder;
+    const std::function<QDateTime()> m_now;
+    QString m_stamp;
+    bool m_textWritten = false;
+    bool m_csvWritten = false;
+};
