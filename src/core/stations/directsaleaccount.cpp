@@ -50,16 +50,3 @@ void TDirectSaleAccount::AfterRestore()
         m_popup = true;
     notify();
 }
-
-void TDirectSaleAccount::SetGoodsCounts(const std::vector<int32_t> &counts)
-{
-    FGoodsCounts = counts;
-    RecalcGoods();
-    notify();
-}
-
-void TDirectSaleAccount::notify() const
-{
-    if (m_changed)
-        m_changed();
-}

@@ -9,8 +9,6 @@
 class TDirectSaleAccount : public TGoodsAccount
 {
 public:
-    using Notify = std::function<void()>;
-
     explicit TDirectSaleAccount(const GoodsCatalogue &goods);
 
     bool Open() const { return FGoodsTotal > 0; }
@@ -25,15 +23,7 @@ public:
     void RestoreAccount(const QString &accountNo, const std::vector<int32_t> &counts);
     // Recomputes; a non-zero total offers the popup.
     void AfterRestore();
-    // Writes edited counts back and recomputes.
-    void SetGoodsCounts(const std::vector<int32_t> &counts);
-
-    // Called after every change of counts, total, number or popup.
-    void setChanged(Notify changed) { m_changed = std::move(changed); }
 
 private:
-    void notify() const;
-
     bool m_popup = false;
-    Notify m_changed;
 };

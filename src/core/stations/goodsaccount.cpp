@@ -38,6 +38,13 @@ void TGoodsAccount::RecalcGoods()
     FGoodsTotal = sum;
 }
 
+void TGoodsAccount::SetGoodsCounts(const std::vector<int32_t> &counts)
+{
+    FGoodsCounts = counts;
+    RecalcGoods();
+    notify();
+}
+
 void TGoodsAccount::addUnit(int index)
 {
     if (index < 0 || size_t(index) >= FGoodsCounts.size())

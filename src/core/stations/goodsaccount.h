@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One line "%dx %s" per goods index with a positive count, joined by CR LF; an index the
@@ -16,7 +17,10 @@ QString GoodsSummary(const std::vector<int32_t> &counts, const GoodsCatalogue &g
 class TGoodsAccount
 {
 public:
+    using Notify = std::function<void()>;
+
     explicit TGoodsAccount(const GoodsCatalogue &goods) : m_goods(goods) {}
+    virtual ~TGoodsAccount() = default;
 
     const QString &AccountNo() const { return FAccountNo; }
     const std::vector<int32_t> &GoodsCounts() const { return FGoodsCounts; }
@@ -27,8 +31,18 @@ public:
 
     // Recomputes the total (count × current unit price in goods-index order) and the hint.
     void RecalcGoods();
+    // Writes edited counts back (one per goods index) and recomputes.
+    void SetGoodsCounts(const std::vector<int32_t> &counts);
+
+    // Called on the UI thread after every change of state, number, counts or hint.
+    void setChanged(Notify changed) { m_changed = std::move(changed); }
 
 protected:
+    void notify() const
+    {
+        if (m_changed)
+            m_changed();
+    }
     // One more unit at `index`; throws std::out_of_range outside the counts and changes nothing.
     void addUnit(int index);
 
@@ -37,4 +51,5 @@ protected:
     std::vector<int32_t> FGoodsCounts;
     double FGoodsTotal = 0;
     QString FHint;
+    Notify m_changed;
 };

@@ -62,13 +62,6 @@ void TStationAccount::RestoreAccount(const QString &accountNo, const std::vector
     SetGoodsCounts(counts);
 }
 
-void TStationAccount::SetGoodsCounts(const std::vector<int32_t> &counts)
-{
-    FGoodsCounts = counts;
-    RecalcGoods();
-    notify();
-}
-
 TDateTime TStationAccount::StartTime() const
 {
     return FClock ? FClock->StartTime() : 0;
@@ -82,10 +75,4 @@ TDateTime TStationAccount::Elapsed() const
 double TStationAccount::InetPrice() const
 {
     return FClock ? FClock->InetPrice() : 0;
-}
-
-void TStationAccount::notify() const
-{
-    if (m_changed)
-        m_changed();
 }

@@ -11,8 +11,6 @@
 class TStationAccount : public TGoodsAccount
 {
 public:
-    using Notify = std::function<void()>;
-
     TStationAccount(int stationNo, const GoodsCatalogue &goods,
                     const TSettings &settings = Settings, TPC_Thread::Clock now = OleNow);
     ~TStationAccount();
@@ -35,27 +33,20 @@ public:
     void AddGoods(int index);
     // Replaces number and counts of an open account (recovery) and recomputes.
     void RestoreAccount(const QString &accountNo, const std::vector<int32_t> &counts);
-    // Writes edited counts back (same length as the catalogue) and recomputes.
-    void SetGoodsCounts(const std::vector<int32_t> &counts);
 
     // The clock's values; 0 while closed.
     TDateTime StartTime() const;
     TDateTime Elapsed() const;
     double InetPrice() const;
 
-    // Called on the UI thread after every change of state, counts or hint.
-    void setChanged(Notify changed) { m_changed = std::move(changed); }
     // Run on the UI thread by the clock at every cycle.
     void setClockRefresh(Notify refresh) { m_clockRefresh = std::move(refresh); }
 
 private:
-    void notify() const;
-
     const int FStationNo;
     const TSettings &m_settings;
     const TPC_Thread::Clock m_now;
     bool FActive = false;
     std::unique_ptr<TPC_Thread> FClock;
-    Notify m_changed;
     Notify m_clockRefresh;
 };

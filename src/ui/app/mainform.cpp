@@ -10,6 +10,7 @@
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
@@ -67,7 +68,8 @@ QWidget *panel(QWidget *parent, int bevel)
 } // namespace
 
 TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWidget *parent)
-    : QMainWindow(parent), m_administrator(user.administrator), m_settingsPath(settingsPath)
+    : QMainWindow(parent), m_administrator(user.administrator), m_userName(user.name),
+      m_settingsPath(settingsPath)
 {
     buildMenus();
     setWindowTitle(Caption);
@@ -308,7 +310,12 @@ void TMainForm::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
 }
 
-void TMainForm::OpenSettlement(QWidget *, bool) {}
+void TMainForm::OpenSettlement(QWidget *owner, bool settle)
+{
+    TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
+                         [this](const QString &text) { PostStatus(text); });
+    dialog.exec();
+}
 
 void TMainForm::PostStatus(const QString &text)
 {

@@ -113,6 +113,7 @@ private:
 
     bool FConfirmClose = true;
     bool m_administrator = false;
+    QString m_userName;
     bool m_centred = false;
     QString m_settingsPath;
     GoodsCatalogue FGoods;

@@ -1,0 +1,492 @@
+#include "ui/settlement/sesseditform.h"
+
+#include "core/settlement/settlementtexts.h"
+#include "core/stations/accounts.h"
+#include "core/stations/tariff.h"
+#include "platform/ui/exceptionreporter.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/validateedit.h"
+#include "ui/settlement/moneybackform.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+const QColor InfoYellow(0xFF, 0xFF, 0xE1);
+const QColor CountYellow(0xFF, 0xFF, 0xB7);
+const QColor SkyBlue(0xA6, 0xCA, 0xF0);
+const QColor Peach(0xFF, 0xE1, 0xC4);
+const QColor LightOrange(0xFF, 0xC9, 0x93);
+const QColor Green(0, 128, 0);
+
+constexpr int HeaderHeight = 16;
+constexpr int RowTop = 22;
+constexpr int RowStep = 16;
+constexpr int LineStep = 18;
+constexpr int AmountRight = TSessEditForm::InnerWidth - 4;
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setGeometry(geometry);
+    result->setAlignment(alignment);
+    return result;
+}
+
+QLabel *header(QWidget *parent, const char *name, const QString &text, int top, int width)
+{
+    QLabel *result = label(parent, name, text, QRect(0, top, width, HeaderHeight), Qt::AlignCenter);
+    fill(result, SkyBlue);
+    QFont font = result->font();
+    font.setBold(true);
+    result->setFont(font);
+    return result;
+}
+
+// An amount right-aligned so that it ends at `right`.
+QRect amountAt(int right, int top, int width = 90)
+{
+    return QRect(right - width, top, width, LineStep);
+}
+
+QString accountLabel(int accountIndex)
+{
+    return accountIndex < 0 ? QStringLiteral("přímý prodej")
+                            : QStringLiteral("PC %1").arg(accountIndex + 1, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
+                             const TSettings &settings, const QString &userName,
+                             PostStatusFn postStatus)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      FSettle(settle), FAccountIndex(accounts.Selected() - 1), m_accounts(accounts),
+      m_settings(settings), m_userName(userName),
+      m_mainCaption(owner ? owner->window()->windowTitle() : QString()),
+      m_postStatus(std::move(postStatus))
+{
+    setObjectName(QStringLiteral("TSessEditForm"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    FAccountNo = account().AccountNo();
+    setWindowTitle((FSettle ? QStringLiteral("Vyúčtování - %1  [#%2]")
+                            : QStringLiteral("Editace účtu - %1  [#%2]"))
+                       .arg(accountLabel(FAccountIndex), FAccountNo));
+
+    buildGoodsArea();
+    int top = ScrollBox->height() + 4;
+    buildSum(top);
+    if (FSettle)
+        top = P_Sum->geometry().bottom() + 5;
+    L_NadpisSum->setVisible(FSettle);
+    P_Sum->setVisible(FSettle);
+    setFixedSize(InnerWidth, buildControls(top));
+    FormCreate();
+}
+
+TSessEditForm::~TSessEditForm() = default;
+
+TGoodsAccount &TSessEditForm::account() const
+{
+    if (FAccountIndex < 0)
+        return m_accounts.DirectSaleAccount();
+    return m_accounts.Station(FAccountIndex + 1);
+}
+
+void TSessEditForm::buildGoodsArea()
+{
+    const GoodsCatalogue &goods = m_accounts.Goods();
+    const int count = goods.GoodsCount();
+    const int contentHeight = RowTop + RowStep * count + 2;
+    const bool scrolls = contentHeight > MaxGoodsHeight;
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ScrollBox->setGeometry(0, 0, InnerWidth, std::min(contentHeight, MaxGoodsHeight));
+    const int width =
+        InnerWidth - (scrolls ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0);
+    auto *content = new QWidget;
+    content->resize(width, contentHeight);
+    fill(content, InfoYellow);
+    header(content, "L_Header1",
+           QStringLiteral("zboží                   cena [kus]    počet    cena celkem"), 0, width);
+
+    QFont arial(QStringLiteral("Arial"), 8);
+    QFont name = arial;
+    name.setBold(true);
+    FRows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int y = RowTop + RowStep * i;
+        TGoodsRow row;
+        row.NameLabel = label(content, "NameLabel", goods.ItemName(i), QRect(4, y, 112, 14));
+        row.NameLabel->setFont(name);
+        QPalette green = row.NameLabel->palette();
+        green.setColor(QPalette::WindowText, Green);
+        row.NameLabel->setPalette(green);
+        row.PriceLabel = label(content, "PriceLabel", NoAmountText(m_settings),
+                               QRect(116, y, 76, 14), Qt::AlignRight | Qt::AlignVCenter);
+        row.PriceLabel->setFont(arial);
+        row.CountEdit = new TValidateEdit(TValidateEdit::Kind::Integer, content);
+        row.CountEdit->setObjectName(QStringLiteral("CountEdit%1").arg(i));
+        row.CountEdit->setGeometry(195, y, 40, 13);
+        row.CountEdit->setFrame(false);
+        row.CountEdit->setMinimum(0);
+        row.CountEdit->setDisplaySuffix(QStringLiteral(" ks"));
+        row.CountEdit->setRedAboveZero(true);
+        fill(row.CountEdit, CountYellow);
+        row.CountEdit->installEventFilter(this);
+        connect(row.CountEdit, &TValidateEdit::valueChanged, this,
+                [this] { Guarded([this] { KsChange(); }); });
+        row.TotalLabel = label(content, "TotalLabel", NoAmountText(m_settings),
+                               amountAt(width - 4, y - 2, 90).adjusted(0, 2, 0, -4),
+                               Qt::AlignRight | Qt::AlignVCenter);
+        row.TotalLabel->setFont(arial);
+        FRows.push_back(row);
+    }
+    ScrollBox->setWidget(content);
+}
+
+void TSessEditForm::buildSum(int top)
+{
+    L_NadpisSum = label(this, "L_NadpisSum", QStringLiteral("Celkový součet:"),
+                        QRect(0, top, InnerWidth, LineStep), Qt::AlignCenter);
+    QFont heading = L_NadpisSum->font();
+    heading.setBold(true);
+    heading.setUnderline(true);
+    L_NadpisSum->setFont(heading);
+
+    P_Sum = new QWidget(this);
+    P_Sum->setObjectName(QStringLiteral("P_Sum"));
+    fill(P_Sum, Peach);
+    header(P_Sum, "L_Header2",
+           QStringLiteral("položka                   množství      sleva     cena celkem"), 0,
+           InnerWidth);
+
+    auto discountEdit = [this](const char *name, int y) {
+        auto *edit = new TValidateEdit(TValidateEdit::Kind::Real, P_Sum);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setGeometry(196, y + 1, 50, LineStep - 2);
+        edit->setFrame(false);
+        edit->setRedAboveZero(true);
+        fill(edit, LightOrange);
+        edit->installEventFilter(this);
+        connect(edit, &TValidateEdit::valueChanged, this,
+                [this] { Guarded([this] { SlevaChanged(); }); });
+        return edit;
+    };
+    auto kindLabel = [this](const char *name, int y) {
+        QLabel *kind = label(P_Sum, name, m_settings.Mena, QRect(247, y + 1, 24, LineStep - 2));
+        fill(kind, LightOrange);
+        kind->setCursor(Qt::PointingHandCursor);
+        kind->installEventFilter(this);
+        return kind;
+    };
+
+    int y = LineStep;
+    label(P_Sum, "L_Internet", QStringLiteral("Internet ........................."),
+          QRect(4, y, 120, LineStep));
+    L_PocetInet = label(P_Sum, "L_PocetInet", QString(), QRect(124, y, 68, LineStep),
+                        Qt::AlignRight | Qt::AlignVCenter);
+    JVVE_SlevaInet = discountEdit("JVVE_SlevaInet", y);
+    L_SlevaInet = kindLabel("L_SlevaInet", y);
+    L_CenaInet = label(P_Sum, "L_CenaInet", QString(), amountAt(AmountRight, y, 66),
+                       Qt::AlignRight | Qt::AlignVCenter);
+
+    y += LineStep;
+    label(P_Sum, "L_Zbozi", QStringLiteral("Zboží ............................"),
+          QRect(4, y, 120, LineStep));
+    L_PocetZbozi = label(P_Sum, "L_PocetZbozi", QString(), QRect(124, y, 68, LineStep),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi", y);
+    L_SlevaZbozi = kindLabel("L_SlevaZbozi", y);
+    L_CenaZbozi = label(P_Sum, "L_CenaZbozi", QString(), amountAt(AmountRight, y, 66),
+                        Qt::AlignRight | Qt::AlignVCenter);
+
+    // The dotted captions run up to the amounts.
+    y += LineStep;
+    label(
+        P_Sum, "L_Zaokrouhl",
+        QStringLiteral("Zaokrouhlení ..........................................................."),
+        QRect(4, y, AmountRight - 70, LineStep));
+    L_CenaZaokrouhl = label(P_Sum, "L_CenaZaokrouhl", QString(), amountAt(AmountRight, y, 66),
+                            Qt::AlignRight | Qt::AlignVCenter);
+
+    y += LineStep;
+    QLabel *total =
+        label(P_Sum, "L_Celkem",
+              QStringLiteral(
+                  "Celkem ...................................................................."),
+              QRect(4, y, AmountRight - 70, LineStep));
+    L_CenaCelkem = label(P_Sum, "L_CenaCelkem", QString(), amountAt(AmountRight, y, 66),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    L_CenaCelkem->setFont(bold);
+
+    y += LineStep + 2;
+    header(P_Sum, "L_Header3",
+           QStringLiteral("sazba                                        základ               DPH"),
+           y, InnerWidth);
+    y += HeaderHeight;
+    L_DphSazba = label(P_Sum, "L_DphSazba", QString(), QRect(4, y, 80, LineStep));
+    L_DphZaklad =
+        label(P_Sum, "L_DphZaklad", QString(), amountAt(210, y), Qt::AlignRight | Qt::AlignVCenter);
+    L_DphCastka = label(P_Sum, "L_DphCastka", QString(), amountAt(AmountRight, y),
+                        Qt::AlignRight | Qt::AlignVCenter);
+    P_Sum->setGeometry(0, top + LineStep + 2, InnerWidth, y + LineStep + 2);
+}
+
+int TSessEditForm::buildControls(int top)
+{
+    P_Controls = new QWidget(this);
+    P_Controls->setObjectName(QStringLiteral("P_Controls"));
+    P_Controls->setGeometry(0, top, InnerWidth, 38);
+    L_PrijCastka =
+        label(P_Controls, "L_PrijCastka", QStringLiteral("Přijatá částka:"), QRect(6, 8, 96, 22));
+    QFont bold = L_PrijCastka->font();
+    bold.setBold(true);
+    L_PrijCastka->setFont(bold);
+    JVVE_PrijCastka = new TValidateEdit(TValidateEdit::Kind::Real, P_Controls);
+    JVVE_PrijCastka->setObjectName(QStringLiteral("JVVE_PrijCastka"));
+    JVVE_PrijCastka->setGeometry(104, 8, 110, 22);
+    JVVE_PrijCastka->setMinimum(0);
+    JVVE_PrijCastka->setRedAboveZero(true);
+    fill(JVVE_PrijCastka, CountYellow);
+    JVVE_PrijCastka->installEventFilter(this);
+    connect(JVVE_PrijCastka, &TValidateEdit::valueChanged, this,
+            [this] { Guarded([this] { JVVE_PrijCastkaValueChanged(); }); });
+
+    BB_EditEnd = new QPushButton(P_Controls);
+    BB_EditEnd->setObjectName(QStringLiteral("BB_EditEnd"));
+    BB_EditEnd->setAutoDefault(true);
+    connect(BB_EditEnd, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BB_EditEndClick(); }); });
+    if (FSettle) {
+        BB_EditEnd->setText(QStringLiteral("Vyúčtovat"));
+        BB_EditEnd->setGeometry(226, 6, 110, 26);
+        BB_EditEnd->setEnabled(false);
+        setTabOrder(JVVE_PrijCastka, BB_EditEnd);
+    } else {
+        BB_EditEnd->setText(QStringLiteral("Uložit změny"));
+        BB_EditEnd->setGeometry(112, 6, 118, 26);
+        L_PrijCastka->hide();
+        JVVE_PrijCastka->hide();
+    }
+    return top + P_Controls->height();
+}
+
+void TSessEditForm::FormCreate()
+{
+    JVVE_PrijCastka->setDisplaySuffix(u' ' + m_settings.Mena);
+    L_SlevaInet->setText(DiscountKindText(m_inetKind, m_settings));
+    L_SlevaZbozi->setText(DiscountKindText(m_goodsKind, m_settings));
+    LoadCounts();
+    RecalcLines();
+    RecalcTotals();
+}
+
+void TSessEditForm::LoadCounts()
+{
+    const std::vector<int32_t> &counts = account().GoodsCounts();
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        const QSignalBlocker quiet(FRows[i].CountEdit);
+        FRows[i].CountEdit->setValue(i < counts.size() ? counts[i] : 0);
+    }
+}
+
+TSettlementInput TSessEditForm::input() const
+{
+    TSettlementInput in;
+    in.HasInternet = FAccountIndex >= 0;
+    // Frozen while settling; a running clock read afresh while editing.
+    in.InetTime = in.HasInternet ? m_accounts.Station(FAccountIndex + 1).Elapsed() : 0.0;
+    const GoodsCatalogue &goods = m_accounts.Goods();
+    in.Counts.reserve(FRows.size());
+    in.Prices.reserve(FRows.size());
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        in.Counts.push_back(int32_t(std::max(FRows[i].CountEdit->value(), 0.0)));
+        in.Prices.push_back(goods.ItemPrice(int(i)));
+    }
+    in.InetDiscount = JVVE_SlevaInet->value();
+    in.InetDiscountKind = m_inetKind;
+    in.GoodsDiscount = JVVE_SlevaZbozi->value();
+    in.GoodsDiscountKind = m_goodsKind;
+    in.Received = JVVE_PrijCastka->value();
+    return in;
+}
+
+void TSessEditForm::RecalcLines()
+{
+    const TSettlementInput in = input();
+    ComputeLines(in, FTotals);
+    const TSettlementTexts texts = SettlementTexts(in, FTotals, m_settings);
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        FRows[i].PriceLabel->setText(texts.UnitPrices[i]);
+        FRows[i].TotalLabel->setText(texts.LineTotals[i]);
+    }
+}
+
+void TSessEditForm::RecalcTotals()
+{
+    const TSettlementInput in = input();
+    ComputeTotals(in, FTotals, m_settings);
+    const TSettlementTexts texts = SettlementTexts(in, FTotals, m_settings);
+    L_PocetInet->setText(texts.InetTime);
+    L_CenaInet->setText(texts.InetAmount);
+    L_PocetZbozi->setText(texts.GoodsUnits);
+    L_CenaZbozi->setText(texts.GoodsAmount);
+    L_CenaZaokrouhl->setText(texts.Rounding);
+    L_CenaCelkem->setText(texts.Total);
+    L_DphSazba->setText(texts.VatRate);
+    L_DphZaklad->setText(texts.VatBase);
+    L_DphCastka->setText(texts.Vat);
+    // Once the money has been looked at, a bill that grows past it cannot be confirmed.
+    if (FSettle && m_receivedChecked)
+        BB_EditEnd->setEnabled(FTotals.CanSettle);
+}
+
+void TSessEditForm::KsChange()
+{
+    RecalcLines();
+    RecalcTotals();
+}
+
+void TSessEditForm::SlevaChanged()
+{
+    RecalcTotals();
+}
+
+void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
+{
+    TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
+    kind = kind == dkAmount ? dkPercent : dkAmount;
+    kindLabel->setText(DiscountKindText(kind, m_settings));
+    RecalcTotals();
+}
+
+void TSessEditForm::checkReceived()
+{
+    if (!FSettle)
+        return;
+    m_receivedChecked = true;
+    FTotals.CanSettle = JVVE_PrijCastka->value() >= FTotals.Total;
+    BB_EditEnd->setEnabled(FTotals.CanSettle);
+}
+
+void TSessEditForm::JVVE_PrijCastkaValueChanged()
+{
+    RecalcTotals();
+    checkReceived();
+}
+
+bool TSessEditForm::PocetKeyPress(QObject *source, QKeyEvent *event)
+{
+    if (source == JVVE_PrijCastka)
+        checkReceived();
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    focusNextChild();
+    return true;
+}
+
+void TSessEditForm::BB_EditEndClick()
+{
+    if (!FSettle) {
+        std::vector<int32_t> counts;
+        counts.reserve(FRows.size());
+        for (const TGoodsRow &row : FRows)
+            counts.push_back(int32_t(std::max(row.CountEdit->value(), 0.0)));
+        account().SetGoodsCounts(counts);
+        FSaved = true;
+        accept();
+        return;
+    }
+    if (!BB_EditEnd->isEnabled())
+        return;
+    const double received = JVVE_PrijCastka->value();
+    if (received > 0) {
+        TMoneyBackForm change(this, m_mainCaption, m_settings);
+        change.SetAmount(received - FTotals.Total);
+        change.exec();
+    }
+    // A sale that reached neither journal is written as the bill now stands.
+    if (!m_journalEntry || !m_journalEntry->AnyWritten()) {
+        const TSettlementInput in = input();
+        const double inetPrice = in.HasInternet ? InternetPrice(in.InetTime, m_settings) : 0.0;
+        m_journalEntry = std::make_unique<TJournalEntry>(
+            FAccountNo, m_userName, in.InetTime, inetPrice, FTotals.GoodsAmount, m_settings);
+    }
+    const FileResult written = m_journalEntry->Write();
+    if (!written.ok) {
+        MessageBox::error(this, written.error);
+        return;
+    }
+    FSaved = true;
+    accept();
+}
+
+void TSessEditForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TSessEditForm::FormShow()
+{
+    if (FSettle)
+        JVVE_PrijCastka->setFocus(Qt::OtherFocusReason);
+}
+
+bool TSessEditForm::FormCloseQuery()
+{
+    if (!FSettle || FSaved)
+        return true;
+    return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"));
+}
+
+void TSessEditForm::FormClose()
+{
+    if (FSaved && m_postStatus)
+        m_postStatus(QStringLiteral("Učet #%1 byl uložen.").arg(FAccountNo));
+}
+
+// Every way of closing passes the close query: the button, the window's close button and Esc.
+void TSessEditForm::done(int result)
+{
+    if (!FormCloseQuery())
+        return;
+    FormClose();
+    QDialog::done(result);
+}
+
+bool TSessEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == L_SlevaInet || watched == L_SlevaZbozi)) {
+        Guarded([&] { L_SlevaDruhClick(static_cast<QLabel *>(watched)); });
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<TValidateEdit *>(watched))
+        return PocetKeyPress(watched, static_cast<QKeyEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/settlement/journals.h"
+#include "core/settlement/settlement.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class TAccounts;
+class TGoodsAccount;
+class TValidateEdit;
+
+// The one dialog that settles the selected account (settle mode: the bill, the money received,
+// the journals) or corrects its goods counts (edit mode). The caller ends or clears a settled
+// account afterwards, whatever the outcome.
+class TSessEditForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int InnerWidth = 342;
+    static constexpr int MaxGoodsHeight = 280;
+    using PostStatusFn = std::function<void(const QString &)>;
+
+    TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts, const TSettings &settings,
+                  const QString &userName, PostStatusFn postStatus);
+    ~TSessEditForm() override;
+
+    bool Saved() const { return FSaved; }
+    const TSettlementTotals &Totals() const { return FTotals; }
+
+    void LoadCounts();
+    void RecalcLines();
+    void RecalcTotals();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct TGoodsRow
+    {
+        QLabel *NameLabel;
+        QLabel *PriceLabel;
+        TValidateEdit *CountEdit;
+        QLabel *TotalLabel;
+    };
+
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void KsChange();
+    void SlevaChanged();
+    void L_SlevaDruhClick(QLabel *kindLabel);
+    void JVVE_PrijCastkaValueChanged();
+    bool PocetKeyPress(QObject *source, QKeyEvent *event);
+    void BB_EditEndClick();
+
+    void buildGoodsArea();
+    void buildSum(int top);
+    int buildControls(int top);
+    TSettlementInput input() const;
+    TGoodsAccount &account() const;
+    void checkReceived();
+
+    const bool FSettle;
+    bool FSaved = false;
+    const int FAccountIndex;
+    QString FAccountNo;
+    TAccounts &m_accounts;
+    const TSettings &m_settings;
+    const QString m_userName;
+    const QString m_mainCaption;
+    PostStatusFn m_postStatus;
+    std::vector<TGoodsRow> FRows;
+    TSettlementTotals FTotals;
+    TDiscountKind m_inetKind = dkAmount;
+    TDiscountKind m_goodsKind = dkAmount;
+    bool m_receivedChecked = false;
+    // Kept across confirmations, so that a retry writes the same sale where it is missing.
+    std::unique_ptr<TJournalEntry> m_journalEntry;
+
+    QScrollArea *ScrollBox;
+    QLabel *L_NadpisSum;
+    QWidget *P_Sum;
+    QLabel *L_PocetInet, *L_SlevaInet, *L_CenaInet;
+    QLabel *L_PocetZbozi, *L_SlevaZbozi, *L_CenaZbozi;
+    QLabel *L_CenaZaokrouhl, *L_CenaCelkem;
+    QLabel *L_DphSazba, *L_DphZaklad, *L_DphCastka;
+    TValidateEdit *JVVE_SlevaInet, *JVVE_SlevaZbozi;
+    QWidget *P_Controls;
+    QLabel *L_PrijCastka;
+    TValidateEdit *JVVE_PrijCastka;
+    QPushButton *BB_EditEnd;
+};

@@ -1,0 +1,320 @@
+#include "core/stations/accounts.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/validateedit.h"
+#include "testsupport.h"
+#include "ui/settlement/moneybackform.h"
+#include "ui/settlement/sesseditform.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString text(const QWidget *dialog, const char *name)
+{
+    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+TValidateEdit *edit(const QWidget *dialog, const QString &name)
+{
+    return dialog->findChild<TValidateEdit *>(name);
+}
+
+QPushButton *button(const QWidget *dialog)
+{
+    return dialog->findChild<QPushButton *>(QStringLiteral("BB_EditEnd"));
+}
+
+// Types a value into an edit and leaves it with Enter, as a cashier does.
+void type(TValidateEdit *target, const QString &value)
+{
+    target->setFocus();
+    target->selectAll();
+    QTest::keyClicks(target, value);
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestSessEditForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_startDir;
+    TSettings m_settings;
+    GoodsCatalogue m_goods;
+    QStringList m_messages;
+    bool m_answer = true;
+    QStringList m_status;
+    QStringList m_changeDue;
+
+    // Shown and active, so that focus moves as it does for a cashier.
+    std::unique_ptr<TSessEditForm> dialog(TAccounts &accounts, bool settle)
+    {
+        auto form = std::make_unique<TSessEditForm>(
+            nullptr, settle, accounts, m_settings, QStringLiteral("Jana"),
+            [this](const QString &text) { m_status << text; });
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the dialog did not become active");
+        return form;
+    }
+
+    // Answers the change-due dialog as soon as it shows, noting what it said.
+    void answerChangeDue()
+    {
+        QTimer::singleShot(0, this, [this] {
+            auto *change = qobject_cast<TMoneyBackForm *>(QApplication::activeModalWidget());
+            if (!change)
+                return answerChangeDue();
+            m_changeDue << change->windowTitle() + u'|' + text(change, "L_MoneyBack");
+            button(change)->click();
+        });
+    }
+
+    QByteArray journal(const char *name) const
+    {
+        return ReadBytes(m_dir.filePath(QString::fromLatin1(name)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PinCzechRegionalSettings();
+        m_startDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        m_goods.AddItem(QStringLiteral("Pivo"), 25);
+        m_goods.AddItem(QStringLiteral("Chips"), 10);
+        m_goods.AddItem(QStringLiteral("Voda"), 0);
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
+
+    void init()
+    {
+        m_messages.clear();
+        m_status.clear();
+        m_changeDue.clear();
+        m_answer = true;
+        QFile::remove(m_dir.filePath(QStringLiteral("log.txt")));
+        QFile::remove(m_dir.filePath(QStringLiteral("log.csv")));
+        MessageBox::setResponder([this](const MessageBox::Request &request) {
+            m_messages << request.title + u'|' + request.text;
+            return m_answer ? QMessageBox::Yes : QMessageBox::No;
+        });
+    }
+
+    void settleModeShowsTheBill()
+    {
+        TAccounts accounts(3, m_goods, m_settings);
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        station.AddGoods(0);
+        station.AddGoods(0);
+        station.AddGoods(1);
+        QTRY_VERIFY(station.Elapsed() > 0 || station.InetPrice() == 0);
+        station.FreezeClock();
+        auto form = dialog(accounts, true);
+
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Vyúčtování - PC 02  [#%1]").arg(station.AccountNo()));
+        QCOMPARE(form->width(), 342);
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit0"))->value(), 2.0);
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit2"))->value(), 0.0);
+        QCOMPARE(text(form.get(), "L_PocetZbozi"), QStringLiteral("3 ks"));
+        QCOMPARE(text(form.get(), "L_CenaZbozi"), QStringLiteral("60,00 Kč"));
+        QCOMPARE(text(form.get(), "L_DphSazba"), QStringLiteral("19,00 %"));
+        QVERIFY(form->findChild<QWidget *>(QStringLiteral("P_Sum"))->isVisible());
+        QVERIFY(!button(form.get())->isEnabled());
+        QCOMPARE(button(form.get())->text(), QStringLiteral("Vyúčtovat"));
+        QCOMPARE(form->focusWidget(), edit(form.get(), QStringLiteral("JVVE_PrijCastka")));
+    }
+
+    // The button follows the money received: below the total, the total itself, above it.
+    void receivedAmountEnablesTheButton_data()
+    {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("below") << "34,99" << false << QString();
+        QTest::newRow("exact") << "35" << true << "Peníze nazpět: 0,00 Kč";
+        QTest::newRow("above") << "100" << true << "Peníze nazpět: 65,00 Kč";
+    }
+    void receivedAmountEnablesTheButton()
+    {
+        QFETCH(QString, received);
+        QFETCH(bool, enabled);
+        QFETCH(QString, change);
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.DirectSaleAccount().AddGoods(1);
+        auto form = dialog(accounts, true);
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("35,00 Kč"));
+        QCOMPARE(text(form.get(), "L_PocetInet"), QStringLiteral("0:00:00"));
+        QCOMPARE(text(form.get(), "L_CenaInet"), QStringLiteral("0,00 Kč"));
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), received);
+        QCOMPARE(button(form.get())->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        answerChangeDue();
+        button(form.get())->click();
+        QCOMPARE(m_changeDue, QStringList{u'|' + change});
+        QVERIFY(form->Saved());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_status, QStringList{QStringLiteral("Učet #%1 byl uložen.")
+                                           .arg(accounts.DirectSaleAccount().AccountNo())});
+        QVERIFY(journal("log.txt").contains("Vystavil: Jana"));
+        QVERIFY(journal("log.csv").contains(";35,00 K\xe8\r\n"));
+    }
+
+    // A bill of 0 is confirmed after Enter in the received amount; nothing received, no change.
+    void zeroBillAfterEnter()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(2);
+        auto form = dialog(accounts, true);
+        QVERIFY(!button(form.get())->isEnabled());
+        QTest::keyClick(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), Qt::Key_Return);
+        QVERIFY(button(form.get())->isEnabled());
+        QCOMPARE(form->focusWidget(), button(form.get()));
+        QTest::keyClick(button(form.get()), Qt::Key_Return);
+        QVERIFY(form->Saved());
+        QVERIFY(m_changeDue.isEmpty());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // A discount kind clicked twice returns to the currency and to the totals it had.
+    void discountKinds()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        for (int i = 0; i < 4; ++i)
+            accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("10"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("90,00 Kč"));
+        auto *kind = form->findChild<QLabel *>(QStringLiteral("L_SlevaZbozi"));
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QCOMPARE(kind->text(), QStringLiteral("%"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("90,00 Kč"));
+        QCOMPARE(text(form.get(), "L_CenaZbozi"), QStringLiteral("90,00 Kč"));
+        type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("50"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QCOMPARE(kind->text(), QStringLiteral("Kč"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
+        // A count raised after the money was counted takes the button away again.
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("50"));
+        QVERIFY(button(form.get())->isEnabled());
+        type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("1"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("60,00 Kč"));
+        QVERIFY(!button(form.get())->isEnabled());
+    }
+
+    void cancelQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No keeps it open") << false;
+        QTest::newRow("Yes closes it") << true;
+    }
+    void cancelQuestion()
+    {
+        QFETCH(bool, answer);
+        m_answer = answer;
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        QVERIFY(!form->close() == !answer);
+        QCOMPARE(m_messages,
+                 QStringList{form->windowTitle() +
+                             QStringLiteral("|Opravdu si přejete stornovat tento účet?")});
+        QCOMPARE(form->isVisible(), !answer);
+        QVERIFY(!form->Saved());
+        QVERIFY(m_status.isEmpty());
+        QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
+    }
+
+    // A journal that cannot be written keeps the bill open; confirming again writes it once.
+    void failingJournalIsRetried()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("30"));
+        answerChangeDue();
+        button(form.get())->click();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].contains(QStringLiteral("log.csv")));
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->Saved());
+
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
+        answerChangeDue();
+        button(form.get())->click();
+        QVERIFY(form->Saved());
+        QCOMPARE(m_changeDue.size(), 2);
+        QCOMPARE(journal("log.txt").count("Vystavil"), 1);
+        QCOMPARE(journal("log.csv").count("\r\n"), 2);
+    }
+
+    void editModeWritesCountsBack()
+    {
+        TAccounts accounts(4, m_goods, m_settings);
+        accounts.Select(4);
+        TStationAccount &station = accounts.Station(4);
+        station.StartSession();
+        station.AddGoods(1);
+        auto form = dialog(accounts, false);
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Editace účtu - PC 04  [#%1]").arg(station.AccountNo()));
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("P_Sum"))->isVisible());
+        QVERIFY(!edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->isVisible());
+        QCOMPARE(button(form.get())->text(), QStringLiteral("Uložit změny"));
+        QCOMPARE(button(form.get())->x(), 112);
+        QVERIFY(button(form.get())->isEnabled());
+
+        type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("0"));
+        button(form.get())->click();
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(station.Active());
+        QCOMPARE(station.GoodsTotal(), 0.0);
+        QCOMPARE(station.Hint(), QString());
+        QCOMPARE(m_status,
+                 QStringList{QStringLiteral("Učet #%1 byl uložen.").arg(station.AccountNo())});
+
+        // Closed without saving, nothing changes.
+        auto again = dialog(accounts, false);
+        type(edit(again.get(), QStringLiteral("CountEdit0")), QStringLiteral("3"));
+        QVERIFY(again->close());
+        QCOMPARE(station.GoodsCounts(), std::vector<int32_t>(3, 0));
+    }
+
+    void twentyEntriesScroll()
+    {
+        GoodsCatalogue goods;
+        for (int i = 0; i < 20; ++i)
+            goods.AddItem(QStringLiteral("Zboží %1").arg(i), 1 + i);
+        TAccounts accounts(1, goods, m_settings);
+        auto form = dialog(accounts, false);
+        auto *area = form->findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+        QCOMPARE(area->height(), 280);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(
+            form->findChildren<TValidateEdit *>(QRegularExpression(QStringLiteral("^CountEdit")))
+                .size(),
+            20);
+    }
+};
+
+QTEST_MAIN(TestSessEditForm)
+#include "tst_sesseditform.moc"
