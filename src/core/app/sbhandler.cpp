@@ -1,16 +1,20 @@
 #include "core/app/sbhandler.h"
 
+#include "platform/core/threadpriority.h"
+
 #include <QMetaObject>
 
-TSBHandler::TSBHandler(PanelWriter writePanel) : m_writePanel(std::move(writePanel))
-{
-    start(QThread::LowPriority);
-}
+TSBHandler::TSBHandler(PanelWriter writePanel)
+    : m_writePanel(std::move(writePanel)), m_thread([this] {
+          LowerThreadPriority();
+          run();
+      })
+{}
 
 TSBHandler::~TSBHandler()
 {
     RequestStop();
-    wait();
+    m_thread.join();
 }
 
 void TSBHandler::PostStatus(const QString &text)

@@ -2,18 +2,17 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 // The transient message line of a status bar: shows each posted text for about a second, then
 // clears it. The panel is written on the thread that created the handler (the UI thread).
-class TSBHandler : public QThread
+class TSBHandler
 {
-    Q_OBJECT
 public:
     // Sets the panel's text; called on the creating thread only.
     using PanelWriter = std::function<void(const QString &)>;
@@ -25,17 +24,17 @@ public:
     explicit TSBHandler(PanelWriter writePanel);
     // Stops the thread and waits for it; every wait of the thread breaks on the stop, so this
     // returns promptly, and the panel is never written after it.
-    ~TSBHandler() override;
+    ~TSBHandler();
+    TSBHandler(const TSBHandler &) = delete;
+    TSBHandler &operator=(const TSBHandler &) = delete;
 
     // Replaces the pending text; returns at once and never touches the panel.
     void PostStatus(const QString &text);
     // Asks the loop to end without waiting for it.
     void RequestStop();
 
-protected:
-    void run() override;
-
 private:
+    void run();
     bool sleepFor(std::chrono::milliseconds span); // false when stopped
     bool writeOnUiThread(const QString &text);     // false when stopped
 
@@ -48,4 +47,5 @@ private:
     QString m_shown; // what the loop last had written: the panel's current text
     bool m_stop = false;
     quint64 m_writesDone = 0;
+    std::thread m_thread; // last: it starts after everything it uses
 };

@@ -1,6 +1,7 @@
 #include "core/stations/pcthread.h"
 
 #include "core/stations/tariff.h"
+#include "platform/core/threadpriority.h"
 
 #include <QMetaObject>
 
@@ -14,12 +15,16 @@ TPC_Thread::TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings
 TPC_Thread::~TPC_Thread()
 {
     Terminate();
-    wait();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void TPC_Thread::Start()
 {
-    start(QThread::LowPriority);
+    m_thread = std::thread([this] {
+        LowerThreadPriority();
+        run();
+    });
 }
 
 void TPC_Thread::Suspend()

@@ -4,18 +4,19 @@
 #include "platform/core/oledatetime.h"
 
 #include <QObject>
-#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 // The session clock of one open station: every cycle it computes the elapsed time and its price
 // by the tariff on its own thread, then has the UI thread run the panel's refresh and waits for
-// it. Created on the UI thread; the refresh runs there.
-class TPC_Thread : public QThread
+// it. Created on the UI thread; the refresh runs there. The thread runs one step below normal
+// priority.
+class TPC_Thread
 {
 public:
     static constexpr std::chrono::milliseconds Cycle{200};
@@ -28,7 +29,9 @@ public:
                Clock now = OleNow);
     // Terminates the clock and waits for it: every wait of the thread breaks on the
     // termination, so this returns at once, and the refresh never runs afterwards.
-    ~TPC_Thread() override;
+    ~TPC_Thread();
+    TPC_Thread(const TPC_Thread &) = delete;
+    TPC_Thread &operator=(const TPC_Thread &) = delete;
 
     void Start();
     void SetStartTime(TDateTime start) { FStartTime = start; }
@@ -44,10 +47,8 @@ public:
     // Ends the clock for good, also a suspended one, without another cycle.
     void Terminate();
 
-protected:
-    void run() override;
-
 private:
+    void run();
     bool computeCycle();      // false when terminated
     bool refreshOnUiThread(); // false when terminated
     bool sleepFor(std::chrono::milliseconds span);
@@ -67,4 +68,5 @@ private:
     bool m_frozen = false;
     bool m_stop = false;
     quint64 m_refreshesDone = 0;
+    std::thread m_thread; // last: it starts after everything it uses
 };
