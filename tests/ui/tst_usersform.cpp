@@ -207,7 +207,11 @@ private Q_SLOTS:
         Dialog dialog(users);
         dialog.select(u"Alice"_s);
         QCOMPARE(dialog.icons(1), (QList<int>{0}));
-        dialog.password->clear();
+        // Backspace takes the whole stand-in, not one of its characters.
+        dialog.password->setFocus();
+        dialog.password->end(false);
+        QTest::keyClick(dialog.password, Qt::Key_Backspace);
+        QCOMPARE(dialog.password->text(), QString());
         QCOMPARE(dialog.icons(1), (QList<int>{0, 2}));
         QVERIFY(users.HasNoPassword(storeIndexOf(users, u"Alice"_s)));
         QTRY_COMPARE(dialog.status(), u"Aktualizace uživatelského účtu..."_s);
@@ -217,14 +221,17 @@ private Q_SLOTS:
     // file has been written and read again.
     void typedPasswordThenRoleChange_data()
     {
+        QTest::addColumn<bool>("selectAll");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("logsOn");
-        QTest::newRow("replacing the stand-in") << u"nové heslo"_s << u"nové heslo"_s;
+        QTest::newRow("over the selected stand-in") << true << u"nové heslo"_s << u"nové heslo"_s;
+        QTest::newRow("after the stand-in") << false << u"heslo"_s << u"heslo"_s;
         const QString long40 = QString(40, u'x');
-        QTest::newRow("field takes 32") << long40 << long40.left(32);
+        QTest::newRow("field takes 32") << true << long40 << long40.left(32);
     }
     void typedPasswordThenRoleChange()
     {
+        QFETCH(bool, selectAll);
         QFETCH(QString, typed);
         QFETCH(QString, logsOn);
         {
@@ -232,7 +239,10 @@ private Q_SLOTS:
             Dialog dialog(users);
             dialog.select(u"bob"_s);
             dialog.password->setFocus();
-            dialog.password->selectAll();
+            if (selectAll)
+                dialog.password->selectAll();
+            else
+                dialog.password->end(false);
             type(dialog.password, typed);
             dialog.role->setCurrentIndex(urAdmin);
             dialog.enabled->click();

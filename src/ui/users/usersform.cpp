@@ -57,16 +57,22 @@ protected:
     }
 };
 
-// Windows-1250 text only, as users.dat holds it; the stand-in itself is let through.
+// Windows-1250 text only, as users.dat holds it. The first keystroke in a field that shows the
+// stand-in replaces all of it, so that typing after the asterisks gives just what was typed.
 class PasswordValidator : public QValidator
 {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
-        QString typed = input;
-        typed.remove(TUsersForm::PasswordStandIn.at(0));
-        return IsCp1250Text(typed) ? Acceptable : Invalid;
+        const QChar standIn = TUsersForm::PasswordStandIn.at(0);
+        if (input == TUsersForm::PasswordStandIn)
+            return Acceptable;
+        if (input.contains(standIn)) {
+            pos -= int(input.left(pos).count(standIn));
+            input.remove(standIn);
+        }
+        return IsCp1250Text(input) ? Acceptable : Invalid;
     }
 };
 
