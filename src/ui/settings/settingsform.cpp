@@ -232,7 +232,7 @@ void TSettingsForm::done(int result)
 }
 
 // A value the user did not touch goes back as it was, not as the edit rounded or cut it.
-double TSettingsForm::number(TValidateEdit *edit, double current) const
+double TSettingsForm::number(TValidateEdit *edit, double current)
 {
     edit->commit();
     return edit->text() == m_loaded.value(edit) ? current : edit->value();

@@ -44,7 +44,7 @@ private:
     void placeControls();
     void load(TValidateEdit *edit, double value);
     void load(TValidateEdit *edit, const QString &value);
-    double number(TValidateEdit *edit, double current) const;
+    double number(TValidateEdit *edit, double current);
     QString text(TValidateEdit *edit, const QString &current) const;
 
     TSettings &m_settings;
