@@ -1,5 +1,6 @@
 #include "ui/users/logonform.h"
 
+#include "core/users/usernameorder.h"
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
 #include "platform/ui/exceptionreporter.h"
@@ -14,8 +15,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -106,12 +105,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     grid->addWidget(E_Password, 2, 1);
 
     FAttempts = 0;
-    QList<TUserListItem> accounts;
-    m_users.ListUsers(accounts, false);
-    std::stable_sort(accounts.begin(), accounts.end(), [](const auto &a, const auto &b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-    });
-    for (const TUserListItem &account : accounts)
+    for (const TUserListItem &account : UserNameOrder().Sorted(m_users, false))
         CB_Users->addItem(account.Name, account.Index);
     if (CB_Users->count() > 0)
         CB_Users->setCurrentIndex(0);

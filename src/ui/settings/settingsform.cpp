@@ -1,0 +1,259 @@
+#include "ui/settings/settingsform.h"
+
+#include "core/settings/settings.h"
+#include "platform/core/weburl.h"
+#include "platform/ui/exceptionreporter.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor PaleYellow(0xFF, 0xFF, 0xB7);
+const QString Placeholder = QStringLiteral("%s");
+constexpr int DesignWidth = 317;
+constexpr int DesignHeight = 127;
+constexpr int Margin = 8;
+constexpr int RowHeight = 24;
+
+void styleEdit(TValidateEdit *edit)
+{
+    QFont font = edit->font();
+    font.setBold(true);
+    edit->setFont(font);
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, PaleYellow);
+    edit->setPalette(palette);
+    if (!edit->isNumeric())
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// The run of blanks that the label leaves for its edit: start and length, or length 0.
+std::pair<qsizetype, qsizetype> blankRun(const QString &text)
+{
+    const qsizetype start = text.indexOf(QStringLiteral("   "));
+    if (start < 0)
+        return {text.size(), 0};
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) == u' ')
+        ++end;
+    return {start, end - start};
+}
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("Možnosti nastavení"));
+    PG_Nastaveni = new QTabWidget(this);
+    PG_Nastaveni->setObjectName(QStringLiteral("PG_Nastaveni"));
+    PG_Nastaveni->tabBar()->setAttribute(Qt::WA_Hover);
+    PG_Nastaveni->setUsesScrollButtons(false);
+
+    using Kind = TValidateEdit::Kind;
+    QWidget *general = addPage(QStringLiteral("TS_Obecne"), QStringLiteral("Obecné"));
+    JVVE_Stanic =
+        addRow(general, QStringLiteral("L_Stanic"), QStringLiteral("Celkový počet stanic:"),
+               QStringLiteral("JVVE_Stanic"), Kind::Integer, 28);
+    JVVE_Stanic->setMaxLength(2);
+    JVVE_Stanic->setMinimum(TSettings::MinStanic);
+    JVVE_DPH = addRow(general, QStringLiteral("L_DPH"), QStringLiteral("Sazba DPH:            %"),
+                      QStringLiteral("JVVE_DPH"), Kind::Real);
+    JVVE_DPH->setMinimum(0);
+    JVVE_DPH->setMaximum(100);
+    JVVE_Mena = addRow(general, QStringLiteral("L_Mena"), QStringLiteral("Měna:"),
+                       QStringLiteral("JVVE_Mena"), Kind::Letters, 28);
+    JVVE_Mena->setMaxLength(2);
+
+    QWidget *internet =
+        addPage(QStringLiteral("TS_Uctovani"), QStringLiteral("Účtování internetu"));
+    JVVE_FixedCost = addRow(internet, QStringLiteral("L_FixedCost"),
+                            QStringLiteral("Pevná sazba při zahájení sezení               %s"),
+                            QStringLiteral("JVVE_FixedCost"), Kind::Real);
+    JVVE_TSLength = addRow(internet, QStringLiteral("L_TSLength"),
+                           QStringLiteral("Velikost časového okna (timeslot)               sekund"),
+                           QStringLiteral("JVVE_TSLength"), Kind::Integer);
+    // A slot of no length would price nothing; the tariff falls back to its default for 0.
+    JVVE_TSLength->setMinimum(1);
+    JVVE_TSLength->setMaximum(std::numeric_limits<uint32_t>::max());
+    JVVE_TSCost = addRow(internet, QStringLiteral("L_TSCost"),
+                         QStringLiteral("Cena časového okna               %s"),
+                         QStringLiteral("JVVE_TSCost"), Kind::Real);
+    L_FixedCost = m_rows[internet].at(0).label;
+    L_TSCost = m_rows[internet].at(2).label;
+
+    QWidget *contact = addPage(QStringLiteral("TS_Kontakt"), QStringLiteral("Kontakt"));
+    JVVE_Web = addRow(contact, QStringLiteral("L_Web"), QStringLiteral("Web:"),
+                      QStringLiteral("JVVE_Web"), Kind::AnyText, 220);
+    JVVE_Web->setMaxLength(32);
+    JVVE_Phone = addRow(contact, QStringLiteral("L_Phone"), QStringLiteral("Telefon:"),
+                        QStringLiteral("JVVE_Phone"), Kind::LettersDigits, 220);
+    JVVE_Phone->setMaxLength(32);
+    JVVE_Web->installEventFilter(this);
+
+    FormCreate();
+    placeControls();
+    PG_Nastaveni->setCurrentIndex(0);
+}
+
+void TSettingsForm::Execute(QWidget *owner, TSettings &settings)
+{
+    TSettingsForm form(owner, settings);
+    form.exec();
+}
+
+QWidget *TSettingsForm::addPage(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget(PG_Nastaveni);
+    page->setObjectName(name);
+    PG_Nastaveni->addTab(page, caption);
+    m_pages << page;
+    return page;
+}
+
+TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, const QString &text,
+                                     const QString &editName, TValidateEdit::Kind kind, int width)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(labelName);
+    label->setTextFormat(Qt::PlainText);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+
+    auto *edit = new TValidateEdit(kind, page);
+    edit->setObjectName(editName);
+    styleEdit(edit);
+    edit->installEventFilter(this);
+    m_rows[page].append({label, edit, width});
+    return edit;
+}
+
+void TSettingsForm::FormCreate()
+{
+    for (QLabel *label : {L_FixedCost, L_TSCost})
+        label->setText(label->text().replace(Placeholder, m_settings.Mena));
+
+    JVVE_Stanic->setMaximum(TSettings::MaxStanic);
+    load(JVVE_Stanic, m_settings.Stanic);
+    load(JVVE_DPH, m_settings.DPH);
+    load(JVVE_Mena, m_settings.Mena);
+    load(JVVE_FixedCost, m_settings.CenaFixed);
+    load(JVVE_TSLength, m_settings.TimeSlotLength);
+    load(JVVE_TSCost, m_settings.CenaTimeSlot);
+    load(JVVE_Web, m_settings.Web);
+    load(JVVE_Phone, m_settings.Telefon);
+}
+
+void TSettingsForm::load(TValidateEdit *edit, double value)
+{
+    edit->setValue(value);
+    m_loaded[edit] = edit->text();
+}
+
+void TSettingsForm::load(TValidateEdit *edit, const QString &value)
+{
+    edit->setText(value);
+    m_loaded[edit] = edit->text();
+}
+
+// Each edit sits over its label's blanks, or right after a label that has none, so that the
+// currency or unit follows the number.
+void TSettingsForm::placeControls()
+{
+    const QFontMetrics metrics(m_rows.value(m_pages.first()).first().label->font());
+    const int blank = metrics.horizontalAdvance(u' ');
+    const int editHeight = metrics.height() + 2;
+    int width = DesignWidth;
+    for (QWidget *page : std::as_const(m_pages)) {
+        int top = Margin;
+        for (const Row &row : m_rows.value(page)) {
+            const QString text = row.label->text();
+            const int labelWidth = metrics.horizontalAdvance(text);
+            row.label->setGeometry(Margin, top, labelWidth + 2, editHeight);
+            const auto [start, length] = blankRun(text);
+            const int lead = metrics.horizontalAdvance(text.left(start));
+            const int editWidth =
+                length > 0 ? metrics.horizontalAdvance(text.mid(start, length)) - 2 * blank
+                           : row.width;
+            row.edit->setGeometry(Margin + lead + blank, top, editWidth, editHeight);
+            width = std::max({width, Margin + labelWidth + 2 * Margin,
+                              row.edit->geometry().right() + 3 * Margin});
+            top += RowHeight;
+        }
+    }
+    const int height = std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                                  3 * RowHeight + 3 * Margin);
+    PG_Nastaveni->setGeometry(0, 0, width, height);
+    setFixedSize(width, height);
+}
+
+bool TSettingsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter moves on to the next control and goes no further.
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+        focusNextChild();
+        return true;
+    }
+    if (watched == JVVE_Web && event->type() == QEvent::MouseButtonDblClick)
+        Guarded([this] { JVVE_WebDblClick(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSettingsForm::JVVE_WebDblClick()
+{
+    if (JVVE_Web->text().isEmpty())
+        return;
+    const QUrl url = WebAddressUrl(JVVE_Web->text());
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+void TSettingsForm::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        Guarded([this] { FormClose(); });
+    }
+    QDialog::done(result);
+}
+
+// A value the user did not touch goes back as it was, not as the edit rounded or cut it.
+double TSettingsForm::number(TValidateEdit *edit, double current)
+{
+    edit->commit();
+    return edit->text() == m_loaded.value(edit) ? current : edit->value();
+}
+
+QString TSettingsForm::text(TValidateEdit *edit, const QString &current) const
+{
+    return edit->text() == m_loaded.value(edit) ? current : edit->text();
+}
+
+void TSettingsForm::FormClose()
+{
+    m_settings.Stanic = int32_t(number(JVVE_Stanic, m_settings.Stanic));
+    m_settings.DPH = number(JVVE_DPH, m_settings.DPH);
+    m_settings.Mena = text(JVVE_Mena, m_settings.Mena);
+    m_settings.CenaFixed = number(JVVE_FixedCost, m_settings.CenaFixed);
+    m_settings.TimeSlotLength = uint32_t(number(JVVE_TSLength, m_settings.TimeSlotLength));
+    m_settings.CenaTimeSlot = number(JVVE_TSCost, m_settings.CenaTimeSlot);
+    m_settings.Web = text(JVVE_Web, m_settings.Web);
+    m_settings.Telefon = text(JVVE_Phone, m_settings.Telefon);
+    // The owner repaints: amounts show the new currency, the station grid is laid out again.
+    if (QWidget *owner = parentWidget())
+        owner->window()->update();
+}

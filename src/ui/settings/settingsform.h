@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/validateedit.h"
+
+#include <QDialog>
+#include <QHash>
+
+struct TSettings;
+class QLabel;
+class QTabWidget;
+
+// The administrator's settings: stations, VAT, currency, the internet tariff and the café's
+// contact values. No OK or Cancel: however it is closed, every field goes back into the
+// settings, and the owner's window is repainted.
+class TSettingsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TSettingsForm(QWidget *owner, TSettings &settings);
+
+    // A new dialog, shown modally over the owner.
+    static void Execute(QWidget *owner, TSettings &settings);
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Row
+    {
+        QLabel *label;
+        TValidateEdit *edit;
+        int width; // of an edit that follows its label; 0 for one over the label's blanks
+    };
+
+    void FormCreate();
+    void FormClose();
+    void JVVE_WebDblClick();
+
+    QWidget *addPage(const QString &name, const QString &caption);
+    TValidateEdit *addRow(QWidget *page, const QString &labelName, const QString &text,
+                          const QString &editName, TValidateEdit::Kind kind, int width = 0);
+    void placeControls();
+    void load(TValidateEdit *edit, double value);
+    void load(TValidateEdit *edit, const QString &value);
+    double number(TValidateEdit *edit, double current);
+    QString text(TValidateEdit *edit, const QString &current) const;
+
+    TSettings &m_settings;
+    bool m_closed = false;
+    QTabWidget *PG_Nastaveni;
+    QList<QWidget *> m_pages;
+    QHash<QWidget *, QList<Row>> m_rows;
+    QHash<TValidateEdit *, QString> m_loaded;
+    QLabel *L_FixedCost = nullptr;
+    QLabel *L_TSCost = nullptr;
+    TValidateEdit *JVVE_Stanic = nullptr;
+    TValidateEdit *JVVE_DPH = nullptr;
+    TValidateEdit *JVVE_Mena = nullptr;
+    TValidateEdit *JVVE_FixedCost = nullptr;
+    TValidateEdit *JVVE_TSLength = nullptr;
+    TValidateEdit *JVVE_TSCost = nullptr;
+    TValidateEdit *JVVE_Web = nullptr;
+    TValidateEdit *JVVE_Phone = nullptr;
+};
