@@ -2,18 +2,22 @@
 
 #include "core/app/sbhandler.h"
 #include "core/stations/accounts.h"
+#include "core/users/userobject.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/panelwriter.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/users/usersform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,8 +123,10 @@ void TMainForm::buildMenus()
     MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("Nastavení"));
-    MI_Moznosti = settings->addAction(QStringLiteral("Možnosti ..."));
-    MI_Users = settings->addAction(QStringLiteral("Správa uživatelů"));
+    MI_Moznosti =
+        settings->addAction(QStringLiteral("Možnosti ..."), this, &TMainForm::MI_MoznostiClick);
+    MI_Users =
+        settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
 
     M_Reporty = menuBar()->addMenu(QStringLiteral("Reporty"));
     M_Reporty->addAction(QStringLiteral("Log událostí"));
@@ -130,7 +136,7 @@ void TMainForm::buildMenus()
     // The help menu stands at the right end of the menu bar.
     auto *helpBar = new QMenuBar(menuBar());
     QMenu *help = helpBar->addMenu(QStringLiteral("Nápo&věda"));
-    MI_About = help->addAction(QStringLiteral("O aplikaci ..."));
+    MI_About = help->addAction(QStringLiteral("O aplikaci ..."), this, &TMainForm::MI_AboutClick);
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
 
     PM_Cenik = new QMenu(this);
@@ -399,6 +405,24 @@ void TMainForm::ShowGoodsPopup(const QPoint &pos)
 void TMainForm::MI_CloseClick()
 {
     close();
+}
+
+void TMainForm::MI_MoznostiClick()
+{
+    Guarded([this] {
+        TSettingsForm::Execute(this, Settings);
+        update();
+    });
+}
+
+void TMainForm::MI_UsersClick()
+{
+    Guarded([this] { TUsersForm::Execute(this, UserObject); });
+}
+
+void TMainForm::MI_AboutClick()
+{
+    Guarded([this] { TAboutForm::Execute(this); });
 }
 
 void TMainForm::MI_NewItemClick()

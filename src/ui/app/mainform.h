@@ -82,6 +82,9 @@ public:
 
 public Q_SLOTS:
     void MI_CloseClick();
+    void MI_MoznostiClick();
+    void MI_UsersClick();
+    void MI_AboutClick();
     void MI_NewItemClick();
     void MI_EditItemClick();
     void MI_DelItemClick();
