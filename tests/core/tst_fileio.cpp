@@ -79,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(disk.entries(), expected);
     }
 
+    void replacesLeavingNoTemporary()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.dat"));
+        QVERIFY(WriteFileAtomically(path, "old").ok);
+        QVERIFY(WriteFileAtomically(path, "new").ok);
+        QCOMPARE(ReadBytes(path), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("f.dat")});
+        const FileResult failed =
+            WriteFileAtomically(dir.filePath(QStringLiteral("missing/f.dat")), "x");
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.error.contains(QStringLiteral("f.dat")));
+    }
+
     void replacesKeepingPermissions()
     {
         QTemporaryDir folder;

@@ -88,8 +88,8 @@ void TestItemEditForm::initTestCase()
 {
     RegionalSettings czech;
     czech.decimalSeparator = u',';
-    czech.shortDateFormat = u"d.M.yyyy"_s;
-    czech.longTimeFormat = u"H:mm:ss"_s;
+    czech.shortDateFormat = u"%-d.%-m.%Y"_s;
+    czech.longTimeFormat = u"%-H:%M:%S"_s;
     RegionalSettings::setCurrent(czech);
 }
 
