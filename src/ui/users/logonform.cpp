@@ -1,5 +1,6 @@
 #include "ui/users/logonform.h"
 
+#include "core/users/usernameorder.h"
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
 #include "platform/ui/exceptionreporter.h"
@@ -14,8 +15,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -108,9 +107,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     FAttempts = 0;
     QList<TUserListItem> accounts;
     m_users.ListUsers(accounts, false);
-    std::stable_sort(accounts.begin(), accounts.end(), [](const auto &a, const auto &b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-    });
+    SortUserList(accounts);
     for (const TUserListItem &account : accounts)
         CB_Users->addItem(account.Name, account.Index);
     if (CB_Users->count() > 0)
