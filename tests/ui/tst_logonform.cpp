@@ -91,6 +91,20 @@ private Q_SLOTS:
         QCOMPARE(form.CB_Users->currentText(), QStringLiteral("Administrátor"));
     }
 
+    void fixedFrame()
+    {
+        TUserObject users = freshStore();
+        TLogonForm form(users);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+    }
+
     void attempts_data()
     {
         QTest::addColumn<int>("failures");
