@@ -12,8 +12,8 @@ inline void PinCzechRegionalSettings()
 {
     RegionalSettings czech;
     czech.decimalSeparator = u',';
-    czech.shortDateFormat = QStringLiteral("d.M.yyyy");
-    czech.longTimeFormat = QStringLiteral("H:mm:ss");
+    czech.shortDateFormat = QStringLiteral("%-d.%-m.%Y");
+    czech.longTimeFormat = QStringLiteral("%-H:%M:%S");
     RegionalSettings::setCurrent(czech);
 }
 

@@ -76,8 +76,14 @@ private Q_SLOTS:
             << header(0xFFFFFFFF) + cola << int(GoodsLoadResult::Damaged) << QStringList{"Cola"};
         QTest::newRow("short header")
             << QByteArray("\x01\x00", 2) << int(GoodsLoadResult::Damaged) << QStringList{};
-        QTest::newRow("length byte 26") << header(2) + cola + record("x", 1, 26)
-                                        << int(GoodsLoadResult::Damaged) << QStringList{"Cola"};
+        // The record keeps its fixed size: its name is the whole field and reading goes on.
+        const QString wholeField = QStringLiteral("x").leftJustified(25, QChar(0));
+        QTest::newRow("length byte 26 between records")
+            << header(3) + cola + record("x", 1, 26) + chips << int(GoodsLoadResult::Damaged)
+            << QStringList{"Cola", wholeField, "Chips"};
+        QTest::newRow("length byte 255, last record")
+            << header(2) + cola + record("x", 1, 255) << int(GoodsLoadResult::Damaged)
+            << QStringList{"Cola", wholeField};
     }
     void loading()
     {

@@ -1,6 +1,7 @@
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
 #include "core/users/userobject.h"
+#include "fulldisk.h"
 #include "platform/core/fileio.h"
 #include "testsupport.h"
 
@@ -8,57 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 
 namespace {
-
-// A small tmpfs, filled to the last byte after the original files were written.
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        if (::geteuid() != 0 || !m_folder.isValid())
-            return;
-        const QByteArray where = QFile::encodeName(m_folder.path());
-        m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~FullDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    QString file(const QString &name) const { return QDir(m_folder.path()).filePath(name); }
-
-    void fill() const
-    {
-        const int fd = ::open(QFile::encodeName(file(QStringLiteral("filler"))).constData(),
-                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0);
-        const QByteArray block(512, 'x');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        const QByteArray byte(1, 'x');
-        while (::write(fd, byte.constData(), 1) > 0) {
-        }
-        QCOMPARE(errno, ENOSPC);
-        ::close(fd);
-    }
-    QStringList entries() const
-    {
-        return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    bool m_mounted = false;
-};
 
 using Save = std::function<FileResult(const QString &path, int version)>;
 
@@ -123,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(disk.entries(), expected);
     }
 
+    void replacesLeavingNoTemporary()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.dat"));
+        QVERIFY(WriteFileAtomically(path, "old").ok);
+        QVERIFY(WriteFileAtomically(path, "new").ok);
+        QCOMPARE(ReadBytes(path), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("f.dat")});
+        const FileResult failed =
+            WriteFileAtomically(dir.filePath(QStringLiteral("missing/f.dat")), "x");
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.error.contains(QStringLiteral("f.dat")));
+    }
+
     void replacesKeepingPermissions()
     {
         QTemporaryDir folder;
@@ -135,6 +106,38 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A write killed between its write and its rename leaves "<file>.tmp-" and six base-36
+    // digits; the next save of that file removes them, and nothing that merely looks alike.
+    void nextSaveRemovesItsLeftovers()
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const QStringList leftovers = {QStringLiteral("zbozi.dat.tmp-000000"),
+                                       QStringLiteral("zbozi.dat.tmp-k3x9az")};
+        const QStringList others = {
+            QStringLiteral("zbozi.dat.bad"),         QStringLiteral("zbozi.dat.backup"),
+            QStringLiteral("zbozi.dat.tmp-K3X9AZ"),  QStringLiteral("zbozi.dat.tmp-k3x9a"),
+            QStringLiteral("zbozi.dat.tmp-k3x9az7"), QStringLiteral("zbozi.dat.tmp-k3x_az"),
+            QStringLiteral("users.dat.tmp-k3x9az"),  QStringLiteral("xzbozi.dat.tmp-k3x9az"),
+        };
+        for (const QString &name : leftovers + others)
+            QVERIFY(WriteBytes(dir.filePath(name), "x"));
+        // Only regular files: a folder or a link of that name is not ours.
+        QVERIFY(dir.mkdir(QStringLiteral("zbozi.dat.tmp-folder")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("zbozi.dat.bad")),
+                            dir.filePath(QStringLiteral("zbozi.dat.tmp-link01"))));
+
+        QVERIFY(WriteFileAtomically(dir.filePath(QStringLiteral("zbozi.dat")), "new").ok);
+        QStringList expected = others + QStringList{QStringLiteral("zbozi.dat"),
+                                                    QStringLiteral("zbozi.dat.tmp-folder"),
+                                                    QStringLiteral("zbozi.dat.tmp-link01")};
+        expected.sort();
+        QCOMPARE(
+            dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDir::Name),
+            expected);
     }
 
     void aFolderInThePlaceFails()

@@ -107,6 +107,12 @@ private Q_SLOTS:
                "Cena zboží: 0,00 Kč, celková cena: 1515,00 Kč\r\n"_s
             << u"#2406151234;15.6.2024 14:05:09;admin;1:00:00;1515,00 Kč;0,00 Kč;"
                "1515,00 Kč\r\n"_s;
+        QTest::newRow("goods a hair below zero")
+            << u"admin"_s << u"Kč"_s << 0.0 << 0.3 - 0.1 - 0.2
+            << u"#2406151234 [15.6.2024 14:05:09] Vystavil: admin\r\n"
+               "Internet 0:00:00 => cena: 0,00 Kč\r\n"
+               "Cena zboží: 0,00 Kč, celková cena: 0,00 Kč\r\n"_s
+            << u"#2406151234;15.6.2024 14:05:09;admin;0:00:00;0,00 Kč;0,00 Kč;0,00 Kč\r\n"_s;
         QTest::newRow("semicolon in the user name")
             << u"Novák; Jan"_s << u"Kč"_s << 0.0 << 9.5
             << u"#2406151234 [15.6.2024 14:05:09] Vystavil: Novák; Jan\r\n"

@@ -87,6 +87,8 @@ private Q_SLOTS:
         QTest::newRow("10.50 stays") << 10.50 << 10.5 << u"0,00 Kč"_s;
         QTest::newRow("99.999") << 99.999 << 100.0 << u"0,00 Kč"_s;
         QTest::newRow("zero") << 0.0 << 0.0 << u"0,00 Kč"_s;
+        // 0,90 + 4,40 + 2,20 is stored just above 7,5: a rounding of -0.0000000000000009.
+        QTest::newRow("a hair above the half") << 0.9 + 4.4 + 2.2 << 7.5 << u"0,00 Kč"_s;
         QTest::newRow("-3.40 toward zero") << -3.40 << -3.0 << u"0,40 Kč"_s;
         // Shown as 1,75 but stored just below it, so it goes down.
         QTest::newRow("just below 1.75") << 1.7499999999999998 << 1.5 << u"-0,25 Kč"_s;

@@ -263,8 +263,12 @@ void TestUserStore::damagedOrOddFile_data()
         << fileCount(5) + a + b + c << damaged << QStringList{"A", "B", "C"};
     QTest::newRow("count 2, a record and a half")
         << fileCount(2) + a + b.left(50) << damaged << QStringList{"A"};
-    QTest::newRow("shorter than the count") << QByteArray(2, '\1') << damaged << QStringList{};
-    QTest::newRow("count 0, nothing else") << fileCount(0) << damaged << QStringList{};
+    // Not one account: the file stays for the owner to decide, the program does not start.
+    const int unusable = UsersLoadResult::Unreadable;
+    QTest::newRow("shorter than the count") << QByteArray(2, '\1') << unusable << QStringList{};
+    QTest::newRow("count 0, nothing else") << fileCount(0) << unusable << QStringList{};
+    QTest::newRow("count 1, half a record")
+        << fileCount(1) + a.left(60) << unusable << QStringList{};
     QTest::newRow("count 0, whole records follow")
         << fileCount(0) + a + b << damaged << QStringList{"A", "B"};
     QTest::newRow("count -1, a record and a half")
@@ -275,8 +279,8 @@ void TestUserStore::damagedOrOddFile_data()
         << fileCount(2) + a + b + c.left(40) << int(UsersLoadResult::Loaded)
         << QStringList{"A", "B"};
     QTest::newRow("name length above the field")
-        << fileCount(1) + QByteArray(1, '\xFF') + a.mid(1) << int(UsersLoadResult::Loaded)
-        << QStringList{QStringLiteral("A").leftJustified(32, QChar(0))};
+        << fileCount(2) + QByteArray(1, '\xFF') + a.mid(1) + b << damaged
+        << QStringList{QStringLiteral("A").leftJustified(32, QChar(0)), "B"};
 }
 
 void TestUserStore::damagedOrOddFile()
@@ -294,9 +298,19 @@ void TestUserStore::damagedOrOddFile()
     QCOMPARE(int(result.status), status);
     QCOMPARE(names(store), accounts);
 
-    if (status == UsersLoadResult::Loaded) {
+    if (status != UsersLoadResult::Damaged) {
         QCOMPARE(readFile(filePath()), file);
         QCOMPARE(readFile(bad), QByteArray("an older damaged file"));
+    }
+    if (status == UsersLoadResult::Loaded)
+        return;
+    if (status == UsersLoadResult::Unreadable) {
+        QVERIFY(result.message.contains(QDir::toNativeSeparators(filePath())));
+        QVERIFY(result.message.contains(QStringLiteral("Smažete-li soubor users.dat")));
+        QVERIFY(result.message.contains(QStringLiteral("Administrátor")));
+        addUser(store, QStringLiteral("X"), QString());
+        QVERIFY(!store.Save().ok);
+        QCOMPARE(readFile(filePath()), file);
         return;
     }
     QCOMPARE(result.message, QStringLiteral("Users file users.dat read error (corrupted)..."));
@@ -305,15 +319,9 @@ void TestUserStore::damagedOrOddFile()
 
     // What was read in full is on disk at once: the next start loads it.
     TUserObject next(filePath());
-    const UsersLoadResult nextResult = next.Load();
-    if (accounts.isEmpty()) {
-        QVERIFY(!QFile::exists(filePath()));
-        QCOMPARE(nextResult.status, UsersLoadResult::Defaulted);
-    } else {
-        QCOMPARE(nextResult.status, UsersLoadResult::Loaded);
-        QCOMPARE(names(next), accounts);
-        QVERIFY(next.Logon(0, QStringLiteral("heslo")));
-    }
+    QCOMPARE(next.Load().status, UsersLoadResult::Loaded);
+    QCOMPARE(names(next), accounts);
+    QVERIFY(next.Logon(int(accounts.size()) - 1, QStringLiteral("heslo")));
 }
 
 void TestUserStore::unreadableFileIsNeverReplaced()

@@ -50,6 +50,9 @@ private slots:
     void cleanup();
     void save_data();
     void save();
+    void refusalReturnsToTheName_data();
+    void refusalReturnsToTheName();
+    void fixedFrame();
     void editModeShowsTheEntry();
     void enterMovesOnThenSaves();
     void escapeClosesWithoutSaving();
@@ -88,8 +91,8 @@ void TestItemEditForm::initTestCase()
 {
     RegionalSettings czech;
     czech.decimalSeparator = u',';
-    czech.shortDateFormat = u"d.M.yyyy"_s;
-    czech.longTimeFormat = u"H:mm:ss"_s;
+    czech.shortDateFormat = u"%-d.%-m.%Y"_s;
+    czech.longTimeFormat = u"%-H:%M:%S"_s;
     RegionalSettings::setCurrent(czech);
 }
 
@@ -136,6 +139,16 @@ void TestItemEditForm::save_data()
     QTest::newRow("edit: another entry's name accepted")
         << 0 << u"Káva"_s << u"-2"_s << QString() << u"Káva"_s
         << QList<Goods>{{u"Káva"_s, -2}, coffee};
+    // Brought into the range that the list and the journals show whole.
+    QTest::newRow("edit: absurd price brought to the top")
+        << 1 << u"Káva"_s << u"123456789012345678901234"_s << QString() << u"Káva"_s
+        << QList<Goods>{tea, {u"Káva"_s, 999999.99}};
+    QTest::newRow("new: absurd negative price brought to the bottom")
+        << -1 << u"Záloha"_s << u"-5000000,5"_s << QString() << u"Záloha"_s
+        << QList<Goods>{tea, coffee, {u"Záloha"_s, -999999.99}};
+    QTest::newRow("new: the top itself")
+        << -1 << u"Drahé"_s << u"999999,99"_s << QString() << u"Drahé"_s
+        << QList<Goods>{tea, coffee, {u"Drahé"_s, 999999.99}};
     QTest::newRow("edit: price that does not parse counts as 0")
         << 1 << u"Káva"_s << u","_s << QString() << u"Káva"_s << QList<Goods>{tea, {u"Káva"_s, 0}};
 }
@@ -158,6 +171,41 @@ void TestItemEditForm::save()
     QCOMPARE(dialog.form.result(), message.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
     QCOMPARE(dialog.name->text(), nameAfter);
     QCOMPARE(contents(m_catalogue), goods);
+}
+
+void TestItemEditForm::refusalReturnsToTheName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("empty") << u"   "_s << QString();
+    QTest::newRow("duplicate") << u" Čaj "_s << u"Čaj"_s;
+}
+
+// After either refusal the user corrects the name: the focus is back there, the text selected.
+void TestItemEditForm::refusalReturnsToTheName()
+{
+    QFETCH(QString, typed);
+    Dialog dialog(-1, m_catalogue, m_settings);
+    dialog.show();
+    dialog.name->setText(typed);
+    dialog.save->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.save, Qt::Key_Return);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(dialog.form.isVisible());
+    QCOMPARE(QApplication::focusWidget(), dialog.name);
+    QTEST(dialog.name->selectedText(), "selected");
+    QCOMPARE(dialog.name->text(), dialog.name->selectedText());
+}
+
+void TestItemEditForm::fixedFrame()
+{
+    Dialog dialog(-1, m_catalogue, m_settings);
+    dialog.show();
+    const Qt::WindowFlags flags = dialog.form.windowFlags();
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(dialog.form.minimumSize(), dialog.form.maximumSize());
 }
 
 void TestItemEditForm::editModeShowsTheEntry()

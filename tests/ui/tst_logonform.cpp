@@ -71,6 +71,40 @@ private Q_SLOTS:
                     .hasMatch());
     }
 
+    // The user's locale decides: in Czech Č follows C and Š follows S, case aside.
+    void listFollowsTheUsersLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+        TUserObject users(m_dir.filePath(QStringLiteral("users.dat")));
+        users.Load();
+        for (const char *name : {"Zuzana", "šárka", "Čestmír", "cyril", "Sára"})
+            users.AddUser(account(QString::fromUtf8(name), ""));
+        TLogonForm form(users);
+        QLocale::setDefault(before);
+        QStringList names;
+        for (int i = 0; i < form.CB_Users->count(); ++i)
+            names << form.CB_Users->itemText(i);
+        QCOMPARE(names, (QStringList{QStringLiteral("Administrátor"), QStringLiteral("cyril"),
+                                     QStringLiteral("Čestmír"), QStringLiteral("Sára"),
+                                     QStringLiteral("šárka"), QStringLiteral("Zuzana")}));
+        QCOMPARE(form.CB_Users->currentText(), QStringLiteral("Administrátor"));
+    }
+
+    void fixedFrame()
+    {
+        TUserObject users = freshStore();
+        TLogonForm form(users);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+    }
+
     void attempts_data()
     {
         QTest::addColumn<int>("failures");

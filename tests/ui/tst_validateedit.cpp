@@ -66,8 +66,8 @@ void TestValidateEdit::initTestCase()
 {
     RegionalSettings czech;
     czech.decimalSeparator = u',';
-    czech.shortDateFormat = QStringLiteral("d.M.yyyy");
-    czech.longTimeFormat = QStringLiteral("H:mm:ss");
+    czech.shortDateFormat = QStringLiteral("%-d.%-m.%Y");
+    czech.longTimeFormat = QStringLiteral("%-H:%M:%S");
     RegionalSettings::setCurrent(czech);
 }
 

@@ -53,41 +53,38 @@ QByteArray GoodsCatalogue::toBytes() const
     return out.data();
 }
 
-GoodsLoadResult GoodsCatalogue::LoadGoods(const QString &path)
+// Records have a fixed size, so a bad length byte costs only its own record's name.
+DataFileParse GoodsCatalogue::parse(const QByteArray &data)
 {
-    GoodsLoadResult result;
-    const ReadResult read = ReadWholeFile(path);
-    if (read.status == ReadStatus::Missing)
-        return result;
-    if (read.status == ReadStatus::Failed) {
-        m_keepUnreadableFile = true;
-        result.status = GoodsLoadResult::Unreadable;
-        result.message =
-            QStringLiteral("Soubor %1 nelze přečíst: %2\nCeník zůstane prázdný a soubor "
-                           "nebude přepsán.")
-                .arg(QFileInfo(path).fileName(), read.error);
-        return result;
-    }
-
-    BinaryReader in(read.data);
+    BinaryReader in(data);
     uint32_t count = 0;
-    bool whole = in.getUInt32(count);
-    for (uint32_t k = 0; whole && k < count; ++k) {
+    if (!in.getUInt32(count))
+        return DataFileParse::Damaged;
+    for (uint32_t k = 0; k < count; ++k) {
         QByteArray name;
         double price = 0.0;
-        whole = in.getShortString(name, MaxNameBytes) && in.getDouble(price);
-        if (whole)
-            AddItem(FromCp1250(name), price);
+        if (!in.getShortString(name, MaxNameBytes) || !in.getDouble(price))
+            return DataFileParse::Damaged;
+        AddItem(FromCp1250(name), price);
     }
-    if (whole)
-        return result;
+    return in.damaged() ? DataFileParse::Damaged : DataFileParse::Whole;
+}
 
-    result.status = GoodsLoadResult::Damaged;
-    result.message =
-        QStringLiteral("Data file %1 read error (corrupted)...").arg(QFileInfo(path).fileName());
-    result.rewritten = KeepDamagedFile(path);
-    if (result.rewritten)
-        result.rewritten = SaveGoods(path);
+GoodsLoadResult GoodsCatalogue::LoadGoods(const QString &path)
+{
+    static const DataFile::Messages messages = {
+        QStringLiteral("Data file %1 read error (corrupted)..."),
+        QStringLiteral("Soubor %1 nelze přečíst: %2\nCeník zůstane prázdný a soubor nebude "
+                       "přepsán."),
+        {},
+    };
+    GoodsLoadResult result = DataFile::Load(
+        path, messages, [this](const QByteArray &data) { return parse(data); },
+        [this] { return toBytes(); });
+    // No file is an empty price list: nothing to tell.
+    if (result.status == GoodsLoadResult::Missing)
+        result.status = GoodsLoadResult::Loaded;
+    m_keepUnreadableFile = result.status == GoodsLoadResult::Unreadable;
     return result;
 }
 

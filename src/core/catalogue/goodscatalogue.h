@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/datafile.h"
 #include "platform/core/fileio.h"
 
 #include <QByteArray>
@@ -12,19 +13,8 @@ struct TZboziItem
     double FPrice = 0.0;
 };
 
-// How loading zbozi.dat went; the caller tells the user about anything but Loaded.
-struct GoodsLoadResult
-{
-    enum Status
-    {
-        Loaded,     // read whole, or no file
-        Damaged,    // read up to the damage; the original kept as <file>.bad
-        Unreadable, // could not be opened or read; the catalogue stays empty
-    };
-    Status status = Loaded;
-    QString message;      // for the message box
-    FileResult rewritten; // Damaged: writing the entries read in full
-};
+// How loading zbozi.dat went: Loaded (a missing file included), Damaged or Unreadable.
+using GoodsLoadResult = DataFileLoad;
 
 // The price list, addressed by goods index (the 0-based position). Entries are appended and never
 // sorted; deleting one moves every later entry one index down.
@@ -42,8 +32,8 @@ public:
     double ItemPrice(int index) const;
     void DeleteItem(int index);
 
-    // Appends the entries of the file. A damaged file keeps the entries read before the damage,
-    // moves the original aside as <file>.bad and writes those entries back at once.
+    // Appends the entries of the file. A damaged file keeps its whole entries, is kept as
+    // <file>.bad and gets those entries written back at once.
     GoodsLoadResult LoadGoods(const QString &path = DefaultFile);
     // Replaces the file with all entries. A file that existed but could not be read at load is
     // never replaced, so that nothing in it is lost.
@@ -52,6 +42,8 @@ public:
     QByteArray toBytes() const;
 
 private:
+    DataFileParse parse(const QByteArray &data);
+
     struct Entry
     {
         QString name;

@@ -37,16 +37,14 @@ bool parseInteger(const QString &text, int32_t &value)
 // A real in the regional form; only the regional decimal separator is accepted.
 bool parseReal(const QString &text, double &value)
 {
-    const QChar separator = RegionalSettings::current().decimalSeparator;
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(\\d+(\\x{0001}\\d*)?|\\x{0001}\\d+)([eE][+-]?\\d+)?$"));
-    QString normalized = text;
-    normalized.replace(separator, QChar(1));
-    if (!pattern.match(normalized).hasMatch())
+    const QString point =
+        QRegularExpression::escape(QString(RegionalSettings::current().decimalSeparator));
+    const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$").arg(point));
+    if (!pattern.match(text).hasMatch())
         return false;
-    normalized.replace(QChar(1), u'.');
     bool ok = false;
-    const double parsed = normalized.toDouble(&ok);
+    const double parsed = FromRegionalDecimal(text).toDouble(&ok);
     if (ok)
         value = parsed;
     return ok;
@@ -66,11 +64,7 @@ double readReal(const IniFile &ini, const QString &section, const QString &key, 
 
 QString realText(double value)
 {
-    QString text = QString::number(value, 'g', 15);
-    const QChar separator = RegionalSettings::current().decimalSeparator;
-    if (separator != u'.')
-        text.replace(u'.', separator);
-    return text;
+    return ToRegionalDecimal(QString::number(value, 'g', 15));
 }
 
 } // namespace

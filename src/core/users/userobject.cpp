@@ -18,17 +18,6 @@ QByteArray hashBytes(const QByteArray &password)
     return MD5Digest(QByteArray(PasswordSalt) + password);
 }
 
-// A length byte above the field's size is taken as the whole field, so that one bad byte does
-// not cost the accounts after it.
-bool getShortString(BinaryReader &in, QByteArray &value, int capacity)
-{
-    uint8_t length = 0;
-    if (!in.getUInt8(length) || !in.getBytes(value, capacity))
-        return false;
-    value.truncate(length);
-    return true;
-}
-
 bool readRecord(BinaryReader &in, TUserRecord &record)
 {
     if (in.remaining() < TUserRecord::FileSize)
@@ -36,8 +25,8 @@ bool readRecord(BinaryReader &in, TUserRecord &record)
     QByteArray name;
     uint8_t role = 0;
     const bool ok =
-        getShortString(in, name, TUserRecord::MaxNameLength) && in.getUInt8(record.Enabled) &&
-        getShortString(in, record.PasswordHash, TUserRecord::MaxHashLength) && in.getUInt8(role) &&
+        in.getShortString(name, TUserRecord::MaxNameLength) && in.getUInt8(record.Enabled) &&
+        in.getShortString(record.PasswordHash, TUserRecord::MaxHashLength) && in.getUInt8(role) &&
         in.getDouble(record.Created) && in.getDouble(record.LastLogon);
     record.UserName = FromCp1250(name);
     record.Role = TUserRole(role);
@@ -64,33 +53,9 @@ void TUserObject::fitRecord(TUserRecord &record)
     record.PasswordHash.truncate(TUserRecord::MaxHashLength);
 }
 
-UsersLoadResult TUserObject::Load()
+DataFileParse TUserObject::parse(const QByteArray &data)
 {
-    UsersLoadResult result;
-    FUsers.clear();
-    m_keepUnreadableFile = false;
-
-    const ReadResult read = ReadWholeFile(m_path);
-    if (read.status == ReadStatus::Missing) {
-        TUserRecord admin;
-        admin.UserName = QStringLiteral("Administrátor");
-        admin.Enabled = 1;
-        admin.PasswordHash = HashPassword(QString());
-        admin.Role = urAdmin;
-        admin.Created = OleNow();
-        FUsers.append(admin);
-        result.status = UsersLoadResult::Defaulted;
-        return result;
-    }
-    if (read.status == ReadStatus::Failed) {
-        m_keepUnreadableFile = true;
-        result.status = UsersLoadResult::Unreadable;
-        result.message = QStringLiteral("Soubor %1 nelze přečíst: %2\nAplikace nebude spuštěna.")
-                             .arg(QFileInfo(m_path).fileName(), read.error);
-        return result;
-    }
-
-    BinaryReader in(read.data);
+    BinaryReader in(data);
     int32_t count = 0;
     const bool counted = in.getInt32(count) && count > 0;
     // The store never writes a count below 1: such a file still gets its whole records read.
@@ -98,17 +63,37 @@ UsersLoadResult TUserObject::Load()
     TUserRecord record;
     while (FUsers.size() < wanted && readRecord(in, record))
         FUsers.append(record);
-    if (counted && FUsers.size() == count)
-        return result;
+    if (counted && FUsers.size() == count && !in.damaged())
+        return DataFileParse::Whole;
+    // Rewritten without an account, the file would give a passwordless administrator next time.
+    return FUsers.isEmpty() ? DataFileParse::NothingUsable : DataFileParse::Damaged;
+}
 
-    result.status = UsersLoadResult::Damaged;
-    result.message =
-        QStringLiteral("Users file %1 read error (corrupted)...").arg(QFileInfo(m_path).fileName());
-    // Left in place, the file would be replaced at the next start by a passwordless
-    // administrator: the accounts read in full are written back at once.
-    result.rewritten = KeepDamagedFile(m_path);
-    if (result.rewritten && !FUsers.isEmpty())
-        result.rewritten = Save();
+UsersLoadResult TUserObject::Load()
+{
+    static const DataFile::Messages messages = {
+        QStringLiteral("Users file %1 read error (corrupted)..."),
+        QStringLiteral("Soubor %1 nelze přečíst: %2\nAplikace nebude spuštěna."),
+        QStringLiteral("Soubor %2 je poškozený a nelze z něj načíst žádný uživatelský účet.\n"
+                       "Aplikace nebude spuštěna; soubor zůstává beze změny.\n\n"
+                       "Smažete-li soubor %1, při příštím spuštění vznikne znovu výchozí účet "
+                       "Administrátor bez hesla."),
+    };
+    FUsers.clear();
+    UsersLoadResult result;
+    static_cast<DataFileLoad &>(result) = DataFile::Load(
+        m_path, messages, [this](const QByteArray &data) { return parse(data); },
+        [this] { return toBytes(); });
+    m_keepUnreadableFile = result.status == UsersLoadResult::Unreadable;
+    if (result.status == UsersLoadResult::Defaulted) {
+        TUserRecord admin;
+        admin.UserName = QStringLiteral("Administrátor");
+        admin.Enabled = 1;
+        admin.PasswordHash = HashPassword(QString());
+        admin.Role = urAdmin;
+        admin.Created = OleNow();
+        FUsers.append(admin);
+    }
     return result;
 }
 

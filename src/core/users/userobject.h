@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/datafile.h"
 #include "platform/core/fileio.h"
 #include "platform/core/oledatetime.h"
 
@@ -42,19 +43,12 @@ struct TUserListItem
     int Index = -1; // store index
 };
 
-// How loading users.dat went; the caller tells the user about anything but Loaded and Defaulted.
-struct UsersLoadResult
+// How loading users.dat went. Unreadable (the file could not be read, or not one account could
+// be read from it) means that the program must not start; the file is then left as it is.
+struct UsersLoadResult : DataFileLoad
 {
-    enum Status
-    {
-        Loaded,     // read whole
-        Defaulted,  // no file: the default administrator, nothing written
-        Damaged,    // the accounts read in full; the original kept as <file>.bad
-        Unreadable, // could not be opened or read: the program must not start
-    };
-    Status status = Loaded;
-    QString message;      // for the message box
-    FileResult rewritten; // Damaged: moving the original aside and writing the accounts back
+    // No file: the default administrator, nothing written.
+    static constexpr Status Defaulted = Missing;
 };
 
 // The staff accounts, addressed by store index (the 0-based position in file order), and the
@@ -98,6 +92,7 @@ public:
 private:
     void checkIndex(int index) const;
     static void fitRecord(TUserRecord &record);
+    DataFileParse parse(const QByteArray &data);
     QByteArray toBytes() const;
 
     QString m_path;

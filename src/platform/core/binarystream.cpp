@@ -53,9 +53,11 @@ bool BinaryReader::getShortString(QByteArray &value, int capacity)
 {
     if (remaining() < 1 + capacity)
         return false;
-    const int length = uint8_t(m_data.at(m_pos));
-    if (length > capacity)
-        return false;
+    int length = uint8_t(m_data.at(m_pos));
+    if (length > capacity) {
+        length = capacity;
+        m_damaged = true;
+    }
     value = m_data.mid(m_pos + 1, length);
     m_pos += 1 + capacity;
     return true;

@@ -16,14 +16,18 @@ public:
     bool getUInt32(uint32_t &value);
     bool getDouble(double &value);
     bool getBytes(QByteArray &value, qsizetype size);
-    // A length byte followed by a field of `capacity` bytes; a length above it fails.
+    // A length byte followed by a field of `capacity` bytes. A length above the field takes the
+    // whole field and marks the data damaged: the fixed size still finds the next field.
     bool getShortString(QByteArray &value, int capacity);
 
     qsizetype remaining() const { return m_data.size() - m_pos; }
+    // Whether a field was read that the writer cannot have written.
+    bool damaged() const { return m_damaged; }
 
 private:
     const QByteArray &m_data;
     qsizetype m_pos = 0;
+    bool m_damaged = false;
 };
 
 class BinaryWriter

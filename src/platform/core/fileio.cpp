@@ -5,11 +5,58 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The temporary file of an atomic write: "<target>.tmp-" and six base-36 digits. The marker and
+// the fixed length keep it apart from names people give their copies ("zbozi.dat.bad",
+// "zbozi.dat.backup"), so that its leftovers can be told apart and removed.
+const QByteArray TemporaryMarker = ".tmp-";
+constexpr int TemporaryDigits = 6;
+
+QByteArray temporaryNameFor(const QByteArray &target)
+{
+    constexpr quint32 range = 36u * 36u * 36u * 36u * 36u * 36u;
+    return target + TemporaryMarker +
+           QByteArray::number(QRandomGenerator::global()->bounded(range), 36)
+               .rightJustified(TemporaryDigits, '0');
+}
+
+// Removes the temporary files that earlier writes of `target` left behind when they were killed
+// between the write and the rename. Only regular files named exactly as temporaryNameFor() names
+// them; nothing else in the folder is touched.
+void removeLeftoversOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray("/");
+    const QByteArray prefix = target.mid(slash + 1) + TemporaryMarker;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != prefix.size() + TemporaryDigits || !name.startsWith(prefix))
+            continue;
+        const QByteArray digits = name.mid(prefix.size());
+        if (!std::all_of(digits.cbegin(), digits.cend(),
+                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+            continue;
+        struct stat info = {};
+        if (::fstatat(::dirfd(dir), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(::dirfd(dir), name.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
 
 QString DescribeFileError(const QString &path, const QString &reason)
 {
@@ -82,12 +129,13 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
     const QByteArray targetName = QFile::encodeName(target);
+    // Before the new write, so that the space they hold is free for it.
+    removeLeftoversOf(targetName);
     QByteArray temporary;
     int fd = -1;
     // Created with 0666 so that the umask applies as to any new file.
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = targetName + '.' +
-                    QByteArray::number(QRandomGenerator::global()->bounded(1u << 30), 36);
+        temporary = temporaryNameFor(targetName);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -124,17 +172,5 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
         return FileResult::failure(DescribeFileError(path, error));
     }
     SyncFolderOf(target);
-    return FileResult::success();
-}
-
-FileResult KeepDamagedFile(const QString &path)
-{
-    const QString bad = path + QStringLiteral(".bad");
-    if (QFileInfo::exists(bad) && !QFile::remove(bad))
-        return FileResult::failure(DescribeFileError(bad, QStringLiteral("cannot be replaced")));
-    QFile file(path);
-    if (!file.rename(bad))
-        return FileResult::failure(DescribeFileError(path, file.errorString()));
-    SyncFolderOf(path);
     return FileResult::success();
 }

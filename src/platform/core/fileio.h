@@ -43,7 +43,5 @@ ReadResult ReadWholeFile(const QString &path);
 // Replaces a file so that a crash leaves either the old or the new content, never a torn one:
 // temporary file, sync, rename, then the folder is synced. A write that cannot put every byte on
 // the disk (a full disk) fails with the system's reason and leaves the old file as it was.
+// Temporary files that an earlier, interrupted write of the same file left behind are removed.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &data);
-
-// Moves a damaged file aside as <path>.bad, replacing an older one.
-FileResult KeepDamagedFile(const QString &path);

@@ -103,7 +103,11 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString entry = key + u'=' + value;
+    QString oneLine = value;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    oneLine.replace(u'\r', u' ');
+    oneLine.replace(u'\n', u' ');
+    const QString entry = key + u'=' + oneLine;
     const Range range = findSection(section);
     if (range.header < 0) {
         m_lines << u'[' + section + u']' << entry;

@@ -22,9 +22,9 @@ public:
     FileResult save() const;
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
+    // A line break in the value is written as a blank: it would end the line of the key.
     void writeString(const QString &section, const QString &key, const QString &value);
 
-    QString path() const { return m_path; }
     void setText(const QByteArray &bytes);
     QByteArray toBytes() const;
 

@@ -4,7 +4,7 @@
 #include <QTime>
 
 #include <algorithm>
-#include <clocale>
+#include <ctime>
 #include <langinfo.h>
 
 namespace {
@@ -15,16 +15,19 @@ RegionalSettings &currentStorage()
     return settings;
 }
 
-QString quoted(const QString &literal)
+locale_t cLocale()
 {
-    // Only letters and quotes mean something in a Qt pattern; separators stay as they are.
-    const bool plain = std::none_of(literal.begin(), literal.end(),
-                                    [](QChar c) { return c.isLetter() || c == u'\''; });
-    if (plain)
-        return literal;
-    QString text = literal;
-    text.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + text + u'\'';
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+QString formatTm(const QString &pattern, const std::tm &tm)
+{
+    const RegionalSettings &settings = RegionalSettings::current();
+    const locale_t loc = settings.timeLocale ? settings.timeLocale.get() : cLocale();
+    char text[256];
+    const size_t size = strftime_l(text, sizeof text, pattern.toUtf8().constData(), &tm, loc);
+    return QString::fromUtf8(text, qsizetype(size));
 }
 
 } // namespace
@@ -36,107 +39,17 @@ RegionalSettings RegionalSettings::fromSystem()
     const locale_t loc = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0))
         return result;
-    const QString point = QString::fromLocal8Bit(nl_langinfo_l(RADIXCHAR, loc));
+    result.timeLocale = Locale(loc, freelocale);
+    const QString point = QString::fromUtf8(nl_langinfo_l(RADIXCHAR, loc));
     if (point.size() == 1)
         result.decimalSeparator = point.at(0);
-    const QString date = fromStrftime(QString::fromLocal8Bit(nl_langinfo_l(D_FMT, loc)));
-    const QString time = fromStrftime(QString::fromLocal8Bit(nl_langinfo_l(T_FMT, loc)));
+    const QString date = QString::fromUtf8(nl_langinfo_l(D_FMT, loc));
+    const QString time = QString::fromUtf8(nl_langinfo_l(T_FMT, loc));
     if (!date.isEmpty())
         result.shortDateFormat = date;
     if (!time.isEmpty())
         result.longTimeFormat = time;
-    freelocale(loc);
     return result;
-}
-
-QString RegionalSettings::fromStrftime(const QString &pattern)
-{
-    QString out;
-    QString literal;
-    auto flush = [&] {
-        out += quoted(literal);
-        literal.clear();
-    };
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar ch = pattern.at(i);
-        if (ch != u'%' || i + 1 >= pattern.size()) {
-            literal += ch;
-            continue;
-        }
-        QChar conversion = pattern.at(++i);
-        bool unpadded = false;
-        if ((conversion == u'-' || conversion == u'_' || conversion == u'0') &&
-            i + 1 < pattern.size()) {
-            unpadded = conversion != u'0';
-            conversion = pattern.at(++i);
-        }
-        QString piece;
-        switch (conversion.unicode()) {
-        case 'd':
-            piece = unpadded ? QStringLiteral("d") : QStringLiteral("dd");
-            break;
-        case 'e':
-            piece = QStringLiteral("d");
-            break;
-        case 'm':
-            piece = unpadded ? QStringLiteral("M") : QStringLiteral("MM");
-            break;
-        case 'Y':
-            piece = QStringLiteral("yyyy");
-            break;
-        case 'y':
-            piece = QStringLiteral("yy");
-            break;
-        case 'H':
-            piece = unpadded ? QStringLiteral("H") : QStringLiteral("HH");
-            break;
-        case 'k':
-            piece = QStringLiteral("H");
-            break;
-        case 'I':
-            piece = unpadded ? QStringLiteral("h") : QStringLiteral("hh");
-            break;
-        case 'l':
-            piece = QStringLiteral("h");
-            break;
-        case 'M':
-            piece = QStringLiteral("mm");
-            break;
-        case 'S':
-            piece = QStringLiteral("ss");
-            break;
-        case 'p':
-            piece = QStringLiteral("AP");
-            break;
-        case 'P':
-            piece = QStringLiteral("ap");
-            break;
-        case 'T':
-            piece = QStringLiteral("HH:mm:ss");
-            break;
-        case 'R':
-            piece = QStringLiteral("HH:mm");
-            break;
-        case 'D':
-            piece = QStringLiteral("MM/dd/yy");
-            break;
-        case 'F':
-            piece = QStringLiteral("yyyy-MM-dd");
-            break;
-        case 'r':
-            piece = QStringLiteral("hh:mm:ss AP");
-            break;
-        case '%':
-            literal += u'%';
-            continue;
-        default:
-            continue; // weekday names, time zones and the like have no place in these texts
-        }
-        flush();
-        out += piece;
-    }
-    flush();
-    return out;
 }
 
 const RegionalSettings &RegionalSettings::current()
@@ -149,13 +62,30 @@ void RegionalSettings::setCurrent(const RegionalSettings &settings)
     currentStorage() = settings;
 }
 
+QString ToRegionalDecimal(QString number)
+{
+    const QChar separator = RegionalSettings::current().decimalSeparator;
+    if (separator != u'.')
+        number.replace(u'.', separator);
+    return number;
+}
+
+QString FromRegionalDecimal(QString number)
+{
+    const QChar separator = RegionalSettings::current().decimalSeparator;
+    if (separator != u'.')
+        number.replace(separator, u'.');
+    return number;
+}
+
 QString FormatFixed(double value, int decimals)
 {
     QString text = QString::asprintf("%.*f", decimals, value);
-    const QChar separator = RegionalSettings::current().decimalSeparator;
-    if (separator != u'.')
-        text.replace(u'.', separator);
-    return text;
+    // A tiny negative rest of a computation must not read as "-0,00".
+    if (text.startsWith(u'-') &&
+        std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        text.remove(0, 1);
+    return ToRegionalDecimal(text);
 }
 
 QString FormatMoney(double value, const QString &currency)
@@ -165,10 +95,20 @@ QString FormatMoney(double value, const QString &currency)
 
 QString FormatShortDate(const QDate &date)
 {
-    return date.toString(RegionalSettings::current().shortDateFormat);
+    std::tm tm = {};
+    tm.tm_year = date.year() - 1900;
+    tm.tm_mon = date.month() - 1;
+    tm.tm_mday = date.day();
+    tm.tm_wday = date.dayOfWeek() % 7;
+    tm.tm_yday = date.dayOfYear() - 1;
+    return formatTm(RegionalSettings::current().shortDateFormat, tm);
 }
 
 QString FormatLongTime(const QTime &time)
 {
-    return time.toString(RegionalSettings::current().longTimeFormat);
+    std::tm tm = {};
+    tm.tm_hour = time.hour();
+    tm.tm_min = time.minute();
+    tm.tm_sec = time.second();
+    return formatTm(RegionalSettings::current().longTimeFormat, tm);
 }

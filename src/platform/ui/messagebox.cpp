@@ -1,9 +1,40 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/dialogframe.h"
+
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace {
+
+// QMessageBox with the program's fixed frame, wide enough for its whole title.
+class Box : public QMessageBox
+{
+public:
+    Box(QMessageBox::Icon icon, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons, QWidget *parent)
+        : QMessageBox(icon, title, text, buttons, parent, FixedDialogFlags)
+    {
+        // The box takes its size from its layout when it is shown; a strut keeps the title whole.
+        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+            grid->addItem(new QSpacerItem(TitleWidth(title), 0, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        // Before the main window is on screen (start-up, or while it is being created) the box
+        // would go where the window manager puts new windows: it goes to the screen's centre.
+        // Here its size is known and it is not mapped yet.
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            CentreOnScreen(this);
+    }
+};
 
 MessageBox::Responder &responder()
 {
@@ -31,7 +62,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, const Request &req
 {
     if (responder())
         return responder()(request);
-    QMessageBox box(icon, request.title, request.text, buttons, parent);
+    Box box(icon, request.title, request.text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
 }
 

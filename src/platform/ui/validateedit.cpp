@@ -136,10 +136,8 @@ double TValidateEdit::value() const
 {
     if (!isNumeric())
         return 0.0;
-    QString number = text();
-    number.replace(decimalSeparator(), u'.');
     bool ok = false;
-    const double parsed = number.toDouble(&ok);
+    const double parsed = FromRegionalDecimal(text()).toDouble(&ok);
     return ok && std::isfinite(parsed) ? parsed : 0.0;
 }
 

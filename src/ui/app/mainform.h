@@ -45,7 +45,6 @@ public:
     bool AnyAccountOpen() const;
     // The operating system ends the session: the next close asks nothing and keeps restore.dat.
     void ClearConfirmClose() { FConfirmClose = false; }
-    bool ConfirmClose() const { return FConfirmClose; }
 
     int FGoodsIndex = -1;
 

@@ -10,6 +10,23 @@ GoodsItemDelegate::GoodsItemDelegate(const TSettings &settings, QObject *parent)
     : QStyledItemDelegate(parent), m_settings(settings)
 {}
 
+namespace {
+
+QFont rowFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+QString GoodsItemDelegate::priceText(const QModelIndex &index) const
+{
+    return FormatMoney(index.data(GoodsListModel::PriceRole).toDouble(), m_settings.Mena);
+}
+
 void GoodsItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
@@ -17,15 +34,12 @@ void GoodsItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->fillRect(option.rect, selected ? QColor(255, 255, 128)
                                             : option.palette.color(QPalette::ToolTipBase));
-    QFont font = option.font;
-    font.setPointSize(10);
-    font.setBold(true);
+    const QFont font = rowFont(option.font);
     painter->setFont(font);
 
-    const QRect text = option.rect.adjusted(4, 4, -4, -4);
+    const QRect text = option.rect.adjusted(Margin, Margin, -Margin, -Margin);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    const QString price =
-        FormatMoney(index.data(GoodsListModel::PriceRole).toDouble(), m_settings.Mena);
+    const QString price = priceText(index);
     // A long name gives way to the price instead of running under it.
     const QFontMetrics metrics(font);
     const int nameWidth =
@@ -43,4 +57,11 @@ QSize GoodsItemDelegate::sizeHint(const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
     return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+}
+
+int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    const QFontMetrics metrics(rowFont(option.font));
+    return metrics.horizontalAdvance(priceText(index)) + metrics.averageCharWidth() + 2 * Margin;
 }

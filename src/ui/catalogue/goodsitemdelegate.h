@@ -18,7 +18,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The narrowest row that shows the whole price; the name gives way to it.
+    int minimumWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 private:
+    static constexpr int Margin = 4;
+    QString priceText(const QModelIndex &index) const;
+
     const TSettings &m_settings;
 };

@@ -1,8 +1,13 @@
 #include "ui/catalogue/goodslistbox.h"
 
+#include "ui/catalogue/goodsitemdelegate.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 TGoodsListBox::TGoodsListBox(QWidget *parent) : QListView(parent)
 {
@@ -18,6 +23,34 @@ int TGoodsListBox::draggedIndex(const QMimeData *data)
     bool ok = false;
     const int index = data->data(MimeType).toInt(&ok);
     return ok ? index : -1;
+}
+
+void TGoodsListBox::setModel(QAbstractItemModel *model)
+{
+    QListView::setModel(model);
+    if (!model)
+        return;
+    // A new price may need more room: the layout asks for the minimum again.
+    connect(model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &QWidget::updateGeometry);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &QWidget::updateGeometry);
+    connect(model, &QAbstractItemModel::dataChanged, this, &QWidget::updateGeometry);
+}
+
+QSize TGoodsListBox::minimumSizeHint() const
+{
+    const QSize hint = QListView::minimumSizeHint();
+    const auto *delegate = qobject_cast<const GoodsItemDelegate *>(itemDelegate());
+    if (!delegate || !model())
+        return hint;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        widest = std::max(widest, delegate->minimumWidth(option, model()->index(row, 0)));
+    // The vertical scroll bar may take its share of the width at any time.
+    const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return hint.expandedTo(QSize(widest + chrome, 0));
 }
 
 void TGoodsListBox::mousePressEvent(QMouseEvent *event)

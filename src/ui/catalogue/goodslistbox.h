@@ -18,6 +18,10 @@ public:
     // The goods index a drag carries, or -1 when the data is not ours.
     static int draggedIndex(const class QMimeData *data);
 
+    void setModel(QAbstractItemModel *model) override;
+    // Never narrower than the widest price of the list: a price is never cut.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void pressed(int goodsIndex, Qt::MouseButton button);
     void doubleClicked();

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
+#include "platform/ui/dialogframe.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 
@@ -50,8 +51,7 @@ void styleEdit(TValidateEdit *edit)
 
 TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue,
                              const TSettings &settings)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIndex(index),
-      m_catalogue(catalogue)
+    : QDialog(owner, FixedDialogFlags), FIndex(index), m_catalogue(catalogue)
 {
     setWindowTitle(QStringLiteral("Úprava položky zboží"));
 
@@ -72,6 +72,10 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
     JVVE_Cost = new TValidateEdit(TValidateEdit::Kind::Real, this);
     JVVE_Cost->setObjectName(QStringLiteral("JVVE_Cost"));
     JVVE_Cost->setDecimals(2);
+    // Every price of the range fits the list and the journals; negative stays possible (a
+    // bottle deposit given back).
+    JVVE_Cost->setMinimum(-MaxPrice);
+    JVVE_Cost->setMaximum(MaxPrice);
     styleEdit(JVVE_Cost);
 
     BB_Save = new QPushButton(QStringLiteral("Uložit"), this);
@@ -151,14 +155,15 @@ void TItemEditForm::BB_SaveClick()
     const QString name = trimmedName(E_NazevZbozi->text());
     E_NazevZbozi->setText(name);
     if (name.isEmpty()) {
-        MessageBox::message(this, QStringLiteral("Název zboží nemůžete ponechat prázdný!"));
+        refuse(QStringLiteral("Název zboží nemůžete ponechat prázdný!"));
         return;
     }
+    // A click may come while the price edit still has the focus, before it was brought in range.
+    JVVE_Cost->commit();
     const double price = JVVE_Cost->value();
     if (FIndex == -1) {
         if (NameExists(name)) {
-            MessageBox::message(this,
-                                QStringLiteral("V seznamu již existuje zboží se stejným názvem!"));
+            refuse(QStringLiteral("V seznamu již existuje zboží se stejným názvem!"));
             return;
         }
         m_catalogue.AddItem(name, price);
@@ -166,4 +171,12 @@ void TItemEditForm::BB_SaveClick()
         m_catalogue.PutItem(FIndex, name, price);
     }
     accept();
+}
+
+// The name is what the user corrects after either refusal.
+void TItemEditForm::refuse(const QString &text)
+{
+    MessageBox::message(this, text);
+    E_NazevZbozi->setFocus(Qt::OtherFocusReason);
+    E_NazevZbozi->selectAll();
 }

@@ -14,6 +14,8 @@ class TItemEditForm : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr double MaxPrice = 999999.99;
+
     // index: the goods index to change, -1 for a new entry.
     TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue, const TSettings &settings);
 
@@ -25,6 +27,7 @@ protected:
 
 private:
     void BB_SaveClick();
+    void refuse(const QString &text);
     void placeControls();
 
     const int FIndex;

@@ -3,6 +3,7 @@
 #include "core/users/usernameorder.h"
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
+#include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 
@@ -59,9 +60,7 @@ bool isEnter(const QKeyEvent *event)
 } // namespace
 
 TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_users(users)
+    : QDialog(parent, FixedDialogFlags | Qt::WindowStaysOnTopHint), m_users(users)
 {
     setWindowTitle(QStringLiteral("Přihlášení uživatele"));
 

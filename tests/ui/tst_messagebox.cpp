@@ -1,0 +1,92 @@
+#include "platform/ui/dialogframe.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs `check` on the real box while it is open, then closes it.
+void whileShown(const std::function<void()> &show, const std::function<void(QWidget *)> &check)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        check(box);
+        checked = true;
+        box->close();
+    });
+    show();
+    QVERIFY(checked);
+}
+
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Velmorin")); }
+
+    // Before the main window is on screen there is no window to centre on: the screen it is.
+    void startUpBoxesAreCentredOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("no owner") << false;
+        QTest::newRow("an owner not yet shown") << true;
+    }
+    void startUpBoxesAreCentredOnTheScreen()
+    {
+        QFETCH(bool, owner);
+        QWidget window;
+        window.setGeometry(0, 0, 880, 600);
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        whileShown(
+            [&] {
+                MessageBox::message(
+                    owner ? &window : nullptr,
+                    QStringLiteral("Data file zbozi.dat read error (corrupted)..."));
+            },
+            [&](QWidget *box) {
+                const QPoint off = box->frameGeometry().center() - centre;
+                QVERIFY2(off.manhattanLength() <= 2,
+                         qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+            });
+    }
+
+    // A short text under a long title: the box is as wide as the whole title needs.
+    void titleIsNeverShortened()
+    {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Přihlášení uživatele – velmi dlouhý titulek okna"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        whileShown([&] { MessageBox::refuse(&window, QStringLiteral("Ne!")); },
+                   [&](QWidget *box) {
+                       QCOMPARE(box->windowTitle(), window.windowTitle());
+                       QVERIFY(box->width() >= TitleWidth(window.windowTitle()));
+                   });
+    }
+
+    void fixedFrame()
+    {
+        whileShown(
+            [] { MessageBox::error(nullptr, QStringLiteral("Chyba")); },
+            [](QWidget *box) {
+                const Qt::WindowFlags flags = box->windowFlags();
+                QVERIFY(flags & Qt::CustomizeWindowHint);
+                QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+                QVERIFY(flags & Qt::WindowCloseButtonHint);
+                QCOMPARE(box->minimumSize(), box->maximumSize());
+            });
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
