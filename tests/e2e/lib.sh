@@ -225,7 +225,9 @@ e2e_keys()
 # Clicks at a point of the window, given relative to its top-left corner.
 e2e_click()
 {
-    timeout 10 xdotool mousemove --window "$1" --sync "$2" "$3" click 1 ||
+    # No --sync: it waits for a motion that never comes when the pointer is already there; the
+    # server handles the move before the click all the same.
+    timeout 10 xdotool mousemove --window "$1" "$2" "$3" click 1 ||
         e2e_fail "could not click window $1 at $2,$3"
 }
 
@@ -301,10 +303,14 @@ e2e_write_goods()
 }
 
 # What a window shows, through the stand-in's eyes: the first pixel of a colour (RRGGBB) as
-# "X Y", a pixel's colour, a checksum of an area.
+# "X Y" (waiting until the window shows one), a pixel's colour, a checksum of an area.
 e2e_find_colour()
 {
-    "$E2E_WM" find "$1" "$2" || e2e_fail "no pixel of colour $2 in window $1"
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until "$E2E_WM" find "$1" "$2"; do
+        ((SECONDS < deadline)) || e2e_fail "no pixel of colour $2 in window $1"
+        sleep 0.05
+    done
 }
 
 e2e_pixel()
