@@ -1,6 +1,7 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
 #include "platform/ui/exceptionreporter.h"
@@ -94,6 +95,9 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     buildAccounts();
+    FRecovery = std::make_unique<TRecovery>(
+        *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
+    FRecovery->RestoreAccounts();
     applyLayout(settings.layout);
 
     if (!m_administrator) {
@@ -113,6 +117,7 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
+    FRecovery.reset();
     m_accounts.reset();
     FStatusLine.reset();
 }
@@ -474,6 +479,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        // The open accounts are given up: nothing brings them back at the next start.
+        FRecovery->RemoveFile();
     }
     event->accept();
     FormClose();
