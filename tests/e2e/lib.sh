@@ -357,3 +357,36 @@ e2e_drag()
     timeout 10 xdotool mousemove --window "$id" --sync "$tx" "$ty" mouseup 1 ||
         e2e_fail "could not drop in window $id"
 }
+
+# restore.dat as lines: "sale NUMBER COUNTS", then "pc K START NUMBER COUNTS" per open station;
+# nothing when there is no file.
+e2e_restore_summary()
+{
+    [ -f "$1" ] || return 0
+    perl -e '
+        local $/;
+        open(my $f, "<:raw", $ARGV[0]) or die;
+        my $d = <$f>;
+        my $p = 0;
+        sub take { my ($n) = @_; die "cut\n" if $p + $n > length $d; my $s = substr($d, $p, $n); $p += $n; $s }
+        sub i32 { unpack("l<", take(4)) }
+        sub text { take(i32()) }
+        my $n = i32();
+        print "sale ", text(), " ", join(",", map { i32() } 1 .. $n), "\n";
+        while ($p < length $d) {
+            my $pc = i32() + 1;
+            my $start = sprintf("%.9f", unpack("d<", take(8)));
+            print "pc $pc $start ", text(), " ", join(",", map { i32() } 1 .. $n), "\n";
+        }' "$1"
+}
+
+# Waits until restore.dat holds what the Perl pattern $2 matches (as one text of all lines).
+e2e_wait_restore()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until e2e_restore_summary "$1" | perl -0777 -ne "exit(!(/$2/))"; do
+        ((SECONDS < deadline)) ||
+            e2e_fail "restore.dat does not hold /$2/: $(e2e_restore_summary "$1")"
+        sleep 0.1
+    done
+}
