@@ -3,6 +3,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmorin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VELMORIN_MAKER_NAME} <${VELMORIN_MAKER_EMAIL}>")
+# The summary is the synopsis line; the description follows it.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cash desk of a small internet café")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -11,11 +12,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so invisible to dpkg-shlibdeps: the platform plugins (xcb) and Qt's
-# Czech texts of the standard buttons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Velmorin is the cash desk of a small internet café, run by the staff at the
+# Loaded at run time, so invisible to dpkg-shlibdeps: the platform plugins (Debian 12 ships xcb
+# and offscreen in libqt6gui6, qt6-qpa-plugins holds only VNC) and Qt's Czech texts of the
+# standard buttons.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmorin is the cash desk of a small internet café, run by the staff at the
 counter. It times the internet session of every customer station and prices
 it by the café's tariff, puts goods from the price list on a station's account
 or on the direct-sale account, and settles an account in one dialog with
