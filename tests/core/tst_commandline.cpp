@@ -27,8 +27,8 @@ private Q_SLOTS:
                                 << QString() << "--data-dir <dir>";
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << Action::ShowHelp << QString()
                             << "--data-dir <dir>";
-        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << Action::ShowHelp
-                                    << QString() << "--data-dir <dir>";
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << Action::Refuse
+                                    << QString() << "help-all";
         const TExeVersion v = GetExeVersion();
         QTest::newRow("--version")
             << QStringList{QStringLiteral("--version")} << Action::ShowVersion << QString()

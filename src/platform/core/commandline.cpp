@@ -9,8 +9,14 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Velmorin, the cash desk of an internet café."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Our own help and version options: Qt's add --help-all, which would have to list the options
+    // that QApplication has taken out already.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
         QStringLiteral("Keep the price list, the staff accounts, the open accounts and the "
@@ -22,7 +28,7 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         result.action = TCommandLine::Action::Refuse;
         result.text = parser.errorText();
-    } else if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    } else if (parser.isSet(help)) {
         result.action = TCommandLine::Action::ShowHelp;
         result.text = parser.helpText();
     } else if (parser.isSet(version)) {
