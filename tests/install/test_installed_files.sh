@@ -10,7 +10,7 @@ for tool in desktop-file-validate appstreamcli man; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps)" >&2; exit 2; }
 done
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/velmorin-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+trap 'rm -rf "$prefix" "$prefix.log"' EXIT
 fail()
 {
     echo "FAIL: $*" >&2
@@ -19,7 +19,6 @@ fail()
 
 cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
     fail "cmake --install: $(cat "$prefix.log")"
-rm -f "$prefix.log"
 share=$prefix/share
 
 desktop=$share/applications/velmorin.desktop
