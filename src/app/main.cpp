@@ -2,6 +2,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionendwatcher.h"
 #include "platform/ui/singleinstance.h"
+#include "platform/ui/startupoptions.h"
 #include "platform/ui/velmorinapplication.h"
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
@@ -69,6 +70,9 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
+    // The folders of settings.ini and of the data files, before any of them is read.
+    if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
+        return *status;
     QTranslator czech;
     LoadCzechTranslation(app, czech);
 
