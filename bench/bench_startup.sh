@@ -142,8 +142,8 @@ smaps_table()
     echo
     echo "$label: resident KiB at the paint by mapped file (program, floor, difference); top 16"
     awk 'NR == FNR { bare[$3] = $1; next }
-         { printf "%8d %8d %+8d  %s\n", $1, bare[$3], $1 - bare[$3], $3; seen[$3] = 1 }
-         END { for (f in bare) if (!(f in seen)) printf "%8d %8d %+8d  %s\n", 0, bare[f], -bare[f], f }' \
+         { printf "%8d %8d %8d  %s\n", $1, bare[$3], $1 - bare[$3], $3; seen[$3] = 1 }
+         END { for (f in bare) if (!(f in seen)) printf "%8d %8d %8d  %s\n", 0, bare[f], -bare[f], f }' \
         "$bare_map" "$program_map" | sort -k3,3nr -k1,1nr | awk 'NR <= 16'
     awk 'NR == FNR { b += $1; next } { p += $1 } END { printf "%8d %8d %+8d  total\n", p, b, p - b }' \
         "$bare_map" "$program_map"

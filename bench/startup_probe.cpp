@@ -301,17 +301,22 @@ unsigned long pixelAt(Window w, int x, int y)
 int openStations(const Painted &main, int count)
 {
     int opened = 0, scrolls = 0;
-    int lastX = main.width / 2, lastY = main.height / 2;
+    // The wheel turns over the first panel found, at the top of the grid's view.
+    int wheelX = -1, wheelY = -1;
     while (opened < count && scrolls < 100) {
         int x, y;
         if (!findClosedPanel(main.window, main.width, main.height, x, y)) {
-            click(main.window, lastX, lastY, 5);
+            if (wheelX < 0)
+                break;
+            click(main.window, wheelX, wheelY, 5);
             ++scrolls;
             usleep(100000);
             continue;
         }
-        lastX = x + 40;
-        lastY = y + 30;
+        if (wheelX < 0) {
+            wheelX = x + 40;
+            wheelY = y + 30;
+        }
         // The border is 2 pixels wide; the button is 75 x 20 at 75,6.
         click(main.window, x - 2 + 110, y - 2 + 15, 1);
         const long long deadline = nowUs() + 3000000;
