@@ -62,6 +62,12 @@ private Q_SLOTS:
         QTest::newRow("DPH=19.5 under a comma") << QByteArray("DPH=19.5") << 24 << 19.0 << 900u;
         QTest::newRow("DPH=19,5") << QByteArray("DPH=19,5") << 24 << 19.5 << 900u;
         QTest::newRow("DPH empty") << QByteArray("DPH=") << 24 << 19.0 << 900u;
+        QTest::newRow("DPH=,5") << QByteArray("DPH=,5") << 24 << 0.5 << 900u;
+        QTest::newRow("DPH=20,") << QByteArray("DPH=20,") << 24 << 20.0 << 900u;
+        QTest::newRow("DPH=1,95E+1") << QByteArray("DPH=1,95E+1") << 24 << 19.5 << 900u;
+        QTest::newRow("DPH=,") << QByteArray("DPH=,") << 24 << 19.0 << 900u;
+        QTest::newRow("DPH=2e") << QByteArray("DPH=2e") << 24 << 19.0 << 900u;
+        QTest::newRow("DPH=1,5,0") << QByteArray("DPH=1,5,0") << 24 << 19.0 << 900u;
         QTest::newRow("TimeSlotLength=0") << QByteArray("TimeSlotLength=0") << 24 << 19.0 << 900u;
         QTest::newRow("TimeSlotLength=-60")
             << QByteArray("TimeSlotLength=-60") << 24 << 19.0 << 900u;

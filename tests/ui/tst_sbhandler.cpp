@@ -1,7 +1,9 @@
 #include "core/app/sbhandler.h"
 #include "ui/app/panelwriter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QtTest>
@@ -52,6 +54,26 @@ private:
     std::unique_ptr<TSBHandler> m_status;
 };
 
+// How often the status line's thread has gone to sleep (-1 when there is no such thread): a pass
+// of its loop ends in a timed sleep, so an unchanged count means no pass.
+qint64 statusThreadSleeps()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != TSBHandler::ThreadName)
+            continue;
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSBHandler : public QObject
@@ -60,6 +82,7 @@ class TestSBHandler : public QObject
 private slots:
     void nothingPostedWritesNothing();
     void messageShownThenRemoved();
+    void idleLoopSleepsUntilPost();
     void textPostedDuringHoldReplacesIt();
     void repostingShownTextDoesNotProlongIt();
     void destroyingOwnerWithPendingMessages();
@@ -89,6 +112,32 @@ void TestSBHandler::messageShownThenRemoved()
     // Held for the hold plus two pauses; load can only make that longer.
     QVERIFY2(recorded.times[1] - recorded.times[0] >= 1000,
              qPrintable(QString::number(recorded.times[1] - recorded.times[0])));
+}
+
+void TestSBHandler::idleLoopSleepsUntilPost()
+{
+    QLabel panel;
+    Recorder recorded;
+    TSBHandler status(recorded.writer(&panel));
+    QTest::qWait(300);
+    const qint64 idle = statusThreadSleeps();
+    QVERIFY(idle >= 0);
+    QTest::qWait(1000);
+    QCOMPARE(statusThreadSleeps(), idle);
+
+    // A post wakes it.
+    status.PostStatus(QStringLiteral("A"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 1, 2000);
+    QVERIFY(statusThreadSleeps() > idle);
+
+    // Removed after its time, then asleep again.
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 2, 5000);
+    QVERIFY(recorded.times[1] - recorded.times[0] >= 1000);
+    QTest::qWait(1500);
+    const qint64 idleAgain = statusThreadSleeps();
+    QTest::qWait(1000);
+    QCOMPARE(statusThreadSleeps(), idleAgain);
+    QCOMPARE(recorded.texts, QStringList({QStringLiteral("A"), QString()}));
 }
 
 void TestSBHandler::textPostedDuringHoldReplacesIt()

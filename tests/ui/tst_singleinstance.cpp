@@ -1,5 +1,6 @@
 #include "platform/ui/singleinstance.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -82,6 +83,10 @@ void TestSingleInstance::laterStartAsksFirstToComeForward()
     auto first = std::make_unique<SingleInstance>(name);
     QSignalSpy activated(first.get(), &SingleInstance::activationRequested);
     QVERIFY(first->tryRun());
+    // Only the user may connect.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(first->socketPath()).permissions() & others, QFile::Permissions());
 
     Instance second;
     second.start(name, false);

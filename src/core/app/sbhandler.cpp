@@ -1,11 +1,13 @@
 #include "core/app/sbhandler.h"
 
+#include "platform/core/threadname.h"
 #include "platform/core/threadpriority.h"
 
 #include <QMetaObject>
 
 TSBHandler::TSBHandler(PanelWriter writePanel)
     : m_writePanel(std::move(writePanel)), m_thread([this] {
+          NameThisThread(ThreadName);
           LowerThreadPriority();
           run();
       })
@@ -21,6 +23,9 @@ void TSBHandler::PostStatus(const QString &text)
 {
     std::unique_lock locker(m_lock);
     FText = text;
+    // Only an idle loop waits for this; a running one picks the text up at its next pass.
+    if (m_idle && !FText.isEmpty())
+        m_wake.notify_all();
 }
 
 void TSBHandler::RequestStop()
@@ -32,9 +37,11 @@ void TSBHandler::RequestStop()
 
 void TSBHandler::run()
 {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
         QString toShow;
         bool write = false;
+        Clock::time_point passAt = Clock::now();
         {
             std::unique_lock locker(m_lock);
             if (m_stop)
@@ -45,21 +52,39 @@ void TSBHandler::run()
                 write = true;
             } else {
                 FText.clear();
+                // Nothing shown and nothing pending: every further pass would only compare two
+                // empty texts, so sleep until a post, then keep to the passes' 200 ms rhythm
+                // (texts posted between two passes are still taken together).
+                if (m_shown.isEmpty()) {
+                    m_idle = true;
+                    m_wake.wait(locker, [this] { return m_stop || !FText.isEmpty(); });
+                    m_idle = false;
+                    if (m_stop)
+                        return;
+                    const auto since = Clock::now() - passAt;
+                    passAt += (since / Pause) * Pause;
+                }
             }
         }
         if (write) {
             if (!writeOnUiThread(toShow) || !sleepFor(Hold))
                 return;
+            passAt = Clock::now();
         }
-        if (!sleepFor(Pause))
+        if (!sleepUntil(passAt + Pause))
             return;
     }
 }
 
 bool TSBHandler::sleepFor(std::chrono::milliseconds span)
 {
+    return sleepUntil(std::chrono::steady_clock::now() + span);
+}
+
+bool TSBHandler::sleepUntil(std::chrono::steady_clock::time_point when)
+{
     std::unique_lock locker(m_lock);
-    m_wake.wait_for(locker, span, [this] { return m_stop; });
+    m_wake.wait_until(locker, when, [this] { return m_stop; });
     return !m_stop;
 }
 

@@ -19,6 +19,8 @@ public:
 
     static constexpr std::chrono::milliseconds Hold{800};
     static constexpr std::chrono::milliseconds Pause{200};
+    // The loop thread's name in /proc/PID/task/TID/comm.
+    static constexpr const char *ThreadName = "TSBHandler";
 
     // Starts the thread at once, below normal priority.
     explicit TSBHandler(PanelWriter writePanel);
@@ -35,8 +37,9 @@ public:
 
 private:
     void run();
-    bool sleepFor(std::chrono::milliseconds span); // false when stopped
-    bool writeOnUiThread(const QString &text);     // false when stopped
+    bool sleepFor(std::chrono::milliseconds span);               // false when stopped
+    bool sleepUntil(std::chrono::steady_clock::time_point when); // false when stopped
+    bool writeOnUiThread(const QString &text);                   // false when stopped
 
     PanelWriter m_writePanel;
     QObject m_uiContext; // lives on the creating thread; queued writes die with it
@@ -46,6 +49,7 @@ private:
     QString FText;   // pending text
     QString m_shown; // what the loop last had written: the panel's current text
     bool m_stop = false;
+    bool m_idle = false; // the loop waits for a post
     quint64 m_writesDone = 0;
     std::thread m_thread; // last: it starts after everything it uses
 };

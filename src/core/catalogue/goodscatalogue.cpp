@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 void GoodsCatalogue::checkIndex(int index) const
@@ -60,6 +61,10 @@ DataFileParse GoodsCatalogue::parse(const QByteArray &data)
     uint32_t count = 0;
     if (!in.getUInt32(count))
         return DataFileParse::Damaged;
+    // The count comes from the file: reserve no more than its records can fill.
+    constexpr qsizetype RecordBytes = 1 + MaxNameBytes + qsizetype(sizeof(double));
+    m_entries.reserve(m_entries.size() +
+                      size_t(std::min<qsizetype>(count, in.remaining() / RecordBytes)));
     for (uint32_t k = 0; k < count; ++k) {
         QByteArray name;
         double price = 0.0;

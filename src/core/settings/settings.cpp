@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -34,14 +33,44 @@ bool parseInteger(const QString &text, int32_t &value)
     return true;
 }
 
+// The form [+-]digits[SEP[digits]] or [+-]SEP digits, then an optional exponent, with ASCII
+// digits. Scanned by hand: a regular expression here would load PCRE2 at every start.
+bool isRealText(const QString &text, QChar point)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i - from;
+    };
+    const auto sign = [&] {
+        if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ++i;
+    };
+    sign();
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && text.at(i) == point) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        ++i;
+        sign();
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
 // A real in the regional form; only the regional decimal separator is accepted.
 bool parseReal(const QString &text, double &value)
 {
-    const QString point =
-        QRegularExpression::escape(QString(RegionalSettings::current().decimalSeparator));
-    const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$").arg(point));
-    if (!pattern.match(text).hasMatch())
+    if (!isRealText(text, RegionalSettings::current().decimalSeparator))
         return false;
     bool ok = false;
     const double parsed = FromRegionalDecimal(text).toDouble(&ok);

@@ -2,14 +2,23 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+// A plain Unix socket and a QSocketNotifier: QLocalServer would bring Qt Network and the
+// libraries behind it (Kerberos, proxy, resolver) into every start for one local connection.
 namespace {
 
 QString folder(QString &suffix)
@@ -20,6 +29,36 @@ QString folder(QString &suffix)
     // A shared folder: keep users apart by name.
     suffix = QStringLiteral("-%1").arg(getuid());
     return QDir::tempPath();
+}
+
+bool socketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+// Binds in a private folder, restricts the socket to the user, then moves it into place, so that
+// it is never reachable by others.
+bool bindForUser(int fd, const QString &path)
+{
+    QByteArray folderName = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+    if (!::mkdtemp(folderName.data()))
+        return false;
+    const QString inside = QFile::decodeName(folderName) + QStringLiteral("/s");
+    sockaddr_un address;
+    const bool bound = socketAddress(inside, address) &&
+                       ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                       ::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 &&
+                       ::rename(address.sun_path, QFile::encodeName(path).constData()) == 0;
+    if (!bound)
+        ::unlink(address.sun_path);
+    ::rmdir(folderName.constData());
+    return bound;
 }
 
 } // namespace
@@ -33,8 +72,10 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        QFile::remove(socketPath());
+    }
 }
 
 bool SingleInstance::tryRun()
@@ -57,19 +98,21 @@ bool SingleInstance::tryRun()
 
 void SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // We hold the lock, so a socket file left here belongs to a crashed instance.
-    QLocalServer::removeServer(socketPath());
-    if (!m_server->listen(socketPath())) {
-        qWarning("Cannot listen at %s: %s", qPrintable(socketPath()),
-                 qPrintable(m_server->errorString()));
+    QFile::remove(socketPath());
+    if (fd < 0 || !bindForUser(fd, socketPath()) || ::listen(fd, 8) != 0) {
+        qWarning("Cannot listen at %s: %s", qPrintable(socketPath()), std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
+    m_listener = fd;
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        int connection;
+        while ((connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+            ::close(connection);
             Q_EMIT activationRequested();
         }
     });
@@ -77,15 +120,20 @@ void SingleInstance::listen()
 
 void SingleInstance::activateRunning() const
 {
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), address))
+        return;
     // The first instance may have taken the lock and not be listening yet.
     const QDeadlineTimer deadline(2000);
     do {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(500)) {
-            socket.disconnectFromServer();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
             return;
-        }
+        const bool connected =
+            ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (connected)
+            return;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
 }

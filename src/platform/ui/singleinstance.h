@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 // One instance per user: a lock file and a local socket in the user's runtime folder. A later
@@ -36,5 +35,5 @@ private:
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1; // the listening socket
 };
