@@ -225,7 +225,9 @@ e2e_keys()
 # Clicks at a point of the window, given relative to its top-left corner.
 e2e_click()
 {
-    timeout 10 xdotool mousemove --window "$1" --sync "$2" "$3" click 1 ||
+    # No --sync: it waits for a motion that never comes when the pointer is already there; the
+    # server handles the move before the click all the same.
+    timeout 10 xdotool mousemove --window "$1" "$2" "$3" click 1 ||
         e2e_fail "could not click window $1 at $2,$3"
 }
 
@@ -301,10 +303,14 @@ e2e_write_goods()
 }
 
 # What a window shows, through the stand-in's eyes: the first pixel of a colour (RRGGBB) as
-# "X Y", a pixel's colour, a checksum of an area.
+# "X Y" (waiting until the window shows one), a pixel's colour, a checksum of an area.
 e2e_find_colour()
 {
-    "$E2E_WM" find "$1" "$2" || e2e_fail "no pixel of colour $2 in window $1"
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until "$E2E_WM" find "$1" "$2"; do
+        ((SECONDS < deadline)) || e2e_fail "no pixel of colour $2 in window $1"
+        sleep 0.05
+    done
 }
 
 e2e_pixel()
@@ -350,4 +356,37 @@ e2e_drag()
     done
     timeout 10 xdotool mousemove --window "$id" --sync "$tx" "$ty" mouseup 1 ||
         e2e_fail "could not drop in window $id"
+}
+
+# restore.dat as lines: "sale NUMBER COUNTS", then "pc K START NUMBER COUNTS" per open station;
+# nothing when there is no file.
+e2e_restore_summary()
+{
+    [ -f "$1" ] || return 0
+    perl -e '
+        local $/;
+        open(my $f, "<:raw", $ARGV[0]) or die;
+        my $d = <$f>;
+        my $p = 0;
+        sub take { my ($n) = @_; die "cut\n" if $p + $n > length $d; my $s = substr($d, $p, $n); $p += $n; $s }
+        sub i32 { unpack("l<", take(4)) }
+        sub text { take(i32()) }
+        my $n = i32();
+        print "sale ", text(), " ", join(",", map { i32() } 1 .. $n), "\n";
+        while ($p < length $d) {
+            my $pc = i32() + 1;
+            my $start = sprintf("%.9f", unpack("d<", take(8)));
+            print "pc $pc $start ", text(), " ", join(",", map { i32() } 1 .. $n), "\n";
+        }' "$1"
+}
+
+# Waits until restore.dat holds what the Perl pattern $2 matches (as one text of all lines).
+e2e_wait_restore()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until e2e_restore_summary "$1" | perl -0777 -ne "exit(!(/$2/))"; do
+        ((SECONDS < deadline)) ||
+            e2e_fail "restore.dat does not hold /$2/: $(e2e_restore_summary "$1")"
+        sleep 0.1
+    done
 }

@@ -87,6 +87,10 @@ Vyúčtování\ -\ PC\ 01*) ;;
 esac
 expect_saved_on_sigterm cashdesk
 e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat
+e2e_step "... and the next start has PC 01's account open again"
+e2e_start_and_logon cashdesk
+wait_for_colour "$E2E_MAIN" BAE4B1 >/dev/null # open, not selected
+expect_saved_on_sigterm cashdesk
 
 e2e_step "SIGTERM over a refusal in the goods item dialog (a box in a dialog)"
 start_with_goods

@@ -1,6 +1,7 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
 #include "platform/ui/exceptionreporter.h"
@@ -105,6 +106,9 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     buildAccounts();
+    FRecovery = std::make_unique<TRecovery>(
+        *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
+    FRecovery->RestoreAccounts();
     applyLayout(settings.layout);
 
     if (!m_administrator) {
@@ -129,6 +133,7 @@ void TMainForm::FormDestroy()
 {
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
+    FRecovery.reset();
     m_accounts.reset();
     FStatusLine.reset();
 }
@@ -587,16 +592,24 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormCloseQuery()
 {
-    if (!FConfirmClose)
-        return true;
-    QString question = QStringLiteral("Opravdu si přejete aplikaci ukončit?");
-    if (AnyAccountOpen())
-        question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
-                                        "programu nebudou zaúčtovány.\r\n"));
-    if (MessageBox::askYesNo(this, question))
-        return true;
-    // The session ended while the question was on screen: its rule applies, without the answer.
-    return !FConfirmClose;
+    if (FConfirmClose) {
+        QString question = QStringLiteral("Opravdu si přejete aplikaci ukončit?");
+        if (AnyAccountOpen())
+            question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
+                                            "programu nebudou zaúčtovány.\r\n"));
+        if (MessageBox::askYesNo(this, question)) {
+            // The open accounts are given up: nothing brings them back at the next start.
+            FRecovery->RemoveFile();
+            return true;
+        }
+        // Unless the session ended while the question was on screen: then its rule applies.
+        if (FConfirmClose)
+            return false;
+    }
+    // The session ends: restore.dat keeps the open accounts as they stand now, not as they stood
+    // at the last periodic save.
+    FRecovery->TimerTick();
+    return true;
 }
 
 void TMainForm::FormClose()

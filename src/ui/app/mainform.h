@@ -16,6 +16,7 @@ class TAccounts;
 class TKeyIndicator;
 class TPC_Container;
 class TPrimyProdej;
+class TRecovery;
 class TSBHandler;
 
 // Who is logged on, as the main window shows and gates it.
@@ -119,6 +120,7 @@ private:
     // Declared after the catalogue it refers to; its clocks end before the panels go.
     std::unique_ptr<TAccounts> m_accounts;
     TPrimyProdej *m_primyProdej = nullptr;
+    std::unique_ptr<TRecovery> FRecovery;
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
 

@@ -1,0 +1,350 @@
+#include "core/recovery/recovery.h"
+#include "core/stations/accounts.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const TDateTime Started = 46005.25; // 14.12.2025 6:00
+
+GoodsCatalogue TwoGoods()
+{
+    GoodsCatalogue goods;
+    goods.AddItem(QStringLiteral("Pivo"), 35);
+    goods.AddItem(QStringLiteral("Chips"), 25);
+    return goods;
+}
+
+QByteArray int32(int32_t value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray float64(double value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray text(const QByteArray &bytes)
+{
+    return int32(int32_t(bytes.size())) + bytes;
+}
+
+// A child process that holds an advisory lock on a file until it is killed.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &path)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            ::flock(fd, LOCK_EX);
+            (void)!::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+} // namespace
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QStringList m_reports;
+
+    QString file() const { return m_dir.filePath(QStringLiteral("restore.dat")); }
+    std::unique_ptr<TRecovery> makeRecovery(TAccounts &accounts)
+    {
+        return std::make_unique<TRecovery>(
+            accounts, [this](const QString &text) { m_reports << text; }, file());
+    }
+
+    // Direct sale 2612140001 with one Chips; station 3 open since Started with one Pivo.
+    static QByteArray example()
+    {
+        return int32(2) + text("2612140001") + int32(0) + int32(1) + int32(2) + float64(Started) +
+               text("2612140003") + int32(1) + int32(0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_reports.clear();
+        for (const QString &name :
+             QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFileInfo info(m_dir.filePath(name));
+            if (info.isDir())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
+    }
+
+    void buildsTheExampleByteForByte()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(4, goods);
+        accounts.DirectSaleAccount().RestoreAccount(QStringLiteral("2612140001"), {0, 1});
+        accounts.Station(3).StartSessionAt(Started);
+        accounts.Station(3).RestoreAccount(QStringLiteral("2612140003"), {1, 0});
+        const QByteArray built = RestoreFile::Build(accounts);
+        QCOMPARE(built.size(), 60);
+        QCOMPARE(built, example());
+
+        // With nothing open: the header alone.
+        accounts.Station(3).EndSession();
+        accounts.DirectSaleAccount().Clear();
+        QCOMPARE(RestoreFile::Build(accounts).size(), 4 + 14 + 8);
+    }
+
+    void roundTrip()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        {
+            TAccounts before(12, goods);
+            before.DirectSaleAccount().AddGoods(1);
+            before.Station(1).StartSessionAt(Started);
+            before.Station(7).StartSessionAt(Started + 0.5);
+            before.Station(7).AddGoods(0);
+            before.Station(7).AddGoods(0);
+            before.Station(12).StartSessionAt(Started + 0.25);
+            QVERIFY(WriteBytes(file(), RestoreFile::Build(before)));
+
+            TAccounts after(12, goods);
+            after.Select(5);
+            auto restoring = makeRecovery(after);
+            restoring->RestoreAccounts();
+            QVERIFY(m_reports.isEmpty());
+            QCOMPARE(after.DirectSaleAccount().AccountNo(), before.DirectSaleAccount().AccountNo());
+            QCOMPARE(after.DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{0, 1}));
+            QVERIFY(after.DirectSaleAccount().HasPopup());
+            for (int k = 1; k <= 12; ++k) {
+                QCOMPARE(after.Station(k).Active(), before.Station(k).Active());
+                if (!before.Station(k).Active())
+                    continue;
+                QCOMPARE(after.Station(k).AccountNo(), before.Station(k).AccountNo());
+                QCOMPARE(after.Station(k).StartTime(), before.Station(k).StartTime());
+                QCOMPARE(after.Station(k).GoodsCounts(), before.Station(k).GoodsCounts());
+            }
+            QCOMPARE(after.Station(7).GoodsTotal(), 70.0);
+            QCOMPARE(after.Station(7).Hint(), QStringLiteral("2x Pivo"));
+            // Restoring selects nothing; the file stays for a crash right after the start.
+            QCOMPARE(after.Selected(), 5);
+            QCOMPARE(ReadBytes(file()), RestoreFile::Build(after));
+        }
+    }
+
+    void headerOnlyRestoresTheDirectSaleNumber()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(WriteBytes(file(), int32(2) + text("2612149999") + int32(0) + int32(0)));
+        TAccounts accounts(3, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QCOMPARE(accounts.DirectSaleAccount().AccountNo(), QStringLiteral("2612149999"));
+        QVERIFY(!accounts.DirectSaleAccount().HasPopup());
+        QVERIFY(!accounts.AnyAccountOpen());
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    // Another price list: nothing restored, the file kept as restore.dat.bad with a message.
+    void priceListChanged()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray original = int32(3) + text("2612140001") + int32(0) + int32(1) + int32(0) +
+                                    int32(2) + float64(Started) + text("2612140003") + int32(1) +
+                                    int32(0) + int32(0);
+        QVERIFY(WriteBytes(file(), original));
+        TAccounts accounts(4, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QVERIFY(!accounts.AnyAccountOpen());
+        QVERIFY(!accounts.Station(3).Active());
+        QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), original);
+        QCOMPARE(m_reports,
+                 QStringList{QStringLiteral("Otevřené účty nelze obnovit, protože se od "
+                                            "posledního spuštění změnil ceník. Původní data jsou "
+                                            "uložena v souboru %1.bad.")
+                                 .arg(file())});
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    void cutInsideTheSecondStation_data()
+    {
+        QTest::addColumn<int>("cut"); // bytes of the second record that remain
+        QTest::addColumn<bool>("secondOpen");
+        QTest::newRow("inside its position") << 2 << false;
+        QTest::newRow("inside its start time") << 9 << false;
+        QTest::newRow("inside its number") << 15 << true;
+        QTest::newRow("inside its counts") << 30 << true;
+    }
+    void cutInsideTheSecondStation()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, secondOpen);
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray second =
+            int32(5) + float64(Started + 0.1) + text("2612140006") + int32(2) + int32(3);
+        const QByteArray whole = example() + second;
+        QVERIFY(WriteBytes(file(), whole.left(60 + cut)));
+        TAccounts accounts(8, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+
+        QCOMPARE(m_reports, QStringList{QStringLiteral("Data file restore.dat read error "
+                                                       "(corrupted)...")});
+        QVERIFY(accounts.Station(3).Active());
+        QCOMPARE(accounts.Station(3).AccountNo(), QStringLiteral("2612140003"));
+        QCOMPARE(accounts.Station(6).Active(), secondOpen);
+        if (secondOpen)
+            QCOMPARE(accounts.Station(6).StartTime(), Started + 0.1);
+        QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), whole.left(60 + cut));
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    void damagedTexts_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("negative byte count") << QByteArray(int32(2) + int32(-1));
+        QTest::newRow("byte count past the end") << QByteArray(int32(2) + int32(1000) + "26");
+        QTest::newRow("counts past the end") << QByteArray(int32(2) + text("1") + int32(0));
+        QTest::newRow("three bytes") << QByteArray("\x02\x00\x00", 3);
+    }
+    void damagedTexts()
+    {
+        QFETCH(QByteArray, data);
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(WriteBytes(file(), data));
+        TAccounts accounts(2, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].startsWith(QStringLiteral("Data file restore.dat")));
+        QVERIFY(!accounts.AnyAccountOpen());
+    }
+
+    // Records for a station the grid no longer has, or for one already restored, are read past.
+    void recordsOutsideTheGridAreSkipped()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray data =
+            int32(2) + text("2612140001") + int32(0) + int32(0) + int32(9) + float64(Started) +
+            text("2612140010") + int32(1) + int32(1) + int32(1) + float64(Started) +
+            text("2612140002") + int32(0) + int32(4) + int32(1) + float64(Started + 1) + text("x") +
+            int32(0) + int32(0) + int32(-1) + float64(Started) + text("y") + int32(0) + int32(0);
+        QVERIFY(WriteBytes(file(), data));
+        TAccounts accounts(4, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QVERIFY(m_reports.isEmpty());
+        QVERIFY(accounts.Station(2).Active());
+        QCOMPARE(accounts.Station(2).AccountNo(), QStringLiteral("2612140002"));
+        QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 4}));
+        QCOMPARE(accounts.Station(2).StartTime(), Started);
+        for (int k : {1, 3, 4})
+            QVERIFY(!accounts.Station(k).Active());
+    }
+
+    // A file another process holds locked is left alone at start and skipped at a tick.
+    void busyFile()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(WriteBytes(file(), example()));
+        LockHolder holder(file());
+        TAccounts accounts(4, goods);
+        auto keeper = makeRecovery(accounts);
+        QVERIFY(keeper->FileBusy());
+        keeper->RestoreAccounts();
+        QVERIFY(!accounts.AnyAccountOpen());
+        accounts.Station(1).StartSession();
+        keeper->TimerTick();
+        QCOMPARE(ReadBytes(file()), example());
+
+        holder.release();
+        QVERIFY(!keeper->FileBusy());
+        keeper->TimerTick();
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    // A file that cannot be read is reported and never replaced in this run.
+    void unreadableFileIsKept()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("restore.dat")));
+        TAccounts accounts(2, goods);
+        auto keeper = makeRecovery(accounts);
+        keeper->RestoreAccounts();
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].contains(QStringLiteral("restore.dat")));
+        keeper->TimerTick();
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(QFileInfo(file()).isDir());
+    }
+
+    // Of a run of failed writes only the first is reported; a success ends the run.
+    void failedWritesReportedOnce()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        const QString folder = m_dir.filePath(QStringLiteral("gone"));
+        TRecovery keeper(
+            accounts, [this](const QString &text) { m_reports << text; },
+            folder + QStringLiteral("/restore.dat"));
+        keeper.TimerTick();
+        keeper.TimerTick();
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(m_reports[0].contains(folder));
+        QVERIFY(QDir().mkdir(folder));
+        keeper.TimerTick();
+        QVERIFY(QFile::exists(folder + QStringLiteral("/restore.dat")));
+        QVERIFY(QDir(folder).removeRecursively());
+        keeper.TimerTick();
+        QCOMPARE(m_reports.size(), 2);
+    }
+
+    void removeFileStopsTheWrites()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        auto keeper = makeRecovery(accounts);
+        QVERIFY(keeper->SaveAccounts().ok);
+        keeper->RemoveFile();
+        QVERIFY(!QFile::exists(file()));
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(file()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecovery)
+#include "tst_recovery.moc"
