@@ -20,17 +20,6 @@ expect_saved_on_sigterm()
         e2e_fail "the saved price list differs from the one loaded"
 }
 
-# Waits until window $1 shows colour $2 and prints where, as "X Y".
-wait_for_colour()
-{
-    local deadline=$((SECONDS + E2E_DEADLINE)) at
-    until at=$("$E2E_WM" find "$1" "$2"); do
-        ((SECONDS < deadline)) || e2e_fail "no pixel of colour $2 in window $1"
-        sleep 0.05
-    done
-    echo "$at"
-}
-
 # A fresh run with a small price list, logged on; E2E_MAIN is the main window.
 start_with_goods()
 {
@@ -75,10 +64,10 @@ e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat
 
 e2e_step "SIGTERM while PC 01's settlement dialog is open: no journal line"
 start_with_goods
-read -r x0 y0 <<<"$(wait_for_colour "$E2E_MAIN" "$CLOSED")"
+read -r x0 y0 <<<"$(e2e_find_colour "$E2E_MAIN" "$CLOSED")"
 # PC 01's button lies at 75,6 of the panel, whose first pale pixel is near its corner.
 e2e_click "$E2E_MAIN" $((x0 + 108)) $((y0 + 13))
-wait_for_colour "$E2E_MAIN" 81CF70 >/dev/null # PC 01 open and selected
+e2e_find_colour "$E2E_MAIN" BAE4B1 >/dev/null # PC 01 selected: the direct-sale panel pales
 e2e_click "$E2E_MAIN" $((x0 + 110)) $((y0 + 14))
 settlement=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "settlement dialog")
 case "$(xdotool getwindowname "$settlement")" in
@@ -87,14 +76,16 @@ Vyúčtování\ -\ PC\ 01*) ;;
 esac
 expect_saved_on_sigterm cashdesk
 e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat
+[[ "$(e2e_restore_summary "$E2E_WORK/restore.dat")" == *$'\n'"pc 1 "* ]] ||
+    e2e_fail "restore.dat does not hold PC 01: $(e2e_restore_summary "$E2E_WORK/restore.dat")"
 e2e_step "... and the next start has PC 01's account open again"
 e2e_start_and_logon cashdesk
-wait_for_colour "$E2E_MAIN" BAE4B1 >/dev/null # open, not selected
+e2e_find_colour "$E2E_MAIN" BAE4B1 >/dev/null # open, not selected
 expect_saved_on_sigterm cashdesk
 
 e2e_step "SIGTERM over a refusal in the goods item dialog (a box in a dialog)"
 start_with_goods
-read -r sx sy <<<"$(wait_for_colour "$E2E_MAIN" 81CF70)" # the direct-sale panel
+read -r sx sy <<<"$(e2e_find_colour "$E2E_MAIN" 81CF70)" # the direct-sale panel
 timeout 10 xdotool mousemove --window "$E2E_MAIN" --sync $((sx + 20)) $((sy - 20)) click 3
 menu=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "goods popup")
 e2e_keys "$menu" Down Return
