@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -335,7 +336,8 @@ void TMainForm::buildStatusBar(const TLoggedOnUser &user)
 // The outer size: what the window takes of the screen, frame included.
 TWindowLayout TMainForm::layout() const
 {
-    return {frameGeometry().width(), frameGeometry().height(), P_Left->width()};
+    const QSize outer = size() + frameExtent();
+    return {outer.width(), outer.height(), P_Left->width()};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
@@ -347,9 +349,20 @@ void TMainForm::applyLayout(const TWindowLayout &layout)
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
 }
 
+// From the window system directly: QWidget keeps the first frame it saw, which may be the window
+// manager's frame while still being built.
+QMargins TMainForm::frameMargins() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
+}
+
 QSize TMainForm::frameExtent() const
 {
-    return frameGeometry().size() - size();
+    const QMargins frame = frameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 void TMainForm::placeWindow()
@@ -358,13 +371,22 @@ void TMainForm::placeWindow()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = frameExtent();
+    const QMargins frame = frameMargins();
+    const QSize extent = frameExtent();
+    // Outer sizes, like the stored one; below the minimum only on a screen smaller than it.
     const QSize minimum(DesignWidth, MinHeight);
-    // Below the minimum only where the screen is smaller than it.
-    setMinimumSize(minimum.boundedTo(available.size() - frame));
+    setMinimumSize(minimum.boundedTo(available.size()) - extent);
     const QRect placed = PlaceWindow(m_storedSize, minimum, available);
-    resize(placed.size() - frame);
-    move(placed.topLeft());
+    setGeometry(placed.marginsRemoved(frame));
+}
+
+// The window manager frames the window after it is shown; the outer size counts from then.
+void TMainForm::placeFramed()
+{
+    if (m_placement != Placement::Placed || frameExtent().isNull())
+        return;
+    m_placement = Placement::Framed;
+    placeWindow();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -379,23 +401,16 @@ void TMainForm::showEvent(QShowEvent *event)
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
 }
 
-// The window manager frames the window after it is shown; the outer size counts from then.
 void TMainForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    if (m_placement == Placement::Placed && !frameExtent().isNull()) {
-        m_placement = Placement::Framed;
-        placeWindow();
-    }
+    placeFramed();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_placement == Placement::Placed && !frameExtent().isNull()) {
-        m_placement = Placement::Framed;
-        placeWindow();
-    }
+    placeFramed();
 }
 
 bool TMainForm::AnyAccountOpen() const
@@ -405,6 +420,9 @@ bool TMainForm::AnyAccountOpen() const
 
 void TMainForm::paintEvent(QPaintEvent *event)
 {
+    // Painted means mapped: the frame may be known by now without a move having told us.
+    if (m_placement == Placement::Placed)
+        QMetaObject::invokeMethod(this, &TMainForm::placeFramed, Qt::QueuedConnection);
     FormResize();
     QMainWindow::paintEvent(event);
 }

@@ -98,6 +98,8 @@ private:
     void applyLayout(const TWindowLayout &layout);
     // Size and place the frame inside the screen's free area; again once the frame is known.
     void placeWindow();
+    void placeFramed();
+    QMargins frameMargins() const;
     QSize frameExtent() const;
     void ShowGoodsPopup(const QPoint &pos);
     void goodsChanged();
