@@ -4,13 +4,17 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DVELMORIN_WERROR=ON
 endif
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench package clean
 
 run: build
 	cd $(BUILD) && ./velmorin
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+# build/velmorin_<version>_amd64.deb, built and inspected.
+package: build
+	scripts/check-package $(BUILD)
 
 bench: build
 	bench/run.sh $(BUILD)

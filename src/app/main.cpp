@@ -3,8 +3,8 @@
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
 #include "platform/ui/singleinstance.h"
+#include "platform/ui/startupoptions.h"
 #include "platform/ui/velmorinapplication.h"
-#include "ui/app/appicon.h"
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
@@ -85,9 +85,11 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
+    // The folders of settings.ini and of the data files, before any of them is read.
+    if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
+        return *status;
     QTranslator czech;
     LoadCzechTranslation(app, czech);
-    app.setWindowIcon(AppIcon());
 
     // A second start shows nothing: it asks the running one to come to the front and ends.
     SingleInstance instance;

@@ -91,15 +91,17 @@ e2e_fresh()
     E2E_WORK=$E2E_RUN/work
 }
 
-# Starts the program under a name of our choosing, in a clean environment.
+# Starts the program under a name of our choosing, in a clean environment; further arguments go
+# to the program.
 e2e_start()
 {
     local name=$1
+    shift
     (
         cd "$E2E_WORK"
         exec env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$E2E_RUN/home" \
             XDG_RUNTIME_DIR="$E2E_RUN/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-            "$E2E_PROGRAM" >"$E2E_RUN/$name.log" 2>&1
+            "$E2E_PROGRAM" "$@" >"$E2E_RUN/$name.log" 2>&1
     ) &
     E2E_PIDS[$name]=$!
 }
@@ -243,11 +245,12 @@ e2e_iconify()
 }
 
 # Starts the program in the current run and logs on as the default account ("Administrátor",
-# no password) with Enter; puts the main window's id in E2E_MAIN.
+# no password) with Enter; puts the main window's id in E2E_MAIN. Further arguments go to the
+# program.
 e2e_start_and_logon()
 {
     local name=$1 logon
-    e2e_start "$name"
+    e2e_start "$@"
     logon=$(e2e_wait_window "$LOGON_TITLE")
     e2e_keys "$logon" Return
     E2E_MAIN=$(e2e_wait_window "$MAIN_TITLE")

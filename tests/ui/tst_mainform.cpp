@@ -4,7 +4,6 @@
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
-#include "ui/app/appicon.h"
 #include "ui/app/mainform.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
@@ -98,7 +97,6 @@ private Q_SLOTS:
         TMainForm form(administrator(), settingsPath());
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmorin"));
-        QVERIFY(!form.windowIcon().isNull());
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
         QCOMPARE(form.FGoodsIndex, -1);
@@ -147,7 +145,6 @@ private Q_SLOTS:
         for (const char *entry : {"MI_Close", "MI_Moznosti", "MI_Users", "MI_About", "MI_NewItem",
                                   "MI_EditItem", "MI_DelItem", "MI_SessEdit", "MI_SessCancel"})
             QVERIFY2(!control<QAction>(form, entry)->icon().isNull(), entry);
-        QVERIFY(!AppIcon().pixmap(32, 32).isNull());
     }
 
     // The keyboard moves the highlight and FGoodsIndex with it; Enter sells the highlighted

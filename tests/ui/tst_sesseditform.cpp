@@ -105,6 +105,7 @@ private Q_SLOTS:
         m_answer = true;
         QFile::remove(m_dir.filePath(QStringLiteral("log.txt")));
         QFile::remove(m_dir.filePath(QStringLiteral("log.csv")));
+        QFile::remove(m_dir.filePath(QStringLiteral("bills.csv")));
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_messages << request.title + u'|' + request.text;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
@@ -173,6 +174,8 @@ private Q_SLOTS:
                                            .arg(accounts.DirectSaleAccount().AccountNo())});
         QVERIFY(journal("log.txt").contains("Vystavil: Jana"));
         QVERIFY(journal("log.csv").contains(";35,00 K\xe8\r\n"));
+        // The bill as shown: no internet, 35 paid, the money received and the change.
+        QVERIFY(journal("bills.csv").contains(";0;0,00;0,00;35,00;0,00;0,00;35,00;19,00;"));
     }
 
     // A bill of 0 is confirmed after Enter in the received amount; nothing received, no change.

@@ -1,9 +1,9 @@
 #include "core/settings/settings.h"
 
+#include "platform/core/filelocations.h"
 #include "platform/core/inifile.h"
 #include "platform/core/regionalsettings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -71,7 +71,7 @@ QString realText(double value)
 
 QString SettingsPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings.ini"));
+    return QDir(SettingsFolder()).filePath(QStringLiteral("settings.ini"));
 }
 
 SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,

@@ -36,7 +36,8 @@ struct TWindowLayout
     int LB_Width = 180;
 };
 
-// settings.ini in the folder of the running executable.
+// settings.ini: beside the executable, or in the user's configuration folder when the program
+// is installed (SettingsFolder()).
 QString SettingsPath();
 
 struct SettingsLoadResult

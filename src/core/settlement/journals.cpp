@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,24 +20,6 @@
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
-
-QString timestamp(const std::function<QDateTime()> &now)
-{
-    const QDateTime at = now ? now() : QDateTime::currentDateTime();
-    return FormatShortDate(at.date()) + u' ' + FormatLongTime(at.time());
-}
-
-// A field that would split or break its line goes between double quotes, inner quotes doubled;
-// every other field is written as it is.
-QString csvField(const QString &field)
-{
-    if (!field.contains(u';') && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
-        return field;
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 // Appends `entry` (built only once the file is open, so that a first attempt carries the time of
 // writing) and brings the file to the disk. A file this call creates first gets `header`. A
@@ -87,59 +71,90 @@ FileResult appendEntry(const QString &path, const QByteArray &header,
 
 TJournalEntry::TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
                              double inetPrice, double goodsPrice, const TSettings &settings,
-                             const QString &folder, std::function<QDateTime()> now)
+                             const QString &folder, std::function<QDateTime()> now,
+                             std::optional<TBillRecord> bill)
     : m_accountNo(accountNo), m_user(user), m_inetTime(inetTime), m_inetPrice(inetPrice),
       m_goodsPrice(goodsPrice), m_settings(settings),
-      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now))
-{}
-
-const QString &TJournalEntry::stamp()
+      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now)),
+      m_bill(std::move(bill))
 {
-    if (m_stamp.isEmpty())
-        m_stamp = timestamp(m_now);
-    return m_stamp;
+    m_journals.push_back({JournalTextFile, {}, [this] { return textEntry(); }});
+    m_journals.push_back({JournalCsvFile,
+                          ToCp1250(QStringLiteral("účet;čas;uživatel;internet_čas;internet_cena;"
+                                                  "zboží_cena;cena_celkem") +
+                                   Crlf),
+                          [this] { return csvEntry(); }});
+    if (m_bill)
+        m_journals.push_back(
+            {BillsFile, BillsHeader(), [this] { return BillLine(*m_bill, when()); }});
+}
+
+// The first attempt fixes the time that every journal records.
+const QDateTime &TJournalEntry::when()
+{
+    if (!m_when.isValid())
+        m_when = m_now ? m_now() : QDateTime::currentDateTime();
+    return m_when;
+}
+
+QString TJournalEntry::stamp()
+{
+    return FormatShortDate(when().date()) + u' ' + FormatLongTime(when().time());
+}
+
+QByteArray TJournalEntry::textEntry()
+{
+    const QStringList lines = {
+        u'#' + m_accountNo + QStringLiteral(" [") + stamp() + QStringLiteral("] Vystavil: ") +
+            m_user,
+        QStringLiteral("Internet ") + FormatSpan(m_inetTime) + QStringLiteral(" => cena: ") +
+            MoneyText(m_inetPrice, m_settings),
+        QStringLiteral("Cena zboží: ") + MoneyText(m_goodsPrice, m_settings) +
+            QStringLiteral(", celková cena: ") + MoneyText(m_inetPrice + m_goodsPrice, m_settings),
+        QString(62, u'-'),
+    };
+    return ToCp1250(lines.join(Crlf) + Crlf);
+}
+
+QByteArray TJournalEntry::csvEntry()
+{
+    const QStringList fields = {u'#' + m_accountNo,
+                                stamp(),
+                                m_user,
+                                FormatSpan(m_inetTime),
+                                MoneyText(m_inetPrice, m_settings),
+                                MoneyText(m_goodsPrice, m_settings),
+                                MoneyText(m_inetPrice + m_goodsPrice, m_settings)};
+    QStringList line;
+    for (const QString &field : fields)
+        line << CsvField(field);
+    return ToCp1250(line.join(u';') + Crlf);
 }
 
 FileResult TJournalEntry::Write()
 {
-    const double totalPrice = m_inetPrice + m_goodsPrice;
-    const QString time = FormatSpan(m_inetTime);
-    const QString inet = MoneyText(m_inetPrice, m_settings);
-    const QString goods = MoneyText(m_goodsPrice, m_settings);
-    const QString total = MoneyText(totalPrice, m_settings);
-
-    if (!m_textWritten) {
-        const FileResult result = appendEntry(m_folder.filePath(JournalTextFile), {}, [&] {
-            const QStringList lines = {
-                u'#' + m_accountNo + QStringLiteral(" [") + stamp() +
-                    QStringLiteral("] Vystavil: ") + m_user,
-                QStringLiteral("Internet ") + time + QStringLiteral(" => cena: ") + inet,
-                QStringLiteral("Cena zboží: ") + goods + QStringLiteral(", celková cena: ") + total,
-                QString(62, u'-'),
-            };
-            return ToCp1250(lines.join(Crlf) + Crlf);
-        });
+    for (Journal &journal : m_journals) {
+        if (journal.written)
+            continue;
+        const FileResult result =
+            appendEntry(m_folder.filePath(journal.file), journal.header, journal.entry);
         if (!result)
             return result;
-        m_textWritten = true;
-    }
-    if (!m_csvWritten) {
-        const QByteArray header = ToCp1250(
-            QStringLiteral("účet;čas;uživatel;internet_čas;internet_cena;zboží_cena;cena_celkem") +
-            Crlf);
-        const FileResult result = appendEntry(m_folder.filePath(JournalCsvFile), header, [&] {
-            const QStringList fields = {
-                u'#' + m_accountNo, stamp(), m_user, time, inet, goods, total};
-            QStringList line;
-            for (const QString &field : fields)
-                line << csvField(field);
-            return ToCp1250(line.join(u';') + Crlf);
-        });
-        if (!result)
-            return result;
-        m_csvWritten = true;
+        journal.written = true;
     }
     return FileResult::success();
+}
+
+bool TJournalEntry::Written() const
+{
+    return std::all_of(m_journals.begin(), m_journals.end(),
+                       [](const Journal &journal) { return journal.written; });
+}
+
+bool TJournalEntry::AnyWritten() const
+{
+    return std::any_of(m_journals.begin(), m_journals.end(),
+                       [](const Journal &journal) { return journal.written; });
 }
 
 FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTime inetTime,

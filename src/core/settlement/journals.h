@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/settlement/billrecord.h"
 #include "platform/core/fileio.h"
 #include "platform/core/oledatetime.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 inline const QString JournalTextFile = QStringLiteral("log.txt");
 inline const QString JournalCsvFile = QStringLiteral("log.csv");
@@ -24,23 +27,37 @@ FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTim
                          const QString &folder = QString(),
                          const std::function<QDateTime()> &now = {});
 
-// One settlement on its way into both journals. The first Write fixes the entry's date and time;
-// after a failure, Write again puts the same entry only into the journal that does not hold it
-// yet, so that each journal records the sale once. A journal that a failure hit is left as it was
-// before the entry.
+// One settlement on its way into the journals (log.txt, log.csv and, given a bill, bills.csv).
+// The first Write fixes the entry's date and time; after a failure, Write again puts the same
+// entry only into the journals that do not hold it yet, so that each records the sale once. A
+// journal that a failure hit is left as it was before the entry.
 class TJournalEntry
 {
 public:
     TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
                   double inetPrice, double goodsPrice, const TSettings &settings = Settings,
-                  const QString &folder = QString(), std::function<QDateTime()> now = {});
+                  const QString &folder = QString(), std::function<QDateTime()> now = {},
+                  std::optional<TBillRecord> bill = std::nullopt);
+    TJournalEntry(const TJournalEntry &) = delete;
+    TJournalEntry &operator=(const TJournalEntry &) = delete;
 
     FileResult Write();
-    bool Written() const { return m_textWritten && m_csvWritten; }
-    bool AnyWritten() const { return m_textWritten || m_csvWritten; }
+    bool Written() const;
+    bool AnyWritten() const;
 
 private:
-    const QString &stamp();
+    struct Journal
+    {
+        QString file;
+        QByteArray header; // written when the entry creates the file
+        std::function<QByteArray()> entry;
+        bool written = false;
+    };
+
+    const QDateTime &when();
+    QString stamp();
+    QByteArray textEntry();
+    QByteArray csvEntry();
 
     const QString m_accountNo;
     const QString m_user;
@@ -50,7 +67,7 @@ private:
     const TSettings &m_settings;
     const QDir m_folder;
     const std::function<QDateTime()> m_now;
-    QString m_stamp;
-    bool m_textWritten = false;
-    bool m_csvWritten = false;
+    const std::optional<TBillRecord> m_bill;
+    QDateTime m_when;
+    std::vector<Journal> m_journals;
 };

@@ -38,11 +38,18 @@ void TPC_Thread::Terminate()
     std::unique_lock locker(m_lock);
     m_stop = true;
     m_wake.notify_all();
+    m_refreshed.notify_all();
 }
 
+// Each cycle hands its refresh to the UI thread and sleeps; the next one first makes sure the
+// refresh has run, so a clock never has more than one pending. All clocks share one grid of cycle
+// boundaries, so the UI thread wakes once for all their refreshes and repaints once.
 void TPC_Thread::run()
 {
-    while (computeCycle() && refreshOnUiThread() && sleepFor(Cycle)) {
+    while (computeCycle()) {
+        postRefresh();
+        if (!sleepUntilNextCycle() || !waitForRefresh())
+            return;
     }
 }
 
@@ -65,32 +72,34 @@ bool TPC_Thread::computeCycle()
     return true;
 }
 
-bool TPC_Thread::refreshOnUiThread()
+void TPC_Thread::postRefresh()
 {
-    quint64 ticket;
-    {
-        std::unique_lock locker(m_lock);
-        ticket = m_refreshesDone + 1;
-    }
-    // Dropped if m_uiContext is gone; the termination then breaks the wait below.
+    ++m_refreshesPosted;
+    // Dropped if m_uiContext is gone; the termination then breaks the wait for it.
     QMetaObject::invokeMethod(
         &m_uiContext,
         [this] {
             m_refresh();
             std::unique_lock locker(m_lock);
             ++m_refreshesDone;
-            m_wake.notify_all();
+            m_refreshed.notify_all();
         },
         Qt::QueuedConnection);
+}
 
+bool TPC_Thread::waitForRefresh()
+{
     std::unique_lock locker(m_lock);
-    m_wake.wait(locker, [&] { return m_stop || m_refreshesDone >= ticket; });
+    m_refreshed.wait(locker, [this] { return m_stop || m_refreshesDone >= m_refreshesPosted; });
     return !m_stop;
 }
 
-bool TPC_Thread::sleepFor(std::chrono::milliseconds span)
+bool TPC_Thread::sleepUntilNextCycle()
 {
+    using namespace std::chrono;
+    const auto now = steady_clock::now().time_since_epoch();
+    const steady_clock::time_point next((now / Cycle + 1) * Cycle);
     std::unique_lock locker(m_lock);
-    m_wake.wait_for(locker, span, [this] { return m_stop; });
+    m_wake.wait_until(locker, next, [this] { return m_stop; });
     return !m_stop;
 }

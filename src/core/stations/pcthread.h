@@ -49,9 +49,11 @@ public:
 
 private:
     void run();
-    bool computeCycle();      // false when terminated
-    bool refreshOnUiThread(); // false when terminated
-    bool sleepFor(std::chrono::milliseconds span);
+    // Each is false once the clock is terminated.
+    bool computeCycle();
+    void postRefresh();
+    bool waitForRefresh();
+    bool sleepUntilNextCycle();
 
     const int FStationNo;
     const Refresh m_refresh;
@@ -64,9 +66,11 @@ private:
     std::atomic<double> FInetPrice{0};
 
     std::mutex m_lock;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake;      // a thaw, the termination
+    std::condition_variable m_refreshed; // a refresh has run, the termination
     bool m_frozen = false;
     bool m_stop = false;
     quint64 m_refreshesDone = 0;
-    std::thread m_thread; // last: it starts after everything it uses
+    quint64 m_refreshesPosted = 0; // the clock thread's own
+    std::thread m_thread;          // last: it starts after everything it uses
 };

@@ -2,7 +2,19 @@
 
 #include "platform/ui/exceptionreporter.h"
 
-VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+#include <QIcon>
+
+VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Every window carries the menu entry's icon, and the desktop can match the windows to the
+    // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window
+    // sends all of them to the display.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/velmorin-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setDesktopFileName(QStringLiteral("velmorin"));
+}
 
 bool VelmorinApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -7,9 +7,9 @@
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/about/aboutform.h"
-#include "ui/app/appicon.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
+#include "ui/app/menuicon.h"
 #include "ui/app/panelwriter.h"
 #include "ui/app/windowplacement.h"
 #include "ui/catalogue/goodsitemdelegate.h"
@@ -89,7 +89,6 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     buildMenus();
     FConfirmClose = true;
     setWindowTitle(Caption);
-    setWindowIcon(AppIcon());
     resize(DesignWidth, DesignHeight);
     setMinimumSize(DesignWidth, MinHeight);
     buildCentre();

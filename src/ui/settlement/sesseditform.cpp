@@ -433,12 +433,16 @@ void TSessEditForm::BB_EditEndClick()
         if (SessionEnd::ending())
             return;
     }
-    // A sale that reached neither journal is written as the bill now stands.
+    // A sale that reached no journal is written as the bill now stands.
     if (!m_journalEntry || !m_journalEntry->AnyWritten()) {
+        RecalcTotals();
         const TSettlementInput in = input();
         const double inetPrice = in.HasInternet ? InternetPrice(in.InetTime, m_settings) : 0.0;
-        m_journalEntry = std::make_unique<TJournalEntry>(
-            FAccountNo, m_userName, in.InetTime, inetPrice, FTotals.GoodsAmount, m_settings);
+        m_journalEntry =
+            std::make_unique<TJournalEntry>(FAccountNo, m_userName, in.InetTime, inetPrice,
+                                            FTotals.GoodsAmount, m_settings, QString(), nullptr,
+                                            MakeBillRecord(FAccountNo, accountLabel(FAccountIndex),
+                                                           m_userName, in, FTotals, m_settings));
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {

@@ -1,9 +1,6 @@
-#include "ui/app/appicon.h"
+#include "ui/app/menuicon.h"
 
-QIcon AppIcon()
-{
-    return QIcon(QStringLiteral(":/velmorin.svg"));
-}
+#include <QString>
 
 QIcon MenuIcon(const char *themeName, const char *fallbackResource)
 {

@@ -1,0 +1,75 @@
+#include "core/recovery/restorefile.h"
+#include "core/stations/accounts.h"
+#include "platform/core/fileio.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Median of `runs` timings of `body`, in microseconds.
+template <typename F>
+double medianMicroseconds(int runs, F &&body)
+{
+    std::vector<qint64> times;
+    times.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        body();
+        times.push_back(timer.nsecsElapsed());
+    }
+    std::sort(times.begin(), times.end());
+    return double(times[times.size() / 2]) / 1000.0;
+}
+
+} // namespace
+
+// restore.dat for 64 open stations with 100 goods each, as the five-second tick writes it: the
+// image built in memory, and the whole atomic replacement (write, sync, rename, folder sync).
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    constexpr int Stations = 64;
+    constexpr int Goods = 100;
+
+    GoodsCatalogue goods;
+    for (int i = 0; i < Goods; ++i)
+        goods.AddItem(QStringLiteral("Zboží %1").arg(i), 10 + i);
+    TAccounts accounts(Stations, goods);
+    for (int k = 1; k <= Stations; ++k) {
+        TStationAccount &station = accounts.Station(k);
+        station.StartSession();
+        std::vector<int32_t> counts(Goods);
+        for (int i = 0; i < Goods; ++i)
+            counts[size_t(i)] = (i + k) % 5;
+        station.SetGoodsCounts(counts);
+    }
+    for (int i = 0; i < Goods; i += 3)
+        accounts.DirectSaleAccount().AddGoods(i);
+
+    qsizetype size = 0;
+    for (int i = 0; i < 200; ++i)
+        size += RestoreFile::Build(accounts).size();
+    const double build =
+        medianMicroseconds(2001, [&] { size += RestoreFile::Build(accounts).size(); });
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(RestoreFile::DefaultFile);
+    bool written = true;
+    const double write = medianMicroseconds(51, [&] {
+        written = WriteFileAtomically(path, RestoreFile::Build(accounts)).ok && written;
+    });
+
+    std::printf("restore.dat, %d open stations x %d goods (%lld bytes):\n", Stations, Goods,
+                static_cast<long long>(RestoreFile::Build(accounts).size()));
+    std::printf("  built in memory:  %8.1f us (median of 2001; target under 50 us)\n", build);
+    std::printf("  atomic write:     %8.1f us (median of 51, build included)%s\n", write,
+                written ? "" : "  WRITE FAILED");
+    return written && size > 0 ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/settings/settings.h"
+#include "core/settlement/settlement.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+inline const QString BillsFile = QStringLiteral("bills.csv");
+
+// Everything a confirmed bill showed, for bills.csv: one line per settlement, so that the day's
+// totals can be matched against the cash drawer.
+struct TBillRecord
+{
+    QString AccountNo;
+    QString Account; // "PC 01" ... or "přímý prodej"
+    QString User;
+    uint32_t InetSeconds = 0;
+    double InetTariff = 0;
+    double InetDiscount = 0; // as an amount
+    double GoodsSum = 0;
+    double GoodsDiscount = 0; // as an amount
+    double Rounding = 0;
+    double Total = 0;
+    double VatRate = 0;
+    double Vat = 0;
+    double VatBase = 0;
+    double Received = 0;
+    double Change = 0;
+    QString Currency;
+};
+
+TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,
+                           const TSettlementInput &input, const TSettlementTotals &totals,
+                           const TSettings &settings = Settings);
+
+// The header line and a bill's line, Windows-1250 with CR LF. Amounts are plain numbers with two
+// decimals and the regional separator; the time is ISO 8601 local time.
+QByteArray BillsHeader();
+QByteArray BillLine(const TBillRecord &bill, const QDateTime &when);
+
+// A field that would split or break its line goes between double quotes, inner quotes doubled.
+QString CsvField(const QString &field);

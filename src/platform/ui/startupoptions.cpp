@@ -1,0 +1,43 @@
+#include "platform/ui/startupoptions.h"
+
+#include "platform/core/commandline.h"
+#include "platform/core/filelocations.h"
+#include "platform/core/installation.h"
+#include "platform/core/userfolders.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+
+std::optional<int> ApplyStartupOptions(const QStringList &arguments)
+{
+    const TCommandLine commandLine = ParseCommandLine(arguments);
+    switch (commandLine.action) {
+    case TCommandLine::Action::Run:
+        break;
+    case TCommandLine::Action::ShowHelp:
+    case TCommandLine::Action::ShowVersion:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case TCommandLine::Action::Refuse:
+        std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
+                     qPrintable(commandLine.text));
+        return 2;
+    }
+
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const TFileLocations locations = ChooseFileLocations(
+        IsInstalledExecutable(executableFolder), executableFolder, commandLine.dataDir,
+        XdgConfigHome(environment, QDir::homePath()), XdgDataHome(environment, QDir::homePath()));
+    if (const FileResult applied = ApplyFileLocations(locations); !applied) {
+        MessageBox::error(
+            nullptr,
+            QStringLiteral("Složka pro soubory programu není dostupná:\n%1").arg(applied.error));
+        return 0;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,110 @@
+#include "core/settlement/billrecord.h"
+#include "core/settlement/journals.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDateTime At(QDate(2026, 12, 14), QTime(14, 5, 9));
+
+// 2 × 25.50, 1 × 18.90, 0:47:00 of internet, 10 % off the internet, 5 off the goods, 200 in.
+TSettlementInput stationBill()
+{
+    TSettlementInput input;
+    input.HasInternet = true;
+    input.InetTime = 2820 / 86400.0;
+    input.Counts = {2, 1, 0};
+    input.Prices = {25.50, 18.90, 30.00};
+    input.InetDiscount = 10;
+    input.InetDiscountKind = dkPercent;
+    input.GoodsDiscount = 5;
+    input.Received = 200;
+    return input;
+}
+
+TSettlementInput directSale()
+{
+    TSettlementInput input;
+    input.Counts = {3};
+    input.Prices = {12.40};
+    input.Received = 50;
+    return input;
+}
+
+} // namespace
+
+class TestBillRecord : public QObject
+{
+    Q_OBJECT
+
+    TSettings m_settings;
+
+private Q_SLOTS:
+    void initTestCase() { PinCzechRegionalSettings(); }
+
+    void lines_data()
+    {
+        QTest::addColumn<TSettlementInput>("input");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("station") << stationBill() << "PC 03"
+                                 << QByteArray("#2612140042;2026-12-14T14:05:09;PC 03;Jana;2820;"
+                                               "60,00;6,00;69,90;5,00;0,10;119,00;19,00;19,00;"
+                                               "100,00;200,00;81,00;K\xe8\r\n");
+        QTest::newRow("direct sale")
+            << directSale() << "přímý prodej"
+            << QByteArray("#2612140042;2026-12-14T14:05:09;p\xf8\xedm\xfd prodej;Jana;0;0,00;"
+                          "0,00;37,20;0,00;-0,20;37,00;19,00;5,91;31,09;50,00;13,00;K\xe8\r\n");
+    }
+    void lines()
+    {
+        QFETCH(TSettlementInput, input);
+        QFETCH(QString, account);
+        const TSettlementTotals totals = ComputeSettlement(input, m_settings);
+        const TBillRecord bill = MakeBillRecord(QStringLiteral("2612140042"), account,
+                                                QStringLiteral("Jana"), input, totals, m_settings);
+        QTEST(BillLine(bill, At), "line");
+    }
+
+    void userNameWithSeparatorIsQuoted()
+    {
+        TBillRecord bill;
+        bill.AccountNo = QStringLiteral("1");
+        bill.User = QStringLiteral("Nový; \"host\"");
+        QVERIFY(BillLine(bill, At).contains(";\"Nov\xfd; \"\"host\"\"\";"));
+    }
+
+    // bills.csv follows the journals' rules: a header when created, each sale once, the time of
+    // the first attempt, a retry only where the entry is missing.
+    void writtenBesideTheJournals()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(BillsFile));
+        const TSettlementInput input = stationBill();
+        const TSettlementTotals totals = ComputeSettlement(input, m_settings);
+        int calls = 0;
+        TJournalEntry entry(
+            QStringLiteral("2612140042"), QStringLiteral("Jana"), input.InetTime, totals.InetTariff,
+            totals.GoodsAmount, m_settings, dir.path(), [&] { return At.addSecs(60 * calls++); },
+            MakeBillRecord(QStringLiteral("2612140042"), QStringLiteral("PC 03"),
+                           QStringLiteral("Jana"), input, totals, m_settings));
+        const FileResult failed = entry.Write();
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.error.contains(BillsFile));
+        QVERIFY(QDir(dir.path()).rmdir(BillsFile));
+        QVERIFY(entry.Write().ok);
+        QVERIFY(entry.Written());
+
+        const QByteArray bills = ReadBytes(dir.filePath(BillsFile));
+        QVERIFY(bills.startsWith(BillsHeader()));
+        QCOMPARE(bills.count("\r\n"), 2);
+        QVERIFY(bills.contains(";2026-12-14T14:05:09;"));
+        QCOMPARE(ReadBytes(dir.filePath(JournalCsvFile)).count("\r\n"), 2);
+        QCOMPARE(ReadBytes(dir.filePath(JournalTextFile)).count("Vystavil"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBillRecord)
+#include "tst_billrecord.moc"
