@@ -1,5 +1,6 @@
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
 #include "platform/ui/singleinstance.h"
 #include "platform/ui/startupoptions.h"
@@ -56,6 +57,20 @@ bool LoadUsers()
     return true;
 }
 
+// The session-end rule: no question, restore.dat kept, the price list and the settings saved.
+// Queued, so that the dialogs dismissed just now first leave their loops.
+void EndSession(TMainForm &window)
+{
+    window.ClearConfirmClose();
+    QMetaObject::invokeMethod(
+        &window,
+        [&window] {
+            if (window.isVisible())
+                window.close();
+        },
+        Qt::QueuedConnection);
+}
+
 void RestoreApplication(QWidget *window)
 {
     if (window->isMinimized())
@@ -81,6 +96,16 @@ int main(int argc, char *argv[])
     if (!instance.tryRun())
         return 0;
 
+    // From here a session end is never lost: whatever dialog is on screen gives way, and the main
+    // window closes by the session-end rule as soon as it exists.
+    SessionEndWatcher sessionEnd;
+    TMainForm *mainWindow = nullptr;
+    QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding, [&mainWindow] {
+        SessionEnd::begin();
+        if (mainWindow)
+            EndSession(*mainWindow);
+    });
+
     if (!IsPlatformSupported()) {
         MessageBox::message(nullptr, QStringLiteral("WIN32_NT platform is required!"));
         return 0;
@@ -94,27 +119,26 @@ int main(int argc, char *argv[])
     if (!LoadUsers())
         return 0;
 
-    SessionEndWatcher sessionEnd;
     {
         TLogonForm logon(UserObject);
-        const auto endDuringLogon = QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
-                                                     &logon, &QDialog::reject);
         if (sessionEnd.sessionEnded() || logon.exec() != QDialog::Accepted)
             return 0;
-        QObject::disconnect(endDuringLogon);
     }
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
                              UserObject.CurrentRole() == urAdmin};
     TMainForm mainForm(user);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
-                     [&mainForm] { RestoreApplication(&mainForm); });
-    // The session ends: no question, and restore.dat stays for the next start.
-    QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding, &mainForm, [&mainForm] {
+    // A session end that came while the window was being created (a message about a damaged
+    // file on screen) is acted on now.
+    if (sessionEnd.sessionEnded()) {
         mainForm.ClearConfirmClose();
         mainForm.close();
-    });
+        return 0;
+    }
+    mainWindow = &mainForm;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
+                     [&mainForm] { RestoreApplication(&mainForm); });
     mainForm.show();
     app.exec();
     return 0;

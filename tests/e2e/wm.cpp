@@ -3,6 +3,7 @@
 // shows, as staff would.
 //   e2e_wm close WINDOW    sends WM_DELETE_WINDOW (xdotool can only destroy the window)
 //   e2e_wm iconify WINDOW  unmaps it and marks it iconic in WM_STATE, as a window manager does
+//   e2e_wm maximise WINDOW asks a real window manager to maximise it (_NET_WM_STATE)
 //   e2e_wm find WINDOW RRGGBB           prints "X Y" of the first pixel of that colour, row by row
 //   e2e_wm pixel WINDOW X Y             prints the pixel's colour as RRGGBB
 //   e2e_wm checksum WINDOW X Y W H      prints a checksum of what the area shows
@@ -34,6 +35,21 @@ void iconifyWindow(Display *display, Window window)
     XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(state), 2);
     XUnmapWindow(display, window);
+}
+
+void maximiseWindow(Display *display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 unsigned long rgb(XImage *image, int x, int y)
@@ -89,16 +105,18 @@ int main(int argc, char *argv[])
     const char *what = argc >= 3 ? argv[1] : "";
     const bool close = argc == 3 && std::strcmp(what, "close") == 0;
     const bool iconify = argc == 3 && std::strcmp(what, "iconify") == 0;
+    const bool maximise = argc == 3 && std::strcmp(what, "maximise") == 0;
     const bool looking = (argc == 4 && std::strcmp(what, "find") == 0) ||
                          (argc == 5 && std::strcmp(what, "pixel") == 0) ||
                          (argc == 7 && std::strcmp(what, "checksum") == 0);
     char *end = nullptr;
     const unsigned long window = argc >= 3 ? std::strtoul(argv[2], &end, 0) : 0;
-    if (!(close || iconify || looking) || window == 0 || *end != '\0') {
-        std::fprintf(stderr,
-                     "usage: %s close|iconify WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
-                     "checksum WINDOW X Y W H\n",
-                     argv[0]);
+    if (!(close || iconify || maximise || looking) || window == 0 || *end != '\0') {
+        std::fprintf(
+            stderr,
+            "usage: %s close|iconify|maximise WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
+            "checksum WINDOW X Y W H\n",
+            argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -113,6 +131,8 @@ int main(int argc, char *argv[])
     }
     if (close)
         closeWindow(display, window);
+    else if (maximise)
+        maximiseWindow(display, window);
     else
         iconifyWindow(display, window);
     // An unknown window ends the program here through Xlib's error handler, with status 1.

@@ -1,5 +1,7 @@
 #include "core/settings/settings.h"
+#include "core/stations/accounts.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,13 +40,30 @@ class TestMainForm : public QObject
         QVERIFY(goods.SaveGoods().ok);
     }
 
+    template <class T>
+    static T *control(const TMainForm &form, const char *name)
+    {
+        T *found = form.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static TGoodsListBox *goodsList(const TMainForm &form)
+    {
+        return control<TGoodsListBox>(form, "LB_Zbozi");
+    }
+    static bool enabled(const TMainForm &form, const char *action)
+    {
+        return control<QAction>(form, action)->isEnabled();
+    }
+
     // A press on the goods list at a row, or below the last row for -1.
     static void pressGoods(TMainForm &form, int row, Qt::MouseButton button)
     {
-        QWidget *viewport = form.LB_Zbozi->viewport();
-        const QPoint point =
-            row >= 0 ? form.LB_Zbozi->visualRect(form.LB_Zbozi->model()->index(row, 0)).center()
-                     : QPoint(10, viewport->height() - 5);
+        TGoodsListBox *list = goodsList(form);
+        QWidget *viewport = list->viewport();
+        const QPoint point = row >= 0 ? list->visualRect(list->model()->index(row, 0)).center()
+                                      : QPoint(10, viewport->height() - 5);
         QTest::mousePress(viewport, button, {}, point);
         QTest::mouseRelease(viewport, button, {}, point);
     }
@@ -57,6 +77,7 @@ private Q_SLOTS:
 
     void init()
     {
+        SessionEnd::reset();
         QDir::setCurrent(m_dir.path());
         for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(m_dir.filePath(name));
@@ -76,24 +97,95 @@ private Q_SLOTS:
         TMainForm form(administrator(), settingsPath());
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmorin"));
-        QCOMPARE(form.size(), QSize(880, 600));
-        QCOMPARE(form.minimumSize(), QSize(880, 580));
-        QCOMPARE(form.LB_Zbozi->model()->rowCount(), 3);
-        QCOMPARE(form.SB_User->text(), QStringLiteral("Administrátor (admin)"));
+        QCOMPARE(goodsList(form)->model()->rowCount(), 3);
+        QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
         QCOMPARE(form.FGoodsIndex, -1);
-        QVERIFY(!form.M_Reporty->isEnabled());
+        QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
 
-    void layoutFromSettings()
+    // The offscreen screen (800 wide) is narrower than the window's minimum: the window takes the
+    // whole free width, stays inside the free area, and that outer size is stored again.
+    void tooSmallScreenTakesTheWholeWidth()
     {
         WriteBytes(settingsPath(),
-                   "[Layout]\r\nMainWidth=1000\r\nMainHeight=100\r\nLB_Width=250\r\n");
+                   "[Layout]\r\nMainWidth=3000\r\nMainHeight=100\r\nLB_Width=250\r\n");
         TMainForm form(administrator(), settingsPath());
         form.show();
-        QCOMPARE(form.width(), 1000);
-        QCOMPARE(form.height(), 580);
-        QCOMPARE(form.P_Left->width(), 250);
+        const QRect available = form.screen()->availableGeometry();
+        QVERIFY(available.width() < TMainForm::DesignWidth);
+        QVERIFY(available.height() >= TMainForm::DesignHeight);
+        QCOMPARE(form.frameGeometry().width(), available.width());
+        QVERIFY(form.frameGeometry().height() >= TMainForm::MinHeight);
+        QVERIFY(available.contains(form.frameGeometry()));
+        QCOMPARE(control<QWidget>(form, "P_Left")->width(), 250);
+        QVERIFY(form.close());
+        const QByteArray ini = ReadBytes(settingsPath());
+        QVERIFY2(ini.contains("MainWidth=" + QByteArray::number(available.width())), ini);
+        QVERIFY2(ini.contains("MainHeight=" + QByteArray::number(form.frameGeometry().height())),
+                 ini);
+    }
+
+    // One menu bar, so the arrows move across all four menus; help at its right end.
+    void menusInOneBarWithHelpAtTheRightEnd()
+    {
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QMenuBar *bar = control<QMenuBar>(form, "MainMenu");
+        QStringList titles;
+        for (QAction *action : bar->actions())
+            if (!action->isSeparator())
+                titles << action->text();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Soubor"), QStringLiteral("Nastavení"),
+                                      QStringLiteral("Reporty"), QStringLiteral("Nápo&věda")}));
+        const QRect help = bar->actionGeometry(bar->actions().constLast());
+        QVERIFY2(help.right() >= bar->width() - 10, qPrintable(QString::number(help.right())));
+        QVERIFY(bar->actionGeometry(bar->actions().constFirst()).left() < 10);
+        QVERIFY(bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar));
+        for (const char *entry : {"MI_Close", "MI_Moznosti", "MI_Users", "MI_About", "MI_NewItem",
+                                  "MI_EditItem", "MI_DelItem", "MI_SessEdit", "MI_SessCancel"})
+            QVERIFY2(!control<QAction>(form, entry)->icon().isNull(), entry);
+    }
+
+    // The keyboard moves the highlight and FGoodsIndex with it; Enter sells the highlighted
+    // item as a double-click does; Shift+F10 opens the popup gated by the same index.
+    void keyboardSelection()
+    {
+        writeGoods(3);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TGoodsListBox *list = goodsList(form);
+        list->setFocus();
+        QCOMPARE(form.FGoodsIndex, -1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(form.FGoodsIndex, 0);
+
+        pressGoods(form, 0, Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(form.FGoodsIndex, 2);
+        QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 2);
+
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        auto *popup = control<QMenu>(form, "PM_Cenik");
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(enabled(form, "MI_EditItem"));
+        QVERIFY(enabled(form, "MI_DelItem"));
+        popup->close();
+
+        form.MI_DelItemClick();
+        GoodsCatalogue onDisk;
+        onDisk.LoadGoods();
+        QCOMPARE(onDisk.GoodsCount(), 2);
+        QCOMPARE(onDisk.ItemName(1), QStringLiteral("Zboží 1"));
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(form.FGoodsIndex, 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form.Accounts().DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{0, 1}));
+        QVERIFY(m_questions.isEmpty());
     }
 
     void goodsPopupGating_data()
@@ -116,17 +208,18 @@ private Q_SLOTS:
         user.administrator = admin;
         TMainForm form(user, settingsPath());
         form.show();
-        QCOMPARE(form.MI_Moznosti->isEnabled(), admin);
-        QCOMPARE(form.MI_Users->isEnabled(), admin);
+        QCOMPARE(enabled(form, "MI_Moznosti"), admin);
+        QCOMPARE(enabled(form, "MI_Users"), admin);
 
         pressGoods(form, row, Qt::RightButton);
         QCOMPARE(form.FGoodsIndex, row);
-        Q_EMIT form.LB_Zbozi->customContextMenuRequested(QPoint(10, 10));
-        QTRY_VERIFY(form.PM_Cenik->isVisible());
-        QTEST(form.MI_NewItem->isEnabled(), "newItem");
-        QTEST(form.MI_EditItem->isEnabled(), "editDelete");
-        QTEST(form.MI_DelItem->isEnabled(), "editDelete");
-        form.PM_Cenik->close();
+        Q_EMIT goodsList(form)->customContextMenuRequested(QPoint(10, 10));
+        auto *popup = control<QMenu>(form, "PM_Cenik");
+        QTRY_VERIFY(popup->isVisible());
+        QTEST(enabled(form, "MI_NewItem"), "newItem");
+        QTEST(enabled(form, "MI_EditItem"), "editDelete");
+        QTEST(enabled(form, "MI_DelItem"), "editDelete");
+        popup->close();
     }
 
     void deleteWritesCatalogueAtOnce()
@@ -137,7 +230,7 @@ private Q_SLOTS:
         pressGoods(form, 1, Qt::LeftButton);
         form.MI_DelItemClick();
         QCOMPARE(form.FGoodsIndex, -1);
-        QCOMPARE(form.LB_Zbozi->model()->rowCount(), 3);
+        QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
         QCOMPARE(onDisk.GoodsCount(), 3);
@@ -158,7 +251,7 @@ private Q_SLOTS:
             dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
         });
         form.MI_NewItemClick();
-        QCOMPARE(form.LB_Zbozi->model()->rowCount(), 1);
+        QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
         QCOMPARE(onDisk.GoodsCount(), 1);
@@ -170,21 +263,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("endWhileAsking");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("Yes") << true << true << true;
-        QTest::newRow("No") << true << false << false;
-        QTest::newRow("session end") << false << false << true;
+        QTest::newRow("Yes") << true << true << false << true;
+        QTest::newRow("No") << true << false << false << false;
+        QTest::newRow("session end") << false << false << false << true;
+        // The box is dismissed unanswered; the session-end rule applies and everything is saved.
+        QTest::newRow("session end while asking") << true << true << true << true;
     }
     void closeQuery()
     {
         QFETCH(bool, confirm);
         QFETCH(bool, answer);
+        QFETCH(bool, endWhileAsking);
         QFETCH(bool, closed);
         m_answer = answer;
         TMainForm form(administrator(), settingsPath());
         form.show();
         if (!confirm)
             form.ClearConfirmClose();
+        if (endWhileAsking)
+            MessageBox::setResponder([this, &form](const MessageBox::Request &request) {
+                m_questions << request.title + u'|' + request.text;
+                SessionEnd::begin();
+                form.ClearConfirmClose();
+                return QMessageBox::NoButton;
+            });
         QCOMPARE(form.close(), closed);
         QCOMPARE(m_questions,
                  confirm

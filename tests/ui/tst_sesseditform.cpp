@@ -1,5 +1,6 @@
 #include "core/stations/accounts.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
 #include "ui/settlement/moneybackform.h"
@@ -268,6 +269,24 @@ private Q_SLOTS:
         QCOMPARE(m_changeDue.size(), 2);
         QCOMPARE(journal("log.txt").count("Vystavil"), 1);
         QCOMPARE(journal("log.csv").count("\r\n"), 2);
+    }
+
+    // The session ends while the change due is on screen: neither dialog asks, nothing reaches the
+    // journals and the bill is not saved.
+    void sessionEndOverTheChangeDue()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("30"));
+        QTimer::singleShot(0, this, [] { SessionEnd::begin(); });
+        button(form.get())->click();
+        SessionEnd::reset();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Saved());
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
+        QVERIFY(!QFile::exists(QStringLiteral("log.csv")));
     }
 
     void editModeWritesCountsBack()

@@ -1,8 +1,10 @@
 #include "core/stations/accounts.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
@@ -30,6 +32,14 @@ QColor colourOf(const QWidget *widget)
 QString labelText(const QWidget *parent, const char *name)
 {
     return parent->findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+template <class T>
+T *control(const QObject *form, const char *name)
+{
+    T *found = form->findChild<T *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
 }
 
 } // namespace
@@ -67,9 +77,9 @@ class TestStations : public QObject
 
     static void doubleClickGoods(TMainForm &form, int row)
     {
-        QWidget *viewport = form.LB_Zbozi->viewport();
-        const QPoint point =
-            form.LB_Zbozi->visualRect(form.LB_Zbozi->model()->index(row, 0)).center();
+        auto *list = control<TGoodsListBox>(&form, "LB_Zbozi");
+        QWidget *viewport = list->viewport();
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mousePress(viewport, Qt::LeftButton, {}, point);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
@@ -86,6 +96,7 @@ private Q_SLOTS:
 
     void init()
     {
+        SessionEnd::reset();
         m_questions.clear();
         m_answer = true;
         MessageBox::setResponder([this](const MessageBox::Request &request) {
@@ -144,7 +155,7 @@ private Q_SLOTS:
     {
         auto form = mainForm();
         TPC_Panel *third = panel(*form, 3);
-        QCOMPARE(colourOf(form->P_PrimyProdej), OpenSelected);
+        QCOMPARE(colourOf(control<QWidget>(form.get(), "P_PrimyProdej")), OpenSelected);
         QCOMPARE(colourOf(third), ClosedNotSelected);
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
 
@@ -153,10 +164,11 @@ private Q_SLOTS:
         QVERIFY(third->Account().Active());
         QCOMPARE(third->findChild<QPushButton *>()->text(), QStringLiteral("Ukončit"));
         QCOMPARE(colourOf(third), OpenSelected);
-        QCOMPARE(colourOf(form->P_PrimyProdej), OpenNotSelected);
+        QCOMPARE(colourOf(control<QWidget>(form.get(), "P_PrimyProdej")), OpenNotSelected);
         QTRY_COMPARE(labelText(third, "FInetLabel"), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
         QCOMPARE(labelText(third, "FGoodsLabel"), QStringLiteral("Zboží: 0,00 Kč"));
-        QTRY_COMPARE(form->SB_Message->text(), QStringLiteral("Zahajuji sezení na PC 03..."));
+        QTRY_COMPARE(labelText(form.get(), "SB_Message"),
+                     QStringLiteral("Zahajuji sezení na PC 03..."));
 
         // A press on another, closed station.
         QTest::mousePress(panel(*form, 5), Qt::LeftButton);
@@ -173,12 +185,13 @@ private Q_SLOTS:
         QCOMPARE(form->Accounts().DirectSaleAccount().GoodsCounts(),
                  (std::vector<int32_t>{0, 1, 0}));
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 10,00 Kč (1 ks)"));
-        QCOMPARE(form->P_PrimyProdej->toolTip(), QStringLiteral("1x Chips"));
+        QCOMPARE(control<QWidget>(form.get(), "P_PrimyProdej")->toolTip(),
+                 QStringLiteral("1x Chips"));
 
         QTest::mousePress(second, Qt::LeftButton);
         doubleClickGoods(*form, 0);
         QVERIFY(second->Account().GoodsCounts().empty());
-        QTRY_COMPARE(form->SB_Message->text(),
+        QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
 
         second->ButtonClick();
@@ -187,14 +200,15 @@ private Q_SLOTS:
         QCOMPARE(second->Account().GoodsCounts(), (std::vector<int32_t>{2, 0, 0}));
         QCOMPARE(second->toolTip(), QStringLiteral("2x Pivo"));
         QTRY_COMPARE(labelText(second, "FGoodsLabel"), QStringLiteral("Zboží: 50,00 Kč"));
-        QTRY_COMPARE(form->SB_Message->text(), QStringLiteral("Položka přidána na účet PC 02."));
+        QTRY_COMPARE(labelText(form.get(), "SB_Message"),
+                     QStringLiteral("Položka přidána na účet PC 02."));
     }
 
     // A drop adds to the station it lands on and leaves the selection where it was.
     void dropOnStations()
     {
         auto form = mainForm();
-        TPC_Container *grid = form->PC_Container;
+        TPC_Container *grid = control<TPC_Container>(form.get(), "PC_Container");
         panel(*form, 4)->ButtonClick();
         QMimeData goods;
         goods.setData(TGoodsListBox::MimeType, "1");
@@ -231,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(first->findChild<QPushButton *>()->text(), QStringLiteral("Spustit"));
         QCOMPARE(first->toolTip(), QString());
         QCOMPARE(colourOf(first), ClosedSelected);
-        QTRY_COMPARE(form->SB_Message->text(),
+        QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Sezení na PC 01 stornováno bez zaúčtování."));
         QVERIFY(!form->AnyAccountOpen());
 
@@ -244,8 +258,44 @@ private Q_SLOTS:
         QVERIFY(!form->AnyAccountOpen());
         QVERIFY(form->Accounts().DirectSaleAccount().AccountNo() != number);
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
-        QTRY_COMPARE(form->SB_Message->text(),
+        QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
+    }
+
+    // The session ends over the settlement dialog: it closes without settling and without asking,
+    // no journal line is written, and the account stays open for the next start.
+    void sessionEndDuringSettlement_data()
+    {
+        QTest::addColumn<int>("station");
+        QTest::newRow("PC 01") << 1;
+        QTest::newRow("direct sale") << 0;
+    }
+    void sessionEndDuringSettlement()
+    {
+        QFETCH(int, station);
+        auto form = mainForm();
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&dialogShown] {
+            dialogShown = qobject_cast<TSessEditForm *>(QApplication::activeModalWidget());
+            SessionEnd::begin();
+        });
+        if (station > 0) {
+            panel(*form, station)->ButtonClick();
+            panel(*form, station)->AddGoods(1);
+            panel(*form, station)->ButtonClick();
+            QVERIFY(panel(*form, station)->Account().Active());
+            QCOMPARE(panel(*form, station)->Account().GoodsCounts(),
+                     (std::vector<int32_t>{0, 1, 0}));
+        } else {
+            form->PrimyProdej()->AddGoods(1);
+            form->PrimyProdej()->Settle();
+            QCOMPARE(form->Accounts().DirectSaleAccount().GoodsCounts(),
+                     (std::vector<int32_t>{0, 1, 0}));
+        }
+        QVERIFY(dialogShown);
+        QVERIFY(m_questions.isEmpty());
+        QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
+        QVERIFY(!QFile::exists(QStringLiteral("log.csv")));
     }
 
     void openAccountLocksThePriceListAndWarnsAtClose()

@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/ui/dialogframe.h"
+#include "platform/ui/sessionend.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -60,10 +61,21 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, const Request &req
                                              QMessageBox::Icon icon,
                                              QMessageBox::StandardButtons buttons)
 {
-    if (responder())
-        return responder()(request);
-    Box box(icon, request.title, request.text, buttons, parent);
-    return QMessageBox::StandardButton(box.exec());
+    // Nobody is there to answer while the session ends: unanswered, and an error only logged.
+    if (SessionEnd::ending()) {
+        if (request.kind == Kind::Error)
+            qWarning("%s", qUtf8Printable(request.text));
+        return QMessageBox::NoButton;
+    }
+    QMessageBox::StandardButton answer;
+    if (responder()) {
+        answer = responder()(request);
+    } else {
+        Box box(icon, request.title, request.text, buttons, parent);
+        answer = QMessageBox::StandardButton(box.exec());
+    }
+    // A box dismissed by the end of the session was not answered.
+    return SessionEnd::ending() ? QMessageBox::NoButton : answer;
 }
 
 bool MessageBox::askYesNo(QWidget *parent, const QString &text)

@@ -149,9 +149,15 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
 
 void TAboutForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!MyBgFormKeyPress(event))
+        QDialog::keyPressEvent(event);
+}
+
+// Escape closes the dialog.
+bool TAboutForm::MyBgFormKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
 }

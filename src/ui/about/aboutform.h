@@ -30,6 +30,7 @@ private:
     void FormCreate();
     void URLL_AutorClick();
     void IMG_LeftMouseDown(QMouseEvent *event);
+    bool MyBgFormKeyPress(QKeyEvent *event);
 
     QTimer *FMemoryTimer = nullptr;
     QLabel *IMG_Left;

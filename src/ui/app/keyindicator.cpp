@@ -15,6 +15,11 @@ QString TKeyIndicator::text() const
 void TKeyIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    StatusBarDrawPanel(painter);
+}
+
+void TKeyIndicator::StatusBarDrawPanel(QPainter &painter)
+{
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(
         palette().color(isOn() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // A status bar panel showing "NUM" or "CAPS" in the text colour while the key is toggled on and
 // greyed while it is off; the state is asked at every repaint.
 class TKeyIndicator : public QWidget
@@ -20,5 +22,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void StatusBarDrawPanel(QPainter &painter);
+
     LockKey m_key;
 };

@@ -8,7 +8,10 @@
 #include "platform/ui/messagebox.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
+#include "ui/app/menubarstyle.h"
+#include "ui/app/menuicon.h"
 #include "ui/app/panelwriter.h"
+#include "ui/app/windowplacement.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
@@ -29,9 +32,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -76,7 +81,13 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
     : QMainWindow(parent), m_administrator(user.administrator), m_userName(user.name),
       m_settingsPath(settingsPath)
 {
+    FormCreate(user);
+}
+
+void TMainForm::FormCreate(const TLoggedOnUser &user)
+{
     buildMenus();
+    FConfirmClose = true;
     setWindowTitle(Caption);
     resize(DesignWidth, DesignHeight);
     setMinimumSize(DesignWidth, MinHeight);
@@ -84,7 +95,7 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
 
     // Keys that are missing leave the designed layout as it is.
     const SettingsLoadResult settings =
-        LoadSettings(m_settingsPath, Settings, {width(), height(), DesignLeftWidth});
+        LoadSettings(m_settingsPath, Settings, {DesignWidth, DesignHeight, DesignLeftWidth});
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
 
@@ -115,6 +126,11 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
 
 TMainForm::~TMainForm()
 {
+    FormDestroy();
+}
+
+void TMainForm::FormDestroy()
+{
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
     FRecovery.reset();
@@ -124,39 +140,58 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("Soubor"));
-    MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
+    QMenuBar *bar = menuBar();
+    // Created after the bar, so it is destroyed after it too.
+    auto *barStyle = new TMenuBarStyle;
+    barStyle->setParent(this);
+    bar->setStyle(barStyle);
 
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("Nastavení"));
+    QMenu *file = bar->addMenu(QStringLiteral("Soubor"));
+    MI_Close = file->addAction(MenuIcon("application-exit", ":/exit.svg"), QStringLiteral("Konec"),
+                               this, &TMainForm::MI_CloseClick);
+
+    QMenu *settings = bar->addMenu(QStringLiteral("Nastavení"));
     MI_Moznosti =
-        settings->addAction(QStringLiteral("Možnosti ..."), this, &TMainForm::MI_MoznostiClick);
+        settings->addAction(MenuIcon("preferences-system", ":/settings.svg"),
+                            QStringLiteral("Možnosti ..."), this, &TMainForm::MI_MoznostiClick);
     MI_Users =
-        settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
+        settings->addAction(MenuIcon("system-users", ":/users.svg"),
+                            QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
 
-    M_Reporty = menuBar()->addMenu(QStringLiteral("Reporty"));
+    M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
     M_Reporty->addAction(QStringLiteral("Log událostí"));
     M_Reporty->addAction(QStringLiteral("?"));
     M_Reporty->setEnabled(false);
 
-    // The help menu stands at the right end of the menu bar.
-    auto *helpBar = new QMenuBar(menuBar());
-    QMenu *help = helpBar->addMenu(QStringLiteral("Nápo&věda"));
-    MI_About = help->addAction(QStringLiteral("O aplikaci ..."), this, &TMainForm::MI_AboutClick);
-    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    // The help menu stands at the right end of the same bar, so the arrows reach it.
+    bar->addSeparator();
+    QMenu *help = bar->addMenu(QStringLiteral("Nápo&věda"));
+    MI_About = help->addAction(MenuIcon("help-about", ":/about.svg"),
+                               QStringLiteral("O aplikaci ..."), this, &TMainForm::MI_AboutClick);
+
+    // F10 opens the first menu, as on the desktops; Alt alone is the bar's style.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, bar,
+            [bar, file] { bar->setActiveAction(file->menuAction()); });
 
     PM_Cenik = new QMenu(this);
     MI_NewItem =
-        PM_Cenik->addAction(QStringLiteral("Nová položka"), this, &TMainForm::MI_NewItemClick);
+        PM_Cenik->addAction(MenuIcon("list-add", ":/add.svg"), QStringLiteral("Nová položka"), this,
+                            &TMainForm::MI_NewItemClick);
     MI_EditItem =
-        PM_Cenik->addAction(QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
+        PM_Cenik->addAction(MenuIcon("document-properties", ":/edit.svg"),
+                            QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
     MI_DelItem =
-        PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TMainForm::MI_DelItemClick);
+        PM_Cenik->addAction(MenuIcon("edit-delete", ":/delete.svg"), QStringLiteral("Odstranit"),
+                            this, &TMainForm::MI_DelItemClick);
 
     PM_Panel = new QMenu(this);
-    MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"), this,
+    MI_SessEdit = PM_Panel->addAction(MenuIcon("document-edit", ":/detail.svg"),
+                                      QStringLiteral("Detail účtu (editace)"), this,
                                       &TMainForm::MI_SessEditClick);
     PM_Panel->addSeparator();
-    MI_SessCancel = PM_Panel->addAction(QStringLiteral("Stornovat sezení"), this,
+    MI_SessCancel = PM_Panel->addAction(MenuIcon("process-stop", ":/cancel.svg"),
+                                        QStringLiteral("Stornovat sezení"), this,
                                         &TMainForm::MI_SessCancelClick);
 }
 
@@ -196,6 +231,8 @@ void TMainForm::buildCentre()
     column->addWidget(LB_Zbozi, 1);
     connect(LB_Zbozi, &TGoodsListBox::pressed, this, &TMainForm::LB_ZboziMouseDown);
     connect(LB_Zbozi, &TGoodsListBox::doubleClicked, this, &TMainForm::LB_ZboziDblClick);
+    connect(LB_Zbozi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::LB_ZboziSelectionChanged);
     connect(LB_Zbozi, &QWidget::customContextMenuRequested, this, &TMainForm::ShowGoodsPopup);
 
     P_PrimyProdej = panel(P_Left, 2);
@@ -220,8 +257,7 @@ void TMainForm::buildCentre()
     L_PPaccount->setFixedHeight(26);
     column->addWidget(P_PrimyProdej);
 
-    connect(Splitter, &QSplitter::splitterMoved, LB_Zbozi->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(Splitter, &QSplitter::splitterMoved, this, &TMainForm::SplitterMoved);
 
     setCentralWidget(centre);
 }
@@ -230,16 +266,31 @@ void TMainForm::buildCentre()
 void TMainForm::nameControls()
 {
     const std::pair<QObject *, const char *> controls[] = {
-        {LB_Zbozi, "LB_Zbozi"},           {P_Left, "P_Left"},
-        {P_PrimyProdej, "P_PrimyProdej"}, {L_PPaccount, "L_PPaccount"},
-        {L_PPcena, "L_PPcena"},           {Splitter, "Splitter"},
-        {PM_Cenik, "PM_Cenik"},           {PM_Panel, "PM_Panel"},
-        {MI_Close, "MI_Close"},           {MI_Moznosti, "MI_Moznosti"},
-        {MI_Users, "MI_Users"},           {MI_About, "MI_About"},
-        {M_Reporty, "M_Reporty"},         {MI_NewItem, "MI_NewItem"},
-        {MI_EditItem, "MI_EditItem"},     {MI_DelItem, "MI_DelItem"},
-        {MI_SessEdit, "MI_SessEdit"},     {MI_SessCancel, "MI_SessCancel"},
-        {statusBar(), "StatusBar"},       {SB_Message, "SB_Message"},
+        {LB_Zbozi, "LB_Zbozi"},
+        {P_Left, "P_Left"},
+        {P_PrimyProdej, "P_PrimyProdej"},
+        {L_PPaccount, "L_PPaccount"},
+        {L_PPcena, "L_PPcena"},
+        {Splitter, "Splitter"},
+        {PM_Cenik, "PM_Cenik"},
+        {PM_Panel, "PM_Panel"},
+        {MI_Close, "MI_Close"},
+        {MI_Moznosti, "MI_Moznosti"},
+        {MI_Users, "MI_Users"},
+        {MI_About, "MI_About"},
+        {M_Reporty, "M_Reporty"},
+        {MI_NewItem, "MI_NewItem"},
+        {MI_EditItem, "MI_EditItem"},
+        {MI_DelItem, "MI_DelItem"},
+        {MI_SessEdit, "MI_SessEdit"},
+        {MI_SessCancel, "MI_SessCancel"},
+        {statusBar(), "StatusBar"},
+        {SB_Message, "SB_Message"},
+        {SB_User, "SB_User"},
+        {SB_Num, "SB_Num"},
+        {SB_Caps, "SB_Caps"},
+        {PC_Container, "PC_Container"},
+        {menuBar(), "MainMenu"},
     };
     for (const auto &[control, name] : controls)
         control->setObjectName(QString::fromLatin1(name));
@@ -281,33 +332,84 @@ void TMainForm::buildStatusBar(const TLoggedOnUser &user)
     bar->addPermanentWidget(SB_Caps);
 }
 
+// The outer size: what the window takes of the screen, frame included.
 TWindowLayout TMainForm::layout() const
 {
-    return {width(), height(), P_Left->width()};
+    const QSize outer = size() + frameExtent();
+    return {outer.width(), outer.height(), P_Left->width()};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
 {
-    resize(std::max(layout.MainWidth, DesignWidth), std::max(layout.MainHeight, MinHeight));
+    m_storedSize = QSize(layout.MainWidth, layout.MainHeight);
+    resize(m_storedSize.expandedTo(minimumSize()));
     const int left = std::max(layout.LB_Width, 1);
     P_Left->resize(left, P_Left->height());
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
 }
 
+// From the window system directly: QWidget keeps the first frame it saw, which may be the window
+// manager's frame while still being built.
+QMargins TMainForm::frameMargins() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
+}
+
+QSize TMainForm::frameExtent() const
+{
+    const QMargins frame = frameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+void TMainForm::placeWindow()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = frameMargins();
+    const QSize extent = frameExtent();
+    // Outer sizes, like the stored one; below the minimum only on a screen smaller than it.
+    const QSize minimum(DesignWidth, MinHeight);
+    setMinimumSize(minimum.boundedTo(available.size()) - extent);
+    const QRect placed = PlaceWindow(m_storedSize, minimum, available);
+    setGeometry(placed.marginsRemoved(frame));
+}
+
+// The window manager frames the window after it is shown; the outer size counts from then.
+void TMainForm::placeFramed()
+{
+    if (m_placement != Placement::Placed || frameExtent().isNull())
+        return;
+    m_placement = Placement::Framed;
+    placeWindow();
+}
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_centred)
+    if (m_placement != Placement::NotShown)
         return;
-    m_centred = true;
+    m_placement = Placement::Placed;
     // The splitter knows its width only now; the stored goods column width applies to it.
     const int left = P_Left->width();
+    placeWindow();
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
-    if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    placeFramed();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeFramed();
 }
 
 bool TMainForm::AnyAccountOpen() const
@@ -317,8 +419,25 @@ bool TMainForm::AnyAccountOpen() const
 
 void TMainForm::paintEvent(QPaintEvent *event)
 {
-    PC_Container->LayoutPanels();
+    // Painted means mapped: the frame may be known by now without a move having told us.
+    if (m_placement == Placement::Placed)
+        QMetaObject::invokeMethod(this, &TMainForm::placeFramed, Qt::QueuedConnection);
+    FormResize();
     QMainWindow::paintEvent(event);
+}
+
+// Bound to every repaint, so it also follows every change of size. Panel 0 of the status bar
+// takes the rest of the width by its stretch.
+void TMainForm::FormResize()
+{
+    if (PC_Container)
+        PC_Container->LayoutPanels();
+}
+
+// The right-aligned prices follow the new width.
+void TMainForm::SplitterMoved()
+{
+    LB_Zbozi->viewport()->update();
 }
 
 void TMainForm::OpenSettlement(QWidget *owner, bool settle)
@@ -336,6 +455,13 @@ void TMainForm::PostStatus(const QString &text)
 void TMainForm::LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton)
 {
     FGoodsIndex = goodsIndex;
+}
+
+// The goods commands act on the highlighted item, wherever the keyboard has moved it.
+void TMainForm::LB_ZboziSelectionChanged()
+{
+    const QModelIndexList selected = LB_Zbozi->selectionModel()->selectedIndexes();
+    FGoodsIndex = selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TMainForm::LB_ZboziDblClick()
@@ -463,6 +589,9 @@ void TMainForm::MI_DelItemClick()
 void TMainForm::goodsChanged()
 {
     m_goodsModel->refresh();
+    // The item acted on stays highlighted.
+    if (FGoodsIndex >= 0 && FGoodsIndex < m_goodsModel->rowCount())
+        LB_Zbozi->setCurrentIndex(m_goodsModel->index(FGoodsIndex, 0));
     const FileResult saved = FGoods.SaveGoods();
     if (!saved.ok)
         MessageBox::error(this, saved.error);
@@ -470,20 +599,34 @@ void TMainForm::goodsChanged()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+bool TMainForm::FormCloseQuery()
+{
     if (FConfirmClose) {
         QString question = QStringLiteral("Opravdu si přejete aplikaci ukončit?");
         if (AnyAccountOpen())
             question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
                                             "programu nebudou zaúčtovány.\r\n"));
-        if (!MessageBox::askYesNo(this, question)) {
-            event->ignore();
-            return;
+        if (MessageBox::askYesNo(this, question)) {
+            // The open accounts are given up: nothing brings them back at the next start.
+            FRecovery->RemoveFile();
+            return true;
         }
-        // The open accounts are given up: nothing brings them back at the next start.
-        FRecovery->RemoveFile();
+        // Unless the session ended while the question was on screen: then its rule applies.
+        if (FConfirmClose)
+            return false;
     }
-    event->accept();
-    FormClose();
+    // The session ends: restore.dat keeps the open accounts as they stand now, not as they stood
+    // at the last periodic save.
+    FRecovery->TimerTick();
+    return true;
 }
 
 void TMainForm::FormClose()
@@ -496,12 +639,17 @@ void TMainForm::FormClose()
         MessageBox::error(this, settings.error);
 }
 
+// The window sees every key before the focused control.
+void TMainForm::FormKeyDown(int key)
+{
+    if (key == Qt::Key_NumLock || key == Qt::Key_CapsLock)
+        statusBar()->update();
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_NumLock || key == Qt::Key_CapsLock)
-            statusBar()->update();
+        FormKeyDown(static_cast<QKeyEvent *>(event)->key());
     } else if (event->type() == QEvent::WindowActivate && watched == this) {
         statusBar()->update();
     }

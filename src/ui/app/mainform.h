@@ -52,7 +52,81 @@ public:
     TWindowLayout layout() const;
     void PostStatus(const QString &text);
 
-    // The controls, by their names, for those who place or test them.
+    TAccounts &Accounts() { return *m_accounts; }
+    TPrimyProdej *PrimyProdej() const { return m_primyProdej; }
+
+public Q_SLOTS:
+    void MI_CloseClick();
+    void MI_MoznostiClick();
+    void MI_UsersClick();
+    void MI_AboutClick();
+    void MI_NewItemClick();
+    void MI_EditItemClick();
+    void MI_DelItemClick();
+    void MI_SessEditClick();
+    void MI_SessCancelClick();
+    void PM_CenikPopup();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const TLoggedOnUser &user);
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void FormKeyDown(int key);
+    void FormResize();
+    void SplitterMoved();
+    void LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton button);
+    void LB_ZboziDblClick();
+    // The highlighted item, moved by the keyboard or the mouse.
+    void LB_ZboziSelectionChanged();
+
+    void buildMenus();
+    void buildCentre();
+    void buildStatusBar(const TLoggedOnUser &user);
+    void buildAccounts();
+    void nameControls();
+    // Shows the settlement dialog for the selected account and returns once it has closed.
+    void OpenSettlement(QWidget *owner, bool settle);
+    void applyLayout(const TWindowLayout &layout);
+    // Size and place the frame inside the screen's free area; again once the frame is known.
+    void placeWindow();
+    void placeFramed();
+    QMargins frameMargins() const;
+    QSize frameExtent() const;
+    void ShowGoodsPopup(const QPoint &pos);
+    void goodsChanged();
+    void editGoods(int index);
+
+    bool FConfirmClose = true;
+    bool m_administrator = false;
+    QString m_userName;
+    // The outer size from settings.ini, applied when the window is first shown.
+    QSize m_storedSize{DesignWidth, DesignHeight};
+    enum class Placement
+    {
+        NotShown,
+        Placed,
+        Framed
+    } m_placement = Placement::NotShown;
+    QString m_settingsPath;
+    GoodsCatalogue FGoods;
+    GoodsListModel *m_goodsModel = nullptr;
+    // Declared after the catalogue it refers to; its clocks end before the panels go.
+    std::unique_ptr<TAccounts> m_accounts;
+    TPrimyProdej *m_primyProdej = nullptr;
+    std::unique_ptr<TRecovery> FRecovery;
+    // Stopped and joined before the status bar goes.
+    std::unique_ptr<TSBHandler> FStatusLine;
+
+    // The controls; tests and readers find them by these object names.
     TGoodsListBox *LB_Zbozi = nullptr;
     QWidget *P_Left = nullptr;
     QWidget *P_PrimyProdej = nullptr;
@@ -76,55 +150,4 @@ public:
     QLabel *SB_User = nullptr;
     TKeyIndicator *SB_Num = nullptr;
     TKeyIndicator *SB_Caps = nullptr;
-
-    TAccounts &Accounts() { return *m_accounts; }
-    TPrimyProdej *PrimyProdej() const { return m_primyProdej; }
-
-public Q_SLOTS:
-    void MI_CloseClick();
-    void MI_MoznostiClick();
-    void MI_UsersClick();
-    void MI_AboutClick();
-    void MI_NewItemClick();
-    void MI_EditItemClick();
-    void MI_DelItemClick();
-    void MI_SessEditClick();
-    void MI_SessCancelClick();
-    void PM_CenikPopup();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildMenus();
-    void buildCentre();
-    void buildStatusBar(const TLoggedOnUser &user);
-    void buildAccounts();
-    void nameControls();
-    // Shows the settlement dialog for the selected account and returns once it has closed.
-    void OpenSettlement(QWidget *owner, bool settle);
-    void applyLayout(const TWindowLayout &layout);
-    void LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton button);
-    void LB_ZboziDblClick();
-    void ShowGoodsPopup(const QPoint &pos);
-    void goodsChanged();
-    void FormClose();
-    void editGoods(int index);
-
-    bool FConfirmClose = true;
-    bool m_administrator = false;
-    QString m_userName;
-    bool m_centred = false;
-    QString m_settingsPath;
-    GoodsCatalogue FGoods;
-    GoodsListModel *m_goodsModel = nullptr;
-    // Declared after the catalogue it refers to; its clocks end before the panels go.
-    std::unique_ptr<TAccounts> m_accounts;
-    TPrimyProdej *m_primyProdej = nullptr;
-    std::unique_ptr<TRecovery> FRecovery;
-    // Stopped and joined before the status bar goes.
-    std::unique_ptr<TSBHandler> FStatusLine;
 };

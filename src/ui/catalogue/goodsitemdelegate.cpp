@@ -30,6 +30,12 @@ QString GoodsItemDelegate::priceText(const QModelIndex &index) const
 void GoodsItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
+    LB_ZboziDrawItem(painter, option, index);
+}
+
+void GoodsItemDelegate::LB_ZboziDrawItem(QPainter *painter, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
     painter->fillRect(option.rect, selected ? QColor(255, 255, 128)

@@ -23,6 +23,8 @@ public:
 
 private:
     static constexpr int Margin = 4;
+    void LB_ZboziDrawItem(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const;
     QString priceText(const QModelIndex &index) const;
 
     const TSettings &m_settings;

@@ -3,6 +3,8 @@
 #include "ui/catalogue/goodsitemdelegate.h"
 
 #include <QDrag>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -60,7 +62,7 @@ void TGoodsListBox::mousePressEvent(QMouseEvent *event)
     if (hit.isValid())
         setCurrentIndex(hit);
     else
-        clearSelection();
+        selectionModel()->clear();
     m_dragIndex = event->button() == Qt::LeftButton ? goodsIndex : -1;
     m_pressPos = event->position().toPoint();
     Q_EMIT pressed(goodsIndex, event->button());
@@ -93,4 +95,31 @@ void TGoodsListBox::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked();
+}
+
+void TGoodsListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool popup = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (enter && selectionModel()->hasSelection()) {
+        event->accept();
+        Q_EMIT doubleClicked();
+    } else if (popup) {
+        event->accept();
+        const QModelIndex current =
+            selectionModel()->hasSelection() ? currentIndex() : QModelIndex();
+        Q_EMIT customContextMenuRequested(current.isValid() ? visualRect(current).center()
+                                                            : QPoint(10, 10));
+    } else {
+        QListView::keyPressEvent(event);
+    }
+}
+
+// Focus alone highlights nothing; the first arrow then goes to the first item.
+void TGoodsListBox::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }

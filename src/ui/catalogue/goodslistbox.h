@@ -4,7 +4,9 @@
 #include <QPoint>
 
 // The goods list: reports every mouse press with the goods index under the pointer (-1 below the
-// last item) and drags the pressed item once the pointer has moved 5 pixels.
+// last item) and drags the pressed item once the pointer has moved 5 pixels. From the keyboard,
+// Enter counts as a double-click on the highlighted item and the Menu key or Shift+F10 asks for
+// the popup at it.
 class TGoodsListBox : public QListView
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     int m_dragIndex = -1;

@@ -201,13 +201,19 @@ void TSettingsForm::placeControls()
     setFixedSize(width, height);
 }
 
+// Enter moves on to the next control and goes no further.
+bool TSettingsForm::JVVEKeyPress(QKeyEvent *event)
+{
+    if (!isEnter(event))
+        return false;
+    focusNextChild();
+    return true;
+}
+
 bool TSettingsForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter moves on to the next control and goes no further.
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
-        focusNextChild();
+    if (event->type() == QEvent::KeyPress && JVVEKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
-    }
     if (watched == JVVE_Web && event->type() == QEvent::MouseButtonDblClick)
         Guarded([this] { JVVE_WebDblClick(); });
     return QDialog::eventFilter(watched, event);

@@ -37,6 +37,8 @@ private:
     void FormCreate();
     void FormClose();
     void JVVE_WebDblClick();
+    // A key in any edit; true when it was consumed.
+    bool JVVEKeyPress(QKeyEvent *event);
 
     QWidget *addPage(const QString &name, const QString &caption);
     TValidateEdit *addRow(QWidget *page, const QString &labelName, const QString &text,

@@ -5,6 +5,7 @@
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "ui/settlement/moneybackform.h"
 
@@ -428,6 +429,9 @@ void TSessEditForm::BB_EditEndClick()
         TMoneyBackForm change(this, m_mainCaption, m_settings);
         change.SetAmount(received - FTotals.Total);
         change.exec();
+        // The session ended over the change due: the sale stays open for the next start.
+        if (SessionEnd::ending())
+            return;
     }
     // A sale that reached no journal is written as the bill now stands.
     if (!m_journalEntry || !m_journalEntry->AnyWritten()) {
@@ -463,7 +467,8 @@ void TSessEditForm::FormShow()
 
 bool TSessEditForm::FormCloseQuery()
 {
-    if (!FSettle || FSaved)
+    // The end of the session closes without settling and without asking; the account stays open.
+    if (!FSettle || FSaved || SessionEnd::ending())
         return true;
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"));
 }

@@ -3,6 +3,7 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/sessionend.h"
 #include "ui/stations/pccontainer.h"
 
 #include <QContextMenuEvent>
@@ -84,6 +85,9 @@ void TPC_Panel::StopSession(bool cancel)
     m_account.FreezeClock();
     if (!cancel)
         m_grid.OpenSettlement(this);
+    // A settlement cut short by the end of the session leaves the account open for the next start.
+    if (SessionEnd::ending())
+        return;
     m_account.EndSession();
 }
 

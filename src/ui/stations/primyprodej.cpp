@@ -4,6 +4,7 @@
 #include "core/stations/accounts.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/sessionend.h"
 #include "ui/catalogue/goodslistbox.h"
 
 #include <QContextMenuEvent>
@@ -69,6 +70,9 @@ void TPrimyProdej::Settle()
         return;
     if (m_openSettlement)
         m_openSettlement();
+    // A settlement cut short by the end of the session leaves the account for the next start.
+    if (SessionEnd::ending())
+        return;
     Clear();
 }
 

@@ -120,10 +120,22 @@ bool TLogonForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
         return QDialog::eventFilter(watched, event);
     if (watched == CB_Users)
-        E_Password->setFocus();
+        CB_UsersKeyPress();
     else if (watched == E_Password)
-        Guarded([this] { LogonAttempt(); });
+        E_PasswordKeyPress();
     return true;
+}
+
+// Enter in the list of names moves on to the password.
+void TLogonForm::CB_UsersKeyPress()
+{
+    E_Password->setFocus();
+}
+
+// Enter in the password field tries to log on.
+void TLogonForm::E_PasswordKeyPress()
+{
+    Guarded([this] { LogonAttempt(); });
 }
 
 void TLogonForm::keyPressEvent(QKeyEvent *event)

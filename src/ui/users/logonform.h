@@ -31,6 +31,8 @@ protected:
 private:
     void CB_UsersChange();
     void LogonAttempt();
+    void CB_UsersKeyPress();
+    void E_PasswordKeyPress();
 
     TUserObject &m_users;
 };
