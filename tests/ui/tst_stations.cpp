@@ -143,9 +143,9 @@ private Q_SLOTS:
         TPC_Panel *seventh = panel(*form, 7);
         QVERIFY(seventh);
         QVERIFY(!panel(*form, 8));
-        QCOMPARE(labelText(seventh, "FNameLabel"), QStringLiteral("PC 07"));
-        QCOMPARE(labelText(seventh, "FInetLabel"), QStringLiteral("Internet: -"));
-        QCOMPARE(labelText(seventh, "FGoodsLabel"), QStringLiteral("Zboží: -"));
+        QCOMPARE(seventh->NameText(), QStringLiteral("PC 07"));
+        QCOMPARE(seventh->InetText(), QStringLiteral("Internet: -"));
+        QCOMPARE(seventh->GoodsText(), QStringLiteral("Zboží: -"));
         QCOMPARE(seventh->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(seventh->findChild<QPushButton *>()->focusPolicy(), Qt::NoFocus);
     }
@@ -165,8 +165,8 @@ private Q_SLOTS:
         QCOMPARE(third->findChild<QPushButton *>()->text(), QStringLiteral("Ukončit"));
         QCOMPARE(colourOf(third), OpenSelected);
         QCOMPARE(colourOf(control<QWidget>(form.get(), "P_PrimyProdej")), OpenNotSelected);
-        QTRY_COMPARE(labelText(third, "FInetLabel"), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
-        QCOMPARE(labelText(third, "FGoodsLabel"), QStringLiteral("Zboží: 0,00 Kč"));
+        QTRY_COMPARE(third->InetText(), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
+        QCOMPARE(third->GoodsText(), QStringLiteral("Zboží: 0,00 Kč"));
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Zahajuji sezení na PC 03..."));
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         doubleClickGoods(*form, 0);
         QCOMPARE(second->Account().GoodsCounts(), (std::vector<int32_t>{2, 0, 0}));
         QCOMPARE(second->toolTip(), QStringLiteral("2x Pivo"));
-        QTRY_COMPARE(labelText(second, "FGoodsLabel"), QStringLiteral("Zboží: 50,00 Kč"));
+        QTRY_COMPARE(second->GoodsText(), QStringLiteral("Zboží: 50,00 Kč"));
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Položka přidána na účet PC 02."));
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         TPC_Panel *first = panel(*form, 1);
         QTest::mouseClick(first->findChild<QPushButton *>(), Qt::LeftButton);
         first->AddGoods(0);
-        QTRY_VERIFY(labelText(first, "FInetLabel") != QStringLiteral("Internet: -"));
+        QTRY_VERIFY(first->InetText() != QStringLiteral("Internet: -"));
 
         m_answer = false;
         form->MI_SessCancelClick();

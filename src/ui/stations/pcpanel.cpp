@@ -7,18 +7,23 @@
 #include "ui/stations/pccontainer.h"
 
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
 
-QLabel *label(const QString &text, int x, int y, const QFont &font, QWidget *parent)
+QFont arialBold(int points)
 {
-    auto *result = new QLabel(text, parent);
-    result->setFont(font);
-    result->setGeometry(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
-    return result;
+    QFont font(QStringLiteral("Arial"), points);
+    font.setBold(true);
+    return font;
+}
+
+QRect textRect(int x, int y, const QFont &font)
+{
+    return QRect(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
 }
 
 } // namespace
@@ -33,16 +38,11 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     setAutoFillBackground(true);
     setAcceptDrops(true);
 
-    QFont caption(QStringLiteral("Arial"), 14);
-    caption.setBold(true);
-    QFont text(QStringLiteral("Arial"), 8);
-    text.setBold(true);
-    FNameLabel = label(QStringLiteral("?"), 8, 6, caption, this);
-    FNameLabel->setObjectName(QStringLiteral("FNameLabel"));
-    FInetLabel = label(QStringLiteral("Internet: -"), 8, 40, text, this);
-    FInetLabel->setObjectName(QStringLiteral("FInetLabel"));
-    FGoodsLabel = label(QStringLiteral("Zboží: -"), 8, 55, text, this);
-    FGoodsLabel->setObjectName(QStringLiteral("FGoodsLabel"));
+    const QFont caption = arialBold(14);
+    const QFont text = arialBold(8);
+    FNameLabel = {QStringLiteral("?"), textRect(8, 6, caption), caption};
+    FInetLabel = {QStringLiteral("Internet: -"), textRect(8, 40, text), text};
+    FGoodsLabel = {QStringLiteral("Zboží: -"), textRect(8, 55, text), text};
     FButton = new QPushButton(this);
     FButton->setObjectName(QStringLiteral("FButton"));
     FButton->setGeometry(75, 6, 75, 20);
@@ -62,7 +62,28 @@ int TPC_Panel::StationNo() const
 
 void TPC_Panel::setCaptionText(const QString &caption)
 {
-    FNameLabel->setText(caption);
+    setText(FNameLabel, caption);
+}
+
+void TPC_Panel::setText(TPanelText &label, const QString &text)
+{
+    if (label.text == text)
+        return;
+    label.text = text;
+    update(label.rect);
+}
+
+void TPC_Panel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
+        if (!event->rect().intersects(label->rect))
+            continue;
+        painter.setFont(label->font);
+        painter.drawText(label->rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         label->text);
+    }
 }
 
 void TPC_Panel::setColour(const QColor &colour)
@@ -113,10 +134,10 @@ void TPC_Panel::UpdatePanel()
     if (!m_account.Active())
         return;
     const QString &currency = m_grid.Currency();
-    FInetLabel->setText(
-        QStringLiteral("Internet: %1 (%2)")
-            .arg(FormatSpan(m_account.Elapsed()), FormatMoney(m_account.InetPrice(), currency)));
-    FGoodsLabel->setText(QStringLiteral("Zboží: ") + FormatMoney(m_account.GoodsTotal(), currency));
+    setText(FInetLabel, QStringLiteral("Internet: %1 (%2)")
+                            .arg(FormatSpan(m_account.Elapsed()),
+                                 FormatMoney(m_account.InetPrice(), currency)));
+    setText(FGoodsLabel, QStringLiteral("Zboží: ") + FormatMoney(m_account.GoodsTotal(), currency));
 }
 
 void TPC_Panel::showState()

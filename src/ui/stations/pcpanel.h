@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 
-class QLabel;
 class QMenu;
 class QPushButton;
 class TPC_Container;
@@ -34,7 +34,13 @@ public:
     void setCaptionText(const QString &caption);
     void setColour(const QColor &colour);
 
+    // What the panel shows: its caption, the internet time and price, the goods total.
+    const QString &NameText() const { return FNameLabel.text; }
+    const QString &InetText() const { return FInetLabel.text; }
+    const QString &GoodsText() const { return FGoodsLabel.text; }
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -43,15 +49,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A text the panel draws itself: 64 panels of five child widgets each cost the main window
+    // a third of its start-up and their repaints five times a second.
+    struct TPanelText
+    {
+        QString text;
+        QRect rect;
+        QFont font;
+    };
+
     // Shows the account's state: button text, hint, popup and colours.
     void showState();
+    void setText(TPanelText &label, const QString &text);
 
     TStationAccount &m_account;
     TPC_Container &m_grid;
-    QLabel *FNameLabel;
+    TPanelText FNameLabel;
     QPushButton *FButton;
-    QLabel *FInetLabel;
-    QLabel *FGoodsLabel;
+    TPanelText FInetLabel;
+    TPanelText FGoodsLabel;
     QMenu *m_popup = nullptr;
     QColor m_colour;
 };
