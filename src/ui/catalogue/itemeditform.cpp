@@ -5,6 +5,7 @@
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
+#include "ui/app/dialogstyle.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +17,6 @@ const QString NameLead = QStringLiteral("Název:");
 const QString NameBlanks = QString(33, u' ');
 const QString PriceLead = QStringLiteral("cena:");
 const QString PriceBlanks = QString(15, u' ');
-const QColor PaleYellow(255, 255, 183);
 const QColor Green(0, 128, 0);
 
 bool isBlank(QChar c)
@@ -34,17 +34,6 @@ QString trimmedName(const QString &name)
     while (end > begin && isBlank(name.at(end - 1)))
         --end;
     return name.mid(begin, end - begin);
-}
-
-void styleEdit(TValidateEdit *edit)
-{
-    QFont font = edit->font();
-    font.setBold(true);
-    edit->setFont(font);
-    edit->setFrame(false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, PaleYellow);
-    edit->setPalette(palette);
 }
 
 } // namespace
@@ -66,7 +55,7 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
     E_NazevZbozi = new TValidateEdit(TValidateEdit::Kind::AnyText, this);
     E_NazevZbozi->setObjectName(QStringLiteral("E_NazevZbozi"));
     E_NazevZbozi->setMaxLength(GoodsCatalogue::MaxNameBytes);
-    styleEdit(E_NazevZbozi);
+    StyleDialogEdit(E_NazevZbozi);
     E_NazevZbozi->setTextColour(Green);
 
     JVVE_Cost = new TValidateEdit(TValidateEdit::Kind::Real, this);
@@ -76,7 +65,7 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
     // bottle deposit given back).
     JVVE_Cost->setMinimum(-MaxPrice);
     JVVE_Cost->setMaximum(MaxPrice);
-    styleEdit(JVVE_Cost);
+    StyleDialogEdit(JVVE_Cost);
 
     BB_Save = new QPushButton(QStringLiteral("Uložit"), this);
     BB_Save->setObjectName(QStringLiteral("BB_Save"));

@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
+#include "ui/app/dialogstyle.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -15,25 +16,11 @@
 
 namespace {
 
-const QColor PaleYellow(0xFF, 0xFF, 0xB7);
 const QString Placeholder = QStringLiteral("%s");
 constexpr int DesignWidth = 317;
 constexpr int DesignHeight = 127;
 constexpr int Margin = 8;
 constexpr int RowHeight = 24;
-
-void styleEdit(TValidateEdit *edit)
-{
-    QFont font = edit->font();
-    font.setBold(true);
-    edit->setFont(font);
-    edit->setFrame(false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, PaleYellow);
-    edit->setPalette(palette);
-    if (!edit->isNumeric())
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
 
 // The run of blanks that the label leaves for its edit: start and length, or length 0.
 std::pair<qsizetype, qsizetype> blankRun(const QString &text)
@@ -136,7 +123,7 @@ TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, co
 
     auto *edit = new TValidateEdit(kind, page);
     edit->setObjectName(editName);
-    styleEdit(edit);
+    StyleDialogEdit(edit);
     edit->installEventFilter(this);
     m_rows[page].append({label, edit, width});
     return edit;

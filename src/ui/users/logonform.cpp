@@ -6,6 +6,7 @@
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "ui/app/banner.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -13,35 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-// The banner across the top of the dialog.
-class Banner : public QWidget
-{
-public:
-    explicit Banner(QWidget *parent) : QWidget(parent) { setFixedSize(290, 60); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, width(), 0);
-        gradient.setColorAt(0, QColor(0x10, 0x20, 0x40));
-        gradient.setColorAt(1, QColor(0x30, 0x60, 0x90));
-        painter.fillRect(rect(), gradient);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPointSize(20);
-        painter.setFont(font);
-        painter.setPen(QColor(0xF0, 0xF4, 0xF8));
-        painter.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Velmorin"));
-    }
-};
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -69,7 +45,8 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *imageLayout = new QVBoxLayout(image);
     imageLayout->setContentsMargins(1, 1, 1, 1);
-    auto *banner = new Banner(image);
+    auto *banner = new TBanner(QStringLiteral("Velmorin"), 20, image);
+    banner->setFixedSize(290, 60);
     imageLayout->addWidget(banner, 0, Qt::AlignCenter);
 
     const TExeVersion version = GetExeVersion();

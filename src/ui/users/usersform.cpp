@@ -6,6 +6,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
+#include "ui/app/banner.h"
 #include "ui/app/panelwriter.h"
 #include "ui/users/userslistdelegate.h"
 
@@ -33,29 +34,6 @@ constexpr int RightWidth = Width - RightLeft - Left;
 constexpr int Top = 48;
 constexpr int ListHeight = 208;
 constexpr int StatusHeight = 22;
-
-// The decorative strip across the top.
-class TopDecor : public QWidget
-{
-public:
-    explicit TopDecor(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, width(), 0);
-        gradient.setColorAt(0, QColor(0x10, 0x20, 0x40));
-        gradient.setColorAt(1, QColor(0x30, 0x60, 0x90));
-        painter.fillRect(rect(), gradient);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPointSize(14);
-        painter.setFont(font);
-        painter.setPen(QColor(0xF0, 0xF4, 0xF8));
-        painter.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, Caption);
-    }
-};
 
 // Windows-1250 text only, as users.dat holds it. The first keystroke in a field that shows the
 // stand-in replaces all of it, so that typing after the asterisks gives just what was typed.
@@ -97,7 +75,7 @@ TUsersForm::TUsersForm(QWidget *owner, TUserObject &users)
     auto *panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setGeometry(0, 0, Width, Top - 8);
-    auto *decor = new TopDecor(panel1);
+    auto *decor = new TBanner(Caption, 14, panel1);
     decor->setObjectName(QStringLiteral("Img_TopDecor"));
     decor->setGeometry(panel1->rect());
 
