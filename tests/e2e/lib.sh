@@ -393,3 +393,24 @@ e2e_wait_restore()
         sleep 0.1
     done
 }
+
+# The main window's parts as a cashier finds them, while no station is open or selected: sets
+# E2E_X0 E2E_Y0 (just inside PC 01's corner), E2E_SX E2E_SY (inside the direct-sale panel) and
+# E2E_LIST_X (the goods list). e2e_pc K prints PC K's corner (four a row at the designed width),
+# e2e_row_y N the middle of goods row N.
+e2e_locate()
+{
+    read -r E2E_X0 E2E_Y0 <<<"$(e2e_find_colour "$1" FFBFBF)"
+    read -r E2E_SX E2E_SY <<<"$(e2e_find_colour "$1" 81CF70)"
+    E2E_LIST_X=$((E2E_SX + 20))
+}
+
+e2e_pc()
+{
+    echo $((E2E_X0 - 2 + 165 * (($1 - 1) % 4))) $((E2E_Y0 - 2 + 85 * (($1 - 1) / 4)))
+}
+
+e2e_row_y()
+{
+    echo $((E2E_Y0 - 7 + 12 + 25 * $1))
+}

@@ -15,31 +15,27 @@ restore=$E2E_WORK/restore.dat
 
 e2e_start_and_logon cashdesk
 main=$E2E_MAIN
-read -r x0 y0 <<<"$(e2e_find_colour "$main" "$CLOSED")"
-pc() { echo $((x0 - 2 + 165 * ($1 - 1) % 660)) $((y0 - 2 + 85 * (($1 - 1) / 4))); }
-read -r sx sy <<<"$(e2e_find_colour "$main" "$OPEN_SELECTED")"
-list_x=$((sx + 20))
-row_y() { echo $((y0 - 7 + 12 + 25 * $1)); }
+e2e_locate "$main"
 # Whether the stations read as open (and not selected) on the screen.
 expect_open()
 {
     local k kx ky
     for k in "$@"; do
-        read -r kx ky <<<"$(pc "$k")"
+        read -r kx ky <<<"$(e2e_pc "$k")"
         e2e_wait_colour "$main" $((kx + 4)) $((ky + 30)) "$OPEN" "PC $k after the restart"
     done
 }
 
 e2e_step "three stations and the direct-sale account with goods"
 for k in 1 2 5; do
-    read -r kx ky <<<"$(pc $k)"
+    read -r kx ky <<<"$(e2e_pc $k)"
     e2e_click "$main" $((kx + 110)) $((ky + 15))
     e2e_wait_colour "$main" $((kx + 4)) $((ky + 30)) "$OPEN_SELECTED" "PC $k after Spustit"
-    timeout 10 xdotool mousemove --window "$main" --sync "$list_x" "$(row_y $((k % 3)))" \
+    timeout 10 xdotool mousemove --window "$main" --sync "$E2E_LIST_X" "$(e2e_row_y $((k % 3)))" \
         click --repeat 2 --delay 60 1
 done
-e2e_click "$main" "$sx" "$sy"
-timeout 10 xdotool mousemove --window "$main" --sync "$list_x" "$(row_y 2)" click --repeat 2 --delay 60 1
+e2e_click "$main" "$E2E_SX" "$E2E_SY"
+timeout 10 xdotool mousemove --window "$main" --sync "$E2E_LIST_X" "$(e2e_row_y 2)" click --repeat 2 --delay 60 1
 e2e_wait_restore "$restore" 'sale \d{10} 0,0,1\npc 1 [\d.]+ \d{10} 0,1,0\npc 2 [\d.]+ \d{10} 0,0,1\npc 5 [\d.]+ \d{10} 0,0,1\n$'
 before=$(e2e_restore_summary "$restore")
 
@@ -78,7 +74,7 @@ e2e_expect_no_file "$restore" "restore.dat (given up on Ano)"
 e2e_start_and_logon cashdesk
 main=$E2E_MAIN
 for k in 1 2 5; do
-    read -r kx ky <<<"$(pc $k)"
+    read -r kx ky <<<"$(e2e_pc $k)"
     e2e_wait_colour "$main" $((kx + 4)) $((ky + 30)) "$CLOSED" "PC $k after a start without accounts"
 done
 kill -TERM "$(e2e_pid cashdesk)"

@@ -14,11 +14,7 @@ e2e_write_goods "$E2E_WORK/zbozi.dat" 'Kofola 0,5 l' 29 'Pivo' 35
 e2e_start_and_logon cashdesk
 main=$E2E_MAIN
 
-read -r x0 y0 <<<"$(e2e_find_colour "$main" "$CLOSED")"
-pc() { echo $((x0 - 2 + 165 * ($1 - 1) % 660)) $((y0 - 2 + 85 * (($1 - 1) / 4))); }
-read -r sx sy <<<"$(e2e_find_colour "$main" "$OPEN_SELECTED")"
-list_x=$((sx + 20))
-row_y() { echo $((y0 - 7 + 12 + 25 * $1)); }
+e2e_locate "$main"
 entries() { grep -ac '^-\{62\}' "$E2E_WORK/log.txt" 2>/dev/null || true; }
 # The journals are Windows-1250: matched byte by byte.
 journal_has() { LC_ALL=C grep -aq "$1" "$E2E_WORK/$2"; }
@@ -36,11 +32,11 @@ settle()
 }
 
 e2e_step "PC 01 with a Pivo, settled through Ukončit"
-read -r px py <<<"$(pc 1)"
+read -r px py <<<"$(e2e_pc 1)"
 e2e_click "$main" $((px + 110)) $((py + 15))
 e2e_wait_colour "$main" $((px + 4)) $((py + 30)) "$OPEN_SELECTED" "PC 01 after Spustit"
 goods=$(e2e_checksum "$main" $((px + 8)) $((py + 55)) 150 14)
-timeout 10 xdotool mousemove --window "$main" --sync "$list_x" "$(row_y 1)" click --repeat 2 --delay 60 1
+timeout 10 xdotool mousemove --window "$main" --sync "$E2E_LIST_X" "$(e2e_row_y 1)" click --repeat 2 --delay 60 1
 e2e_wait_changed "$main" $((px + 8)) $((py + 55)) 150 14 "$goods" "PC 01's goods total"
 sleep 1.2 # a second of internet
 e2e_click "$main" $((px + 110)) $((py + 15))
@@ -60,11 +56,11 @@ journal_has "^#$account;.*;Administr.tor;00:00:0[1-9];15.00 K.;35.00 K.;50.00 K.
     e2e_fail "log.csv has not the sale: $(cat "$E2E_WORK/log.csv")"
 
 e2e_step "the direct-sale account settled by a double-click on its panel"
-e2e_click "$main" "$sx" "$sy"
-sale=$(e2e_checksum "$main" "$sx" $((sy + 24)) 170 20)
-timeout 10 xdotool mousemove --window "$main" --sync "$list_x" "$(row_y 0)" click --repeat 2 --delay 60 1
-e2e_wait_changed "$main" "$sx" $((sy + 24)) 170 20 "$sale" "the direct-sale total"
-timeout 10 xdotool mousemove --window "$main" --sync "$sx" "$sy" click --repeat 2 --delay 60 1
+e2e_click "$main" "$E2E_SX" "$E2E_SY"
+sale=$(e2e_checksum "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20)
+timeout 10 xdotool mousemove --window "$main" --sync "$E2E_LIST_X" "$(e2e_row_y 0)" click --repeat 2 --delay 60 1
+e2e_wait_changed "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20 "$sale" "the direct-sale total"
+timeout 10 xdotool mousemove --window "$main" --sync "$E2E_SX" "$E2E_SY" click --repeat 2 --delay 60 1
 dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
 [[ $(xdotool getwindowname "$dialog") == "Vyúčtování - přímý prodej  [#"* ]] ||
     e2e_fail "direct-sale dialog titled \"$(xdotool getwindowname "$dialog")\""
@@ -74,7 +70,7 @@ journal_has ';00:00:00;0.00 K.;29.00 K.;29.00 K.\s*$' log.csv ||
     e2e_fail "log.csv has not the direct sale: $(cat "$E2E_WORK/log.csv")"
 
 e2e_step "a bill closed with the window's button and cancelled leaves no journal line"
-read -r qx qy <<<"$(pc 2)"
+read -r qx qy <<<"$(e2e_pc 2)"
 e2e_click "$main" $((qx + 110)) $((qy + 15))
 e2e_wait_colour "$main" $((qx + 4)) $((qy + 30)) "$OPEN_SELECTED" "PC 02 after Spustit"
 e2e_click "$main" $((qx + 110)) $((qy + 15))
