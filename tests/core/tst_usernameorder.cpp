@@ -35,10 +35,9 @@ private Q_SLOTS:
         for (const QString &name : names)
             list.append({name, int(list.size())});
         const UserNameOrder order(locale);
-        std::stable_sort(list.begin(), list.end(),
-                         [&](const TUserListItem &a, const TUserListItem &b) {
-                             return order(a.Name, b.Name);
-                         });
+        std::stable_sort(
+            list.begin(), list.end(),
+            [&](const TUserListItem &a, const TUserListItem &b) { return order(a.Name, b.Name); });
         QStringList result;
         for (const TUserListItem &item : list) {
             QCOMPARE(names.at(item.Index), item.Name);
