@@ -6,6 +6,7 @@
 #include "core/users/userobject.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
@@ -302,14 +303,14 @@ void TMainForm::buildAccounts()
     m_accounts = std::make_unique<TAccounts>(Settings.Stanic, FGoods, Settings);
     PC_Container = new TPC_Container(
         *m_accounts, Settings, PM_Panel, [this](const QString &text) { PostStatus(text); },
-        [this](QWidget *owner) { OpenSettlement(owner, true); }, Splitter);
+        [this](QWidget *owner) { return OpenSettlement(owner, true); }, Splitter);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
     PC_Container->LayoutPanels();
     PC_Container->CaptionPanels();
     m_primyProdej = new TPrimyProdej(
         *m_accounts, Settings, P_PrimyProdej, L_PPcena, PM_Panel,
-        [this] { OpenSettlement(this, true); }, this);
+        [this] { return OpenSettlement(this, true); }, this);
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
@@ -440,11 +441,14 @@ void TMainForm::SplitterMoved()
     LB_Zbozi->viewport()->update();
 }
 
-void TMainForm::OpenSettlement(QWidget *owner, bool settle)
+bool TMainForm::OpenSettlement(QWidget *owner, bool settle)
 {
     TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
                          [this](const QString &text) { PostStatus(text); });
     dialog.exec();
+    // A bill that the end of the session cut short is neither settled nor cancelled: its account
+    // stays for the next start.
+    return dialog.Saved() || !SessionEnd::ending();
 }
 
 void TMainForm::PostStatus(const QString &text)

@@ -93,8 +93,9 @@ private:
     void buildStatusBar(const TLoggedOnUser &user);
     void buildAccounts();
     void nameControls();
-    // Shows the settlement dialog for the selected account and returns once it has closed.
-    void OpenSettlement(QWidget *owner, bool settle);
+    // Shows the settlement dialog for the selected account and returns once it has closed:
+    // true when the account may be ended (settled, or cancelled after the question).
+    bool OpenSettlement(QWidget *owner, bool settle);
     void applyLayout(const TWindowLayout &layout);
     // Size and place the frame inside the screen's free area; again once the frame is known.
     void placeWindow();

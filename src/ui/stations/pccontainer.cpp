@@ -117,10 +117,9 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
     }
 }
 
-void TPC_Container::OpenSettlement(QWidget *owner) const
+bool TPC_Container::OpenSettlement(QWidget *owner) const
 {
-    if (m_openSettlement)
-        m_openSettlement(owner);
+    return !m_openSettlement || m_openSettlement(owner);
 }
 
 void TPC_Container::PostStatus(const QString &text) const

@@ -3,7 +3,6 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/sessionend.h"
 #include "ui/stations/pccontainer.h"
 
 #include <QContextMenuEvent>
@@ -104,10 +103,7 @@ void TPC_Panel::StartSession()
 void TPC_Panel::StopSession(bool cancel)
 {
     m_account.FreezeClock();
-    if (!cancel)
-        m_grid.OpenSettlement(this);
-    // A settlement cut short by the end of the session leaves the account open for the next start.
-    if (SessionEnd::ending())
+    if (!cancel && !m_grid.OpenSettlement(this))
         return;
     m_account.EndSession();
 }

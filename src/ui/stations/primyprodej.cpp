@@ -4,7 +4,6 @@
 #include "core/stations/accounts.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/sessionend.h"
 #include "ui/catalogue/goodslistbox.h"
 
 #include <QContextMenuEvent>
@@ -68,10 +67,7 @@ void TPrimyProdej::Settle()
 {
     if (!(Account().GoodsTotal() > 0))
         return;
-    if (m_openSettlement)
-        m_openSettlement();
-    // A settlement cut short by the end of the session leaves the account for the next start.
-    if (SessionEnd::ending())
+    if (m_openSettlement && !m_openSettlement())
         return;
     Clear();
 }

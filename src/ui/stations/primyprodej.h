@@ -18,7 +18,8 @@ class TPrimyProdej : public QObject
     Q_OBJECT
 
 public:
-    using OpenSettlementFn = std::function<void()>;
+    // Shows the settlement dialog; true when the account may be cleared.
+    using OpenSettlementFn = std::function<bool()>;
 
     TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidget *panel, QLabel *priceLabel,
                  QMenu *panelPopup, OpenSettlementFn openSettlement, QObject *parent = nullptr);
