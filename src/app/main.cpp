@@ -1,3 +1,4 @@
+#include "core/report/reportmode.h"
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -83,6 +84,9 @@ void RestoreApplication(QWidget *window)
 
 int main(int argc, char *argv[])
 {
+    // Console modes come before QApplication: they run without a display.
+    if (IsReportRun(argc, argv))
+        return RunReport(argc, argv);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     // The folders of settings.ini and of the data files, before any of them is read.

@@ -56,6 +56,51 @@ private Q_SLOTS:
         QTEST(commandLine.dataDir, "dataDir");
         QVERIFY2(commandLine.text.contains(text), qPrintable(commandLine.text));
     }
+
+    void report_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text"); // a part of the refusal
+        QTest::newRow("today") << QStringList{QStringLiteral("--report")} << Action::Report
+                               << QDate() << QDate() << QString() << QString();
+        QTest::newRow("all options")
+            << QStringList{QStringLiteral("--data-dir=d"),    QStringLiteral("--report"),
+                           QStringLiteral("--from"),          QStringLiteral("2026-12-01"),
+                           QStringLiteral("--to=2026-12-14"), QStringLiteral("--html"),
+                           QStringLiteral("den.html")}
+            << Action::Report << QDate(2026, 12, 1) << QDate(2026, 12, 14) << "den.html"
+            << QString();
+        QTest::newRow("Czech date")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("--from=14.12.2026")}
+            << Action::Refuse << QDate() << QDate() << QString() << "YYYY-MM-DD";
+        QTest::newRow("no such day")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("--to=2026-02-30")}
+            << Action::Refuse << QDate() << QDate() << QString() << "2026-02-30";
+        QTest::newRow("--html empty")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("--html=")} << Action::Refuse
+            << QDate() << QDate() << QString() << "--html";
+        QTest::newRow("--from without --report")
+            << QStringList{QStringLiteral("--from=2026-12-01")} << Action::Refuse << QDate()
+            << QDate() << QString() << "--report";
+    }
+    void report()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        arguments.prepend(QStringLiteral("velmorin"));
+        const TCommandLine commandLine = ParseCommandLine(arguments);
+        QTEST(commandLine.action, "action");
+        if (commandLine.action == Action::Report) {
+            QTEST(commandLine.reportFrom, "from");
+            QTEST(commandLine.reportTo, "to");
+            QTEST(commandLine.reportHtml, "html");
+        }
+        QVERIFY2(commandLine.text.contains(text), qPrintable(commandLine.text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

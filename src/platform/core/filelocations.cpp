@@ -1,10 +1,12 @@
 #include "platform/core/filelocations.h"
 
+#include "platform/core/installation.h"
 #include "platform/core/userfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <cerrno>
 #include <unistd.h>
@@ -35,6 +37,15 @@ TFileLocations ChooseFileLocations(bool installed, const QString &executableFold
     if (!dataDir.isEmpty())
         locations.dataFolder = QDir::cleanPath(QFileInfo(dataDir).absoluteFilePath());
     return locations;
+}
+
+TFileLocations FileLocationsOfRun(const QString &dataDir)
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return ChooseFileLocations(IsInstalledExecutable(executableFolder), executableFolder, dataDir,
+                               XdgConfigHome(environment, QDir::homePath()),
+                               XdgDataHome(environment, QDir::homePath()));
 }
 
 FileResult ApplyFileLocations(const TFileLocations &locations)

@@ -20,6 +20,9 @@ TFileLocations ChooseFileLocations(bool installed, const QString &executableFold
                                    const QString &dataDir, const QString &configHome,
                                    const QString &dataHome);
 
+// ChooseFileLocations for the running executable, its user's folders and `dataDir`.
+TFileLocations FileLocationsOfRun(const QString &dataDir);
+
 // Creates the folders that are missing (user-only access), makes the data folder the working
 // folder and settings.ini's folder the one SettingsFolder() gives.
 FileResult ApplyFileLocations(const TFileLocations &locations);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+// Money in hundredths: bills.csv holds two decimals, so sums of a million lines stay exact.
+using TCents = int64_t;
+
+struct TVatTotals
+{
+    TCents Base = 0;
+    TCents Vat = 0;
+};
+
+// The sums of a group of bills. Total = InetTariff + Goods - InetDiscount - GoodsDiscount +
+// Rounding, as on each bill.
+struct TReportTotals
+{
+    int64_t Bills = 0;
+    TCents InetTariff = 0;
+    TCents InetDiscount = 0;
+    TCents Goods = 0;
+    TCents GoodsDiscount = 0;
+    TCents Rounding = 0;
+    TCents Total = 0;
+    std::map<TCents, TVatTotals> VatByRate; // the rate in hundredths of a per cent
+
+    TCents Discounts() const { return InetDiscount + GoodsDiscount; }
+};
+
+// One currency's bills: they are never added to another currency's.
+struct TCurrencyReport
+{
+    QString Currency;
+    TReportTotals Total;
+    QList<std::pair<QDate, TReportTotals>> Days;    // in date order
+    QList<std::pair<QString, TReportTotals>> Users; // in name order
+};
+
+struct TBillsReport
+{
+    QDate From;
+    QDate To;
+    QList<TCurrencyReport> Currencies; // the currency with the most bills first
+    int64_t Skipped = 0;               // malformed lines, whatever their date
+    QList<int64_t> FirstSkippedLines;  // line numbers in the file, counted from 1
+};
+
+inline constexpr int ReportedSkippedLines = 10;
+
+// The bills of bills.csv (its whole content) dated from `from` to `to`, both included. A line
+// with a wrong field count, a number or a time that does not parse is skipped and counted.
+TBillsReport ReportBills(const QByteArray &bills, const QDate &from, const QDate &to);
+
+// "60,00" or "60.00" in hundredths; false for anything else (at most nine digits before the
+// separator and two after it).
+bool ParseCents(const char *begin, const char *end, TCents &cents);

@@ -1,0 +1,73 @@
+#include "core/report/reportmode.h"
+
+#include "core/report/billsreport.h"
+#include "core/report/reporthtml.h"
+#include "core/report/reporttext.h"
+#include "core/settlement/billrecord.h"
+#include "platform/core/commandline.h"
+#include "platform/core/fileio.h"
+#include "platform/core/filelocations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+void Print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+int Fail(int status, const QString &message)
+{
+    Print(stderr, QStringLiteral("velmorin: %1\n").arg(message));
+    return status;
+}
+
+} // namespace
+
+bool IsReportRun(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return ParseCommandLine(arguments).action == TCommandLine::Action::Report;
+}
+
+int RunReport(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
+    if (commandLine.action != TCommandLine::Action::Report)
+        return Fail(2, commandLine.text);
+    const QDate to = commandLine.reportTo.isValid() ? commandLine.reportTo : QDate::currentDate();
+    const QDate from = commandLine.reportFrom.isValid() ? commandLine.reportFrom : to;
+    if (from > to)
+        return Fail(2, QStringLiteral("--from %1 is after --to %2.")
+                           .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+
+    // Read where the cash desk keeps it; the folder is neither made nor entered.
+    const QString dataFolder = FileLocationsOfRun(commandLine.dataDir).dataFolder;
+    const QString path =
+        QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
+    const ReadResult bills = ReadWholeFile(path);
+    if (bills.status == ReadStatus::Missing)
+        return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
+                                      "folder yet (--data-dir chooses another).")
+                           .arg(path));
+    if (bills.status == ReadStatus::Failed)
+        return Fail(1, bills.error);
+
+    const TBillsReport report = ReportBills(bills.data, from, to);
+    if (!commandLine.reportHtml.isEmpty()) {
+        if (const FileResult written =
+                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report));
+            !written)
+            return Fail(1, written.error);
+    }
+    Print(stdout, ReportText(report));
+    return 0;
+}

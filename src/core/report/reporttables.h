@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/report/billsreport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A table of the report as texts: the first column names the row, the others are numbers; the
+// last row is the total.
+struct TReportTable
+{
+    QString Title;
+    QStringList Header;
+    QList<QStringList> Rows;
+};
+
+// Per day and per user: the bills' sums, and VAT and VAT base per rate. Amounts in the regional
+// form with two decimals.
+QList<TReportTable> CurrencyTables(const TCurrencyReport &currency);
+
+QString ReportTitle(const TBillsReport &report);
+// Empty when no line was skipped.
+QString SkippedText(const TBillsReport &report);
+QString NoBillsText();
+
+QString FormatCents(TCents cents);
