@@ -1,6 +1,7 @@
 // users.dat: load, the damage told and kept, then save and load again.
 #include "fuzzenv.h"
 
+#include "core/users/accounthint.h"
 #include "core/users/userobject.h"
 
 #include <QtEndian>
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(Fuzz::ReadFile(File + QStringLiteral(".bad")) == bytes);
     }
     const QByteArray onDisk = Fuzz::ReadFile(File);
+    // The user management dialog shows every account's dates as its hint.
+    for (int k = 0; k < users.Count(); ++k)
+        FUZZ_CHECK(!AccountHint(users.GetUser(k), users.HasNoPassword(k)).isEmpty());
 
     FUZZ_CHECK(users.Save().ok);
     // A damaged file was replaced at once with what Save writes.
