@@ -54,11 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = Fuzz::Input(data, size);
     const Expected expected(bytes);
     const QString name = QStringLiteral("zbozi.dat");
+    const QString path = Fuzz::Path(name);
     Fuzz::ClearFolder();
     Fuzz::WriteFile(name, bytes);
 
     GoodsCatalogue goods;
-    const GoodsLoadResult loaded = goods.LoadGoods(name);
+    const GoodsLoadResult loaded = goods.LoadGoods(path);
     FUZZ_CHECK(goods.GoodsCount() == expected.entries);
     if (expected.whole) {
         FUZZ_CHECK(loaded.status == GoodsLoadResult::Loaded && loaded.message.isEmpty());
@@ -72,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(Fuzz::ReadFile(name) == goods.toBytes());
     }
 
-    FUZZ_CHECK(goods.SaveGoods(name).ok);
+    FUZZ_CHECK(goods.SaveGoods(path).ok);
     GoodsCatalogue again;
-    const GoodsLoadResult reloaded = again.LoadGoods(name);
+    const GoodsLoadResult reloaded = again.LoadGoods(path);
     FUZZ_CHECK(reloaded.status == GoodsLoadResult::Loaded);
     FUZZ_CHECK(sameCatalogue(goods, again));
     return 0;

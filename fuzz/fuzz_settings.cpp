@@ -18,7 +18,7 @@ struct Values
 
 void load(Values &values, const TWindowLayout &current)
 {
-    const SettingsLoadResult loaded = LoadSettings(File, values.settings, current);
+    const SettingsLoadResult loaded = LoadSettings(Fuzz::Path(File), values.settings, current);
     FUZZ_CHECK(loaded.file.ok);
     values.layout = loaded.layout;
     const TSettings &s = values.settings;
@@ -63,15 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Different window layouts at each load show a key that was not written.
     Values first, second, third;
     load(first, {880, 600, 180});
-    FUZZ_CHECK(SaveSettings(File, first.settings, first.layout).ok);
+    FUZZ_CHECK(SaveSettings(Fuzz::Path(File), first.settings, first.layout).ok);
     load(second, {-1, -2, -3});
     FUZZ_CHECK(sameValues(first, second, nearlySame));
-    FUZZ_CHECK(SaveSettings(File, second.settings, second.layout).ok);
+    FUZZ_CHECK(SaveSettings(Fuzz::Path(File), second.settings, second.layout).ok);
     const QByteArray saved = Fuzz::ReadFile(File);
     load(third, {-4, -5, -6});
     FUZZ_CHECK(sameValues(second, third, Fuzz::SameBits));
     // Saving what was read changes nothing more.
-    FUZZ_CHECK(SaveSettings(File, third.settings, third.layout).ok);
+    FUZZ_CHECK(SaveSettings(Fuzz::Path(File), third.settings, third.layout).ok);
     FUZZ_CHECK(Fuzz::ReadFile(File) == saved);
     return 0;
 }

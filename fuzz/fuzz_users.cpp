@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::ClearFolder();
     Fuzz::WriteFile(File, bytes);
 
-    TUserObject users(File);
+    TUserObject users(Fuzz::Path(File));
     const UsersLoadResult loaded = users.Load();
     FUZZ_CHECK(users.Count() == expected.accounts);
     if (expected.accounts == 0) {
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A damaged file was replaced at once with what Save writes.
     if (!expected.whole)
         FUZZ_CHECK(Fuzz::ReadFile(File) == onDisk);
-    TUserObject again(File);
+    TUserObject again(Fuzz::Path(File));
     FUZZ_CHECK(again.Load().status == UsersLoadResult::Loaded);
     FUZZ_CHECK(sameUsers(users, again));
     return 0;

@@ -21,7 +21,7 @@ void Init(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     folder =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmorin-fuzz-XXXXXX"));
-    if (!folder->isValid() || !QDir::setCurrent(folder->path())) {
+    if (!folder->isValid()) {
         std::fprintf(stderr, "fuzz: no working folder in %s\n", qPrintable(QDir::tempPath()));
         std::abort();
     }
@@ -56,10 +56,7 @@ QByteArray ReadFile(const QString &name)
     QFile file(Path(name));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    QByteArray bytes = file.readAll();
-    if (bytes.isNull())
-        bytes = QByteArray("", 0);
-    return bytes;
+    return file.readAll();
 }
 
 bool Exists(const QString &name)

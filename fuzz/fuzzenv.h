@@ -19,15 +19,15 @@
 
 namespace Fuzz {
 
-// Starts Qt once and makes the run's own empty working folder (in TMPDIR) the current one: some
-// loaders take bare file names, and parallel runs must not share files.
+// Starts Qt once and makes the run's own empty working folder in TMPDIR, so that parallel runs
+// never share files. The current folder stays: libFuzzer's paths may be relative to it.
 void Init(int *argc, char ***argv);
-// A file of the run's folder.
+// A file of the run's folder, by its full path.
 QString Path(const QString &name);
 // Empties the run's folder before the next input.
 void ClearFolder();
 void WriteFile(const QString &name, const QByteArray &bytes);
-// The file's bytes; a missing file reads as a null array.
+// The bytes of a file of the run's folder.
 QByteArray ReadFile(const QString &name);
 bool Exists(const QString &name);
 
