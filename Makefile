@@ -1,10 +1,14 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
+# make fuzz: clang's libFuzzer with ASan and UBSan, in its own build folder.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= restore goods users settings
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DVELMORIN_WERROR=ON
 endif
 
-.PHONY: run test build deps bench package clean
+.PHONY: run test build deps bench package clean fuzz
 
 run: build
 	cd $(BUILD) && ./velmorin
@@ -26,5 +30,12 @@ build: deps
 deps:
 	@scripts/install-deps
 
+fuzz: deps
+	@scripts/install-fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_FUZZ=ON \
+		-DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j2 --target fuzz_all
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,13 +255,15 @@ private Q_SLOTS:
         QVERIFY(!accounts.AnyAccountOpen());
     }
 
-    // Records for a station the grid no longer has, or for one already restored, are read past.
+    // Records for a station the grid no longer has, or for one already restored, are read past;
+    // the last int32 position once overflowed into a station number below the grid.
     void recordsOutsideTheGridAreSkipped()
     {
         const GoodsCatalogue goods = TwoGoods();
         const QByteArray data =
             int32(2) + text("2612140001") + int32(0) + int32(0) + int32(9) + float64(Started) +
-            text("2612140010") + int32(1) + int32(1) + int32(1) + float64(Started) +
+            text("2612140010") + int32(1) + int32(1) + int32(std::numeric_limits<int32_t>::max()) +
+            float64(Started) + text("z") + int32(1) + int32(0) + int32(1) + float64(Started) +
             text("2612140002") + int32(0) + int32(4) + int32(1) + float64(Started + 1) + text("x") +
             int32(0) + int32(0) + int32(-1) + float64(Started) + text("y") + int32(0) + int32(0);
         QVERIFY(WriteBytes(file(), data));

@@ -102,12 +102,11 @@ void TRecovery::restore(const RestoreFile::Contents &contents)
     std::set<int32_t> restored;
     for (const RestoreFile::Station &record : contents.stations) {
         // A record for a station the grid no longer has, or a second one for a station, is
-        // read past.
-        const int stationNo = record.position + 1;
-        if (record.position < 0 || stationNo > m_accounts.StationCount() ||
+        // read past. The position is checked before adding 1: INT32_MAX + 1 would overflow.
+        if (record.position < 0 || record.position >= m_accounts.StationCount() ||
             !restored.insert(record.position).second)
             continue;
-        TStationAccount &station = m_accounts.Station(stationNo);
+        TStationAccount &station = m_accounts.Station(record.position + 1);
         station.StartSessionAt(record.start);
         station.RestoreAccount(record.accountNo.value_or(station.AccountNo()),
                                record.counts.value_or(station.GoodsCounts()));

@@ -7,6 +7,9 @@ namespace {
 QString dateTimeText(TDateTime value)
 {
     const QDateTime at = FromOleDate(value);
+    // A date that users.dat cannot have got from the program shows as no date.
+    if (!at.isValid())
+        return QString();
     return FormatShortDate(at.date()) + u' ' + FormatLongTime(at.time());
 }
 

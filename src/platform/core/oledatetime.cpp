@@ -13,6 +13,10 @@ QDate epoch()
     return QDate(1899, 12, 30);
 }
 
+// The OLE Automation range: 1 January 100 .. 31 December 9999.
+constexpr double MinOleDate = -657435.0;
+constexpr double MaxOleDate = 2958466.0;
+
 } // namespace
 
 TDateTime ToOleDate(const QDateTime &local)
@@ -26,6 +30,9 @@ TDateTime ToOleDate(const QDateTime &local)
 
 QDateTime FromOleDate(TDateTime value)
 {
+    // A date from a damaged file may be anything; the cast below is only defined in range.
+    if (!(value > MinOleDate && value < MaxOleDate))
+        return QDateTime();
     const double whole = std::trunc(value);
     qint64 msecs = std::llround(std::fabs(value - whole) * double(MSecsPerDay));
     qint64 days = qint64(whole);

@@ -7,6 +7,7 @@
 using TDateTime = double;
 
 TDateTime ToOleDate(const QDateTime &local);
+// Invalid outside the OLE Automation range (years 100 .. 9999) and for a NaN.
 QDateTime FromOleDate(TDateTime value);
 TDateTime OleNow();
 
