@@ -1,35 +1,16 @@
 #include "platform/ui/singleinstance.h"
 
+#include "platform/core/instancelock.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <unistd.h>
-
-namespace {
-
-QString folder(QString &suffix)
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime;
-    // A shared folder: keep users apart by name.
-    suffix = QStringLiteral("-%1").arg(getuid());
-    return QDir::tempPath();
-}
-
-} // namespace
-
-SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
-{
-    QString suffix;
-    const QString dir = folder(suffix);
-    m_path = dir + u'/' + name + suffix;
-}
+SingleInstance::SingleInstance(const QString &name, QObject *parent)
+    : QObject(parent), m_path(InstancePath(name))
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -40,15 +21,15 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::tryRun()
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
-    // Only a dead owner makes the lock stale, never its age.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    switch (TryTakeInstanceLock(*m_lock)) {
+    case InstanceLockState::Taken:
         listen();
         return true;
-    }
-    if (m_lock->error() == QLockFile::LockFailedError) {
+    case InstanceLockState::Running:
         activateRunning();
         return false;
+    case InstanceLockState::Unusable:
+        break;
     }
     // The guard itself cannot work (no folder to lock in): better two instances than none.
     qWarning("Cannot create the instance lock %s", qPrintable(lockPath()));
