@@ -1,3 +1,4 @@
+#include "core/catalogue/pricelisttool.h"
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -68,6 +69,9 @@ void RestoreApplication(QWidget *window)
 
 int main(int argc, char *argv[])
 {
+    // The console modes need no display: they end before the application is made.
+    if (const std::optional<int> status = RunPriceListMode(argc, argv))
+        return *status;
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     // The folders of settings.ini and of the data files, before any of them is read.

@@ -1,10 +1,12 @@
 #include "platform/core/filelocations.h"
 
+#include "platform/core/installation.h"
 #include "platform/core/userfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <cerrno>
 #include <unistd.h>
@@ -49,6 +51,15 @@ FileResult ApplyFileLocations(const TFileLocations &locations)
     }
     settingsFolderOfRun() = locations.settingsFolder;
     return FileResult::success();
+}
+
+FileResult ApplyFileLocationsOfRun(const QString &dataDir)
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return ApplyFileLocations(ChooseFileLocations(
+        IsInstalledExecutable(executableFolder), executableFolder, dataDir,
+        XdgConfigHome(environment, QDir::homePath()), XdgDataHome(environment, QDir::homePath())));
 }
 
 QString SettingsFolder()

@@ -2,13 +2,7 @@
 
 #include "platform/core/commandline.h"
 #include "platform/core/filelocations.h"
-#include "platform/core/installation.h"
-#include "platform/core/userfolders.h"
 #include "platform/ui/messagebox.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -22,18 +16,16 @@ std::optional<int> ApplyStartupOptions(const QStringList &arguments)
     case TCommandLine::Action::ShowVersion:
         std::fputs(qPrintable(commandLine.text), stdout);
         return 0;
+    // Run before the application is made (RunPriceListMode); not reached.
+    case TCommandLine::Action::ExportPrices:
+    case TCommandLine::Action::ImportPrices:
     case TCommandLine::Action::Refuse:
         std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
                      qPrintable(commandLine.text));
         return 2;
     }
 
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const TFileLocations locations = ChooseFileLocations(
-        IsInstalledExecutable(executableFolder), executableFolder, commandLine.dataDir,
-        XdgConfigHome(environment, QDir::homePath()), XdgDataHome(environment, QDir::homePath()));
-    if (const FileResult applied = ApplyFileLocations(locations); !applied) {
+    if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {
         MessageBox::error(
             nullptr,
             QStringLiteral("Složka pro soubory programu není dostupná:\n%1").arg(applied.error));
