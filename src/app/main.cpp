@@ -1,3 +1,4 @@
+#include "core/app/dailybackup.h"
 #include "core/catalogue/pricelisttool.h"
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
@@ -95,6 +96,8 @@ int main(int argc, char *argv[])
                          "Pro spuštění tohoto programu je vyžadováno rozlišení alespoň 800x600."));
         return 0;
     }
+    // Before anything writes the data files; a failure is told later and never stops the start.
+    const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
     if (!LoadUsers())
         return 0;
 
@@ -119,6 +122,8 @@ int main(int argc, char *argv[])
         mainForm.ClearConfirmClose();
         mainForm.close();
     });
+    if (!backup)
+        mainForm.PostStatusAfterStart(backup.error);
     mainForm.show();
     app.exec();
     return 0;

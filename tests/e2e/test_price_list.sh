@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The price list to and from a spreadsheet: --import-prices and --export-prices run without any
 # display, export gives back what was imported, and an import is refused while the cash desk
-# runs.
+# runs. The cash desk's first start of the day makes the day's backup.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_fresh
@@ -42,9 +42,14 @@ grep -q "line 2: the name is empty" "$E2E_RUN/console.err" ||
     e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before" || e2e_fail "a refused import changed zbozi.dat"
 
-e2e_step "import refused while the cash desk runs"
+e2e_step "the cash desk's first start backs up the day's files"
 e2e_start desk
 e2e_wait_window "$LOGON_TITLE" >/dev/null
+today=$(date +%F)
+cmp "$E2E_WORK/backup/$today/zbozi.dat" "$E2E_WORK/zbozi.dat" ||
+    e2e_fail "no backup of zbozi.dat in backup/$today"
+
+e2e_step "import refused while the cash desk runs"
 status=0
 console --import-prices "$E2E_RUN/cenik.csv" || status=$?
 [ "$status" -eq 1 ] || e2e_fail "an import beside the cash desk ended with $status"
@@ -52,5 +57,26 @@ grep -q "cash desk is running" "$E2E_RUN/console.err" ||
     e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before" || e2e_fail "a refused import changed zbozi.dat"
 e2e_running desk || e2e_fail "the cash desk ended"
+
+e2e_step "a backup that finds the disk full does not stop the start"
+kill -KILL "$(e2e_pid desk)"
+e2e_wait_exit desk
+if [ "$(id -u)" -eq 0 ]; then
+    full=$E2E_RUN/full
+    mkdir "$full"
+    mount -t tmpfs -o size=64k tmpfs "$full" || e2e_fail "cannot mount a small tmpfs"
+    trap 'umount -l "$full" 2>/dev/null || true; e2e_cleanup' EXIT
+    cp "$E2E_WORK/zbozi.dat" "$full/"
+    cat /dev/zero >"$full/filler" 2>/dev/null || true
+    e2e_start fulldisk --data-dir "$full"
+    e2e_wait_window "$LOGON_TITLE" >/dev/null
+    [ ! -e "$full/backup/$today" ] || e2e_fail "a backup on a full disk was made"
+    e2e_running fulldisk || e2e_fail "the start on a full disk ended"
+    kill -KILL "$(e2e_pid fulldisk)"
+    e2e_wait_exit fulldisk
+    umount -l "$full"
+else
+    echo "skipped: needs root to mount a small tmpfs"
+fi
 
 echo PASS

@@ -85,6 +85,17 @@ private Q_SLOTS:
         QVERIFY(m_questions.isEmpty());
     }
 
+    // A text from before the window (a failed backup) comes after the start's own message.
+    void postStatusAfterStart()
+    {
+        const QString failure = QStringLiteral("Zálohu datových souborů nelze vytvořit: plný disk");
+        TMainForm form(administrator(), settingsPath());
+        form.PostStatusAfterStart(failure);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.SB_Message->text(), QStringLiteral("Inicializace..."), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.SB_Message->text(), failure, 5000);
+    }
+
     void layoutFromSettings()
     {
         WriteBytes(settingsPath(),

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -326,6 +327,12 @@ void TMainForm::OpenSettlement(QWidget *owner, bool settle)
     TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
                          [this](const QString &text) { PostStatus(text); });
     dialog.exec();
+}
+
+void TMainForm::PostStatusAfterStart(const QString &text)
+{
+    QTimer::singleShot(TSBHandler::Hold + 2 * TSBHandler::Pause, this,
+                       [this, text] { PostStatus(text); });
 }
 
 void TMainForm::PostStatus(const QString &text)
