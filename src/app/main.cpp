@@ -1,3 +1,5 @@
+#include "core/app/dailybackup.h"
+#include "core/catalogue/pricelisttool.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
 #include "platform/ui/messagebox.h"
@@ -87,6 +89,8 @@ int main(int argc, char *argv[])
     // Console modes come before QApplication: they run without a display.
     if (IsReportRun(argc, argv))
         return RunReport(argc, argv);
+    if (const std::optional<int> status = RunPriceListMode(argc, argv))
+        return *status;
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     // The folders of settings.ini and of the data files, before any of them is read.
@@ -120,6 +124,8 @@ int main(int argc, char *argv[])
                          "Pro spuštění tohoto programu je vyžadováno rozlišení alespoň 800x600."));
         return 0;
     }
+    // Before anything writes the data files; a failure is told later and never stops the start.
+    const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
     if (!LoadUsers())
         return 0;
 
@@ -143,6 +149,8 @@ int main(int argc, char *argv[])
     mainWindow = &mainForm;
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
                      [&mainForm] { RestoreApplication(&mainForm); });
+    if (!backup)
+        mainForm.PostStatusAfterStart(backup.error);
     mainForm.show();
     app.exec();
     return 0;

@@ -101,6 +101,66 @@ private Q_SLOTS:
         }
         QVERIFY2(commandLine.text.contains(text), qPrintable(commandLine.text));
     }
+
+    void modesAndOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("priceFile");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<int>("backupDays");
+        QTest::newRow("export") << QStringList{QStringLiteral("--export-prices"),
+                                               QStringLiteral("cenik.csv")}
+                                << Action::ExportPrices << "cenik.csv" << false << -1;
+        QTest::newRow("export in UTF-8 from a data folder")
+            << QStringList{QStringLiteral("--utf8"), QStringLiteral("--export-prices=c.csv"),
+                           QStringLiteral("--data-dir"), QStringLiteral("/srv")}
+            << Action::ExportPrices << "c.csv" << true << -1;
+        QTest::newRow("import") << QStringList{QStringLiteral("--import-prices"),
+                                               QStringLiteral("c.csv")}
+                                << Action::ImportPrices << "c.csv" << false << -1;
+        QTest::newRow("both") << QStringList{QStringLiteral("--import-prices=a"),
+                                             QStringLiteral("--export-prices=b")}
+                              << Action::Refuse << QString() << false << -1;
+        QTest::newRow("--utf8 alone")
+            << QStringList{QStringLiteral("--utf8")} << Action::Refuse << QString() << false << -1;
+        QTest::newRow("--utf8 with import")
+            << QStringList{QStringLiteral("--utf8"), QStringLiteral("--import-prices=a")}
+            << Action::Refuse << QString() << false << -1;
+        QTest::newRow("no file") << QStringList{QStringLiteral("--export-prices=")}
+                                 << Action::Refuse << QString() << false << -1;
+        QTest::newRow("--backup-days 0")
+            << QStringList{QStringLiteral("--backup-days"), QStringLiteral("0")} << Action::Run
+            << QString() << false << 0;
+        QTest::newRow("--backup-days=7") << QStringList{QStringLiteral("--backup-days=7")}
+                                         << Action::Run << QString() << false << 7;
+        for (const char *bad : {"-1", "x", "", "+3", " 3"})
+            QTest::addRow("--backup-days=%s", bad)
+                << QStringList{QStringLiteral("--backup-days=") + QLatin1String(bad)}
+                << Action::Refuse << QString() << false << -1;
+    }
+    void modesAndOptions()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.prepend(QStringLiteral("velmorin"));
+        const TCommandLine commandLine = ParseCommandLine(arguments);
+        QTEST(commandLine.action, "action");
+        if (commandLine.action == Action::Refuse)
+            return;
+        QTEST(commandLine.priceFile, "priceFile");
+        QTEST(commandLine.utf8, "utf8");
+        QTEST(commandLine.backupDays, "backupDays");
+
+        // The modes are told from the raw arguments, before any application exists.
+        std::vector<QByteArray> raw;
+        for (const QString &argument : arguments)
+            raw.push_back(argument.toLocal8Bit());
+        std::vector<const char *> argv;
+        for (const QByteArray &argument : raw)
+            argv.push_back(argument.constData());
+        QCOMPARE(AsksForPriceListMode(int(argv.size()), argv.data()),
+                 commandLine.action != Action::Run);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -104,6 +104,18 @@ private Q_SLOTS:
         QVERIFY(m_questions.isEmpty());
     }
 
+    // A text from before the window (a failed backup) comes after the start's own message.
+    void postStatusAfterStart()
+    {
+        const QString failure = QStringLiteral("Zálohu datových souborů nelze vytvořit: plný disk");
+        TMainForm form(administrator(), settingsPath());
+        form.PostStatusAfterStart(failure);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(form, "SB_Message")->text(),
+                                  QStringLiteral("Inicializace..."), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(form, "SB_Message")->text(), failure, 5000);
+    }
+
     // The offscreen screen (800 wide) is narrower than the window's minimum: the window takes the
     // whole free width, stays inside the free area, and that outer size is stored again.
     void tooSmallScreenTakesTheWholeWidth()

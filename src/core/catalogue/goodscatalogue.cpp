@@ -8,6 +8,26 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace();
+}
+
+} // namespace
+
+QString GoodsCatalogue::TrimmedName(const QString &name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && isBlank(name.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(name.at(end - 1)))
+        --end;
+    return name.mid(begin, end - begin);
+}
+
 void GoodsCatalogue::checkIndex(int index) const
 {
     if (index < 0 || index >= GoodsCount())

@@ -22,6 +22,8 @@ class GoodsCatalogue
 {
 public:
     static constexpr int MaxNameBytes = 25;
+    // The range the item dialog admits.
+    static constexpr double MaxPrice = 999999.99;
     static inline const QString DefaultFile = QStringLiteral("zbozi.dat");
 
     int GoodsCount() const { return int(m_entries.size()); }
@@ -40,10 +42,13 @@ public:
     FileResult SaveGoods(const QString &path = DefaultFile) const;
 
     QByteArray toBytes() const;
-
-private:
+    // Appends the entries of zbozi.dat's bytes, and nothing else: no message, no file touched.
     DataFileParse parse(const QByteArray &data);
 
+    // A name as the item dialog stores it: blanks and control characters off both ends.
+    static QString TrimmedName(const QString &name);
+
+private:
     struct Entry
     {
         QString name;

@@ -131,6 +131,16 @@ SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
     return result;
 }
 
+int32_t LoadBackupDays(const QString &path)
+{
+    constexpr int32_t defaultDays = 30;
+    IniFile ini(path);
+    ini.load();
+    const int32_t days =
+        readInteger(ini, QStringLiteral("Backup"), QStringLiteral("Days"), defaultDays);
+    return days >= 0 ? days : defaultDays;
+}
+
 FileResult SaveSettings(const QString &path, const TSettings &settings, const TWindowLayout &layout)
 {
     IniFile ini(path);

@@ -50,6 +50,10 @@ struct SettingsLoadResult
 // layout keys default to `current`, the window's present layout.
 SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
                                 const TWindowLayout &current);
+// How many days the daily backups of the data files are kept: [Backup] Days= of settings.ini,
+// 30 when missing, unreadable or negative; 0 turns the backups off.
+int32_t LoadBackupDays(const QString &path);
+
 // Writes the settings and the layout into settings.ini, keeping every other line of the file.
 // On failure the error is "Unable to write to %s" with the file's full path.
 FileResult SaveSettings(const QString &path, const TSettings &settings,

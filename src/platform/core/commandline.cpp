@@ -22,7 +22,68 @@ bool ReadDate(const QCommandLineParser &parser, const QCommandLineOption &option
     return false;
 }
 
+const QString ExportOption = QStringLiteral("export-prices");
+const QString ImportOption = QStringLiteral("import-prices");
+
+TCommandLine refuse(const QString &text)
+{
+    TCommandLine result;
+    result.action = TCommandLine::Action::Refuse;
+    result.text = text;
+    return result;
+}
+
+// The options of a run: the cash desk or one of the console modes.
+TCommandLine parseRun(const QCommandLineParser &parser)
+{
+    TCommandLine result;
+    if (parser.isSet(QStringLiteral("data-dir"))) {
+        result.dataDir = parser.value(QStringLiteral("data-dir"));
+        if (result.dataDir.isEmpty())
+            return refuse(QStringLiteral("The option --data-dir needs a folder."));
+    }
+    const bool exporting = parser.isSet(ExportOption);
+    const bool importing = parser.isSet(ImportOption);
+    if (exporting && importing)
+        return refuse(QStringLiteral("Give either --export-prices or --import-prices."));
+    if (parser.isSet(QStringLiteral("utf8")) && !exporting)
+        return refuse(QStringLiteral("The option --utf8 goes with --export-prices."));
+    if (exporting || importing) {
+        result.action =
+            exporting ? TCommandLine::Action::ExportPrices : TCommandLine::Action::ImportPrices;
+        result.priceFile = parser.value(exporting ? ExportOption : ImportOption);
+        result.utf8 = parser.isSet(QStringLiteral("utf8"));
+        if (result.priceFile.isEmpty())
+            return refuse(QStringLiteral("The option --%1 needs a file.")
+                              .arg(exporting ? ExportOption : ImportOption));
+    }
+    if (parser.isSet(QStringLiteral("backup-days"))) {
+        bool ok = false;
+        const QString text = parser.value(QStringLiteral("backup-days"));
+        result.backupDays = text.toInt(&ok);
+        if (!ok || result.backupDays < 0 || !text.at(0).isDigit())
+            return refuse(QStringLiteral("The option --backup-days needs a number of days "
+                                         "(0 turns the backup off)."));
+    }
+    return result;
+}
+
 } // namespace
+
+bool AsksForPriceListMode(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QStringLiteral("--"))
+            return false;
+        for (const QString &option : {ExportOption, ImportOption}) {
+            const QString dashed = QStringLiteral("--") + option;
+            if (argument == dashed || argument.startsWith(dashed + u'='))
+                return true;
+        }
+    }
+    return false;
+}
 
 TCommandLine ParseCommandLine(const QStringList &arguments)
 {
@@ -61,6 +122,24 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
                        "an HTML page."),
         QStringLiteral("file"));
     parser.addOptions({report, from, to, html});
+    const QCommandLineOption exportPrices(
+        QStringLiteral("export-prices"),
+        QStringLiteral("Write the price list to <file> as CSV (Windows-1250, \";\" separated) "
+                       "and exit."),
+        QStringLiteral("file"));
+    const QCommandLineOption importPrices(
+        QStringLiteral("import-prices"),
+        QStringLiteral("Replace the price list with the CSV <file> and exit; refused while the "
+                       "cash desk runs or holds open accounts."),
+        QStringLiteral("file"));
+    const QCommandLineOption utf8(QStringLiteral("utf8"),
+                                  QStringLiteral("Export in UTF-8 instead of Windows-1250."));
+    const QCommandLineOption backupDays(
+        QStringLiteral("backup-days"),
+        QStringLiteral("Keep the daily backups of the data files for <days> days (30 unless "
+                       "settings.ini says otherwise); 0 turns them off."),
+        QStringLiteral("days"));
+    parser.addOptions({exportPrices, importPrices, utf8, backupDays});
 
     TCommandLine result;
     if (!parser.parse(arguments)) {
@@ -101,7 +180,7 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         result.action = TCommandLine::Action::Refuse;
         result.text = QStringLiteral("The options --from, --to and --html go with --report.");
     } else {
-        result.dataDir = parser.value(dataDir);
+        result = parseRun(parser);
     }
     return result;
 }

@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asks for. The program has one option of its own, --data-dir DIR;
-// --help and --version answer on standard output and end the program. --report [--from DATE]
-// [--to DATE] [--html FILE] asks for the console report of bills.csv instead of the cash desk.
+// What the command line asks for: the cash desk (with --data-dir DIR and --backup-days N), the
+// console modes --report [--from DATE] [--to DATE] [--html FILE], --export-prices FILE [--utf8]
+// and --import-prices FILE, or --help and --version, which answer on standard output and end the
+// program.
 struct TCommandLine
 {
     enum class Action
@@ -15,6 +16,8 @@ struct TCommandLine
         ShowHelp,
         ShowVersion,
         Report,
+        ExportPrices,
+        ImportPrices,
         Refuse // a wrong option or argument; `text` says which
     };
     Action action = Action::Run;
@@ -22,9 +25,16 @@ struct TCommandLine
     QDate reportFrom; // invalid when not given
     QDate reportTo;
     QString reportHtml;
-    QString text; // the help, the version or the reason of the refusal
+    QString priceFile;   // the CSV file of --export-prices or --import-prices
+    bool utf8 = false;   // export in UTF-8 (with a byte-order mark) instead of Windows-1250
+    int backupDays = -1; // --backup-days; -1 when not given
+    QString text;        // the help, the version or the reason of the refusal
 };
 
 // `arguments` as QCoreApplication::arguments() gives them: the program first, Qt's own options
 // already taken out.
 TCommandLine ParseCommandLine(const QStringList &arguments);
+
+// Whether the arguments name a console mode, told without a QCoreApplication (which the modes
+// create before any window system is touched).
+bool AsksForPriceListMode(int argc, const char *const *argv);

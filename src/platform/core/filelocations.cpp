@@ -62,6 +62,11 @@ FileResult ApplyFileLocations(const TFileLocations &locations)
     return FileResult::success();
 }
 
+FileResult ApplyFileLocationsOfRun(const QString &dataDir)
+{
+    return ApplyFileLocations(FileLocationsOfRun(dataDir));
+}
+
 QString SettingsFolder()
 {
     const QString &folder = settingsFolderOfRun();

@@ -27,5 +27,9 @@ TFileLocations FileLocationsOfRun(const QString &dataDir);
 // folder and settings.ini's folder the one SettingsFolder() gives.
 FileResult ApplyFileLocations(const TFileLocations &locations);
 
+// Chooses this run's folders (ChooseFileLocations) for the running executable and the user's
+// environment, and applies them.
+FileResult ApplyFileLocationsOfRun(const QString &dataDir);
+
 // The folder of settings.ini; the executable's folder until ApplyFileLocations has run.
 QString SettingsFolder();

@@ -1,11 +1,11 @@
 #include "platform/ui/singleinstance.h"
 
+#include "platform/core/instancelock.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -20,16 +20,6 @@
 // A plain Unix socket and a QSocketNotifier: QLocalServer would bring Qt Network and the
 // libraries behind it (Kerberos, proxy, resolver) into every start for one local connection.
 namespace {
-
-QString folder(QString &suffix)
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime;
-    // A shared folder: keep users apart by name.
-    suffix = QStringLiteral("-%1").arg(getuid());
-    return QDir::tempPath();
-}
 
 bool socketAddress(const QString &path, sockaddr_un &address)
 {
@@ -63,12 +53,9 @@ bool bindForUser(int fd, const QString &path)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
-{
-    QString suffix;
-    const QString dir = folder(suffix);
-    m_path = dir + u'/' + name + suffix;
-}
+SingleInstance::SingleInstance(const QString &name, QObject *parent)
+    : QObject(parent), m_path(InstancePath(name))
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -81,15 +68,15 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::tryRun()
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
-    // Only a dead owner makes the lock stale, never its age.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    switch (TryTakeInstanceLock(*m_lock)) {
+    case InstanceLockState::Taken:
         listen();
         return true;
-    }
-    if (m_lock->error() == QLockFile::LockFailedError) {
+    case InstanceLockState::Running:
         activateRunning();
         return false;
+    case InstanceLockState::Unusable:
+        break;
     }
     // The guard itself cannot work (no folder to lock in): better two instances than none.
     qWarning("Cannot create the instance lock %s", qPrintable(lockPath()));

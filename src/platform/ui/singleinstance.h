@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/instancelock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +15,7 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString DefaultName = QStringLiteral("Velmorin_OneInstanceOnly");
+    static inline const QString DefaultName = InstanceName;
 
     explicit SingleInstance(const QString &name = DefaultName, QObject *parent = nullptr);
     ~SingleInstance() override;

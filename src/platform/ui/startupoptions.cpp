@@ -16,15 +16,17 @@ std::optional<int> ApplyStartupOptions(const QStringList &arguments)
     case TCommandLine::Action::ShowVersion:
         std::fputs(qPrintable(commandLine.text), stdout);
         return 0;
-    case TCommandLine::Action::Report: // main.cpp runs it before any window can be made
+    // Run before the application is made (main.cpp); not reached.
+    case TCommandLine::Action::Report:
+    case TCommandLine::Action::ExportPrices:
+    case TCommandLine::Action::ImportPrices:
     case TCommandLine::Action::Refuse:
         std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
                      qPrintable(commandLine.text));
         return 2;
     }
 
-    if (const FileResult applied = ApplyFileLocations(FileLocationsOfRun(commandLine.dataDir));
-        !applied) {
+    if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {
         MessageBox::error(
             nullptr,
             QStringLiteral("Složka pro soubory programu není dostupná:\n%1").arg(applied.error));

@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -449,6 +450,12 @@ bool TMainForm::OpenSettlement(QWidget *owner, bool settle)
     // A bill that the end of the session cut short is neither settled nor cancelled: its account
     // stays for the next start.
     return dialog.Saved() || !SessionEnd::ending();
+}
+
+void TMainForm::PostStatusAfterStart(const QString &text)
+{
+    QTimer::singleShot(TSBHandler::Hold + 2 * TSBHandler::Pause, this,
+                       [this, text] { PostStatus(text); });
 }
 
 void TMainForm::PostStatus(const QString &text)

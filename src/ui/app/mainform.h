@@ -51,6 +51,9 @@ public:
 
     TWindowLayout layout() const;
     void PostStatus(const QString &text);
+    // For what happened before the window (a failed backup): posted once "Inicializace..." has
+    // had its turn on the status line.
+    void PostStatusAfterStart(const QString &text);
 
     TAccounts &Accounts() { return *m_accounts; }
     TPrimyProdej *PrimyProdej() const { return m_primyProdej; }

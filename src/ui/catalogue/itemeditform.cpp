@@ -19,23 +19,6 @@ const QString PriceLead = QStringLiteral("cena:");
 const QString PriceBlanks = QString(15, u' ');
 const QColor Green(0, 128, 0);
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace();
-}
-
-// Blanks and control characters off both ends.
-QString trimmedName(const QString &name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && isBlank(name.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(name.at(end - 1)))
-        --end;
-    return name.mid(begin, end - begin);
-}
-
 } // namespace
 
 TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue,
@@ -141,7 +124,7 @@ bool TItemEditForm::eventFilter(QObject *watched, QEvent *event)
 
 void TItemEditForm::BB_SaveClick()
 {
-    const QString name = trimmedName(E_NazevZbozi->text());
+    const QString name = GoodsCatalogue::TrimmedName(E_NazevZbozi->text());
     E_NazevZbozi->setText(name);
     if (name.isEmpty()) {
         refuse(QStringLiteral("Název zboží nemůžete ponechat prázdný!"));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/catalogue/goodscatalogue.h"
+
 #include <QDialog>
 
-class GoodsCatalogue;
 struct TSettings;
 class QLabel;
 class QPushButton;
@@ -14,7 +15,7 @@ class TItemEditForm : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr double MaxPrice = 999999.99;
+    static constexpr double MaxPrice = GoodsCatalogue::MaxPrice;
 
     // index: the goods index to change, -1 for a new entry.
     TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogue, const TSettings &settings);

@@ -1,0 +1,138 @@
+#include "core/app/dailybackup.h"
+
+#include "core/catalogue/goodscatalogue.h"
+#include "core/settings/settings.h"
+#include "core/settlement/billrecord.h"
+#include "core/settlement/journals.h"
+#include "core/users/userobject.h"
+#include "platform/core/commandline.h"
+#include "platform/core/userfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DailyBackup {
+
+namespace {
+
+QString dayName(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Removes a day's copies (and what an interrupted copy left of them), then the folder if that
+// has emptied: whatever else someone put there stays, with its folder.
+void removeCopies(const QString &folder, const QStringList &names)
+{
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        const bool ours = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            return entry == name || entry.startsWith(name + QStringLiteral(".tmp-"));
+        });
+        if (ours && !QFileInfo(dir.filePath(entry)).isSymLink())
+            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+    }
+    ::rmdir(QFile::encodeName(folder).constData());
+}
+
+FileResult failure(const QString &error)
+{
+    return FileResult::failure(
+        QStringLiteral("Zálohu datových souborů nelze vytvořit: %1").arg(error));
+}
+
+} // namespace
+
+QStringList DataFiles()
+{
+    const QDir data = QDir::current();
+    return {data.absoluteFilePath(GoodsCatalogue::DefaultFile),
+            data.absoluteFilePath(TUserObject::DefaultFile),
+            SettingsPath(),
+            data.absoluteFilePath(JournalTextFile),
+            data.absoluteFilePath(JournalCsvFile),
+            data.absoluteFilePath(BillsFile)};
+}
+
+FileResult Make(const QString &backupFolder, const QStringList &files, const QDate &today,
+                int keepDays)
+{
+    if (keepDays <= 0)
+        return FileResult::success();
+    QStringList names;
+    for (const QString &file : files)
+        names << QFileInfo(file).fileName();
+
+    static const QRegularExpression dayPattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate oldest = today.addDays(-keepDays);
+    const QDir root(backupFolder);
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDate day = QDate::fromString(entry, QStringLiteral("yyyy-MM-dd"));
+        if (dayPattern.match(entry).hasMatch() && day.isValid() && day < oldest &&
+            isFolder(root.filePath(entry)))
+            removeCopies(root.filePath(entry), names);
+    }
+
+    const QString target = root.filePath(dayName(today));
+    // Before the first start that leaves files there is nothing to keep.
+    if (exists(target) || std::none_of(files.cbegin(), files.cend(), exists))
+        return FileResult::success();
+    if (const FileResult made = MakeUserFolder(backupFolder); !made)
+        return failure(made.error);
+    const QString partial = root.filePath(u'.' + dayName(today) + QStringLiteral(".partial"));
+    // Left by a start that was killed while copying.
+    if (isFolder(partial))
+        removeCopies(partial, names);
+    if (::mkdir(QFile::encodeName(partial).constData(), 0700) != 0)
+        return failure(DescribeFileError(partial, errno));
+
+    auto abandon = [&](const QString &error) {
+        removeCopies(partial, names);
+        return failure(error);
+    };
+    for (const QString &file : files) {
+        const ReadResult read = ReadWholeFile(file);
+        if (read.status == ReadStatus::Missing)
+            continue;
+        if (read.status == ReadStatus::Failed)
+            return abandon(read.error);
+        const QString copy = QDir(partial).filePath(QFileInfo(file).fileName());
+        if (const FileResult written = WriteFileAtomically(copy, read.data); !written)
+            return abandon(written.error);
+    }
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        return abandon(DescribeFileError(target, errno));
+    SyncFolderOf(target);
+    return FileResult::success();
+}
+
+FileResult MakeAtStart(const QStringList &arguments, const QDate &today)
+{
+    const TCommandLine commandLine = ParseCommandLine(arguments);
+    const int days =
+        commandLine.backupDays >= 0 ? commandLine.backupDays : LoadBackupDays(SettingsPath());
+    return Make(QDir::current().absoluteFilePath(Folder), DataFiles(), today, days);
+}
+
+} // namespace DailyBackup

@@ -1,0 +1,165 @@
+#include "core/catalogue/pricelisttool.h"
+
+#include "core/catalogue/pricelistcsv.h"
+#include "platform/core/commandline.h"
+#include "platform/core/filelocations.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString NotChanged = QStringLiteral("The price list was not changed: ");
+
+TToolOutcome failed(const QString &text)
+{
+    return {1, text + u'\n'};
+}
+
+// Whether restore.dat holds accounts that refer to goods by index; an error when it cannot
+// tell.
+std::optional<QString> openAccountsIn(const QString &path)
+{
+    const ReadResult read = ReadWholeFile(path);
+    if (read.status == ReadStatus::Missing)
+        return std::nullopt;
+    if (read.status == ReadStatus::Failed)
+        return read.error;
+    const RestoreFile::Contents contents = RestoreFile::Parse(read.data);
+    const std::vector<int32_t> sale = contents.directSaleCounts.value_or(std::vector<int32_t>());
+    if (contents.damaged)
+        return QStringLiteral("%1 is damaged and may hold open accounts; start the cash desk "
+                              "once to recover them.")
+            .arg(path);
+    if (!contents.stations.empty() ||
+        std::any_of(sale.cbegin(), sale.cend(), [](int32_t count) { return count > 0; }))
+        return QStringLiteral("%1 holds open accounts, which refer to goods by their place in "
+                              "the list. Start the cash desk and settle or cancel them first.")
+            .arg(path);
+    return std::nullopt;
+}
+
+} // namespace
+
+TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFiles &files)
+{
+    GoodsCatalogue goods;
+    const ReadResult read = ReadWholeFile(files.goods);
+    if (read.status == ReadStatus::Failed)
+        return failed(read.error);
+    if (read.status == ReadStatus::Ok && goods.parse(read.data) != DataFileParse::Whole)
+        return failed(QStringLiteral("%1 is damaged; start the cash desk once to keep what is "
+                                     "whole of it.")
+                          .arg(QFileInfo(files.goods).absoluteFilePath()));
+
+    const QByteArray csv = PriceListCsv::Build(goods, utf8);
+    if (const FileResult written = WriteFileAtomically(csvPath, csv); !written)
+        return failed(written.error);
+    QString text = QStringLiteral("%1 goods written to %2.\n").arg(goods.GoodsCount()).arg(csvPath);
+    // The catalogue may hold what the import refuses (a name given twice by renaming).
+    const PriceListCsv::Contents check = PriceListCsv::Parse(csv);
+    if (!check.errors.empty()) {
+        text += QStringLiteral("An import would refuse this file until these lines are "
+                               "corrected:\n");
+        for (const PriceListCsv::LineError &error : check.errors)
+            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+    }
+    return {0, text};
+}
+
+TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
+{
+    const ReadResult read = ReadWholeFile(csvPath);
+    if (read.status != ReadStatus::Ok)
+        return failed(NotChanged + (read.status == ReadStatus::Missing
+                                        ? DescribeFileError(csvPath, QStringLiteral("no such file"))
+                                        : read.error));
+    const PriceListCsv::Contents contents = PriceListCsv::Parse(read.data);
+    if (!contents.errors.empty()) {
+        QString text = NotChanged + QStringLiteral("%1 line(s) of %2 are wrong.\n")
+                                        .arg(contents.errors.size())
+                                        .arg(csvPath);
+        for (const PriceListCsv::LineError &error : contents.errors)
+            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+        return {1, text};
+    }
+    if (contents.entries.empty())
+        return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
+
+    // Held until the new list is in place, so that the cash desk cannot start in between.
+    QLockFile lock(files.instanceLock);
+    if (TryTakeInstanceLock(lock) == InstanceLockState::Running)
+        return failed(NotChanged +
+                      QStringLiteral("the cash desk is running. Its accounts refer to goods by "
+                                     "their place in the list; close it first."));
+    if (const std::optional<QString> open = openAccountsIn(files.restore))
+        return failed(NotChanged + *open);
+    // Without open accounts restore.dat is only a goods count, which the new list would
+    // contradict at the next start.
+    if (::unlink(QFile::encodeName(files.restore).constData()) == 0)
+        SyncFolderOf(files.restore);
+    else if (errno != ENOENT)
+        return failed(NotChanged + DescribeFileError(files.restore, errno));
+
+    const QString backup = files.goods + QStringLiteral(".bak");
+    const ReadResult previous = ReadWholeFile(files.goods);
+    if (previous.status == ReadStatus::Failed)
+        return failed(NotChanged + previous.error);
+    if (previous.status == ReadStatus::Ok) {
+        if (const FileResult kept = WriteFileAtomically(backup, previous.data); !kept)
+            return failed(NotChanged + kept.error);
+    }
+    GoodsCatalogue goods;
+    for (const PriceListCsv::Entry &entry : contents.entries)
+        goods.AddItem(entry.name, entry.price);
+    if (const FileResult written = WriteFileAtomically(files.goods, goods.toBytes()); !written)
+        return failed(NotChanged + written.error);
+    QString text = QStringLiteral("The price list now holds %1 goods.").arg(goods.GoodsCount());
+    if (previous.status == ReadStatus::Ok)
+        text += QStringLiteral(" The previous one is kept in %1.")
+                    .arg(QFileInfo(backup).absoluteFilePath());
+    return {0, text + u'\n'};
+}
+
+std::optional<int> RunPriceListMode(int argc, char *argv[])
+{
+    if (!AsksForPriceListMode(argc, argv))
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
+    switch (commandLine.action) {
+    case TCommandLine::Action::ShowHelp:
+    case TCommandLine::Action::ShowVersion:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case TCommandLine::Action::Run:    // the option's name was another option's value
+    case TCommandLine::Action::Report: // main.cpp runs the report before this
+        return std::nullopt;
+    case TCommandLine::Action::Refuse:
+        std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
+                     qPrintable(commandLine.text));
+        return 2;
+    case TCommandLine::Action::ExportPrices:
+    case TCommandLine::Action::ImportPrices:
+        break;
+    }
+    // Named from the folder the command was given in, before the data folder becomes the
+    // working folder.
+    const QString csvPath = QFileInfo(commandLine.priceFile).absoluteFilePath();
+    if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {
+        std::fprintf(stderr, "velmorin: %s\n", qPrintable(applied.error));
+        return 1;
+    }
+    const TToolOutcome outcome = commandLine.action == TCommandLine::Action::ExportPrices
+                                     ? ExportPrices(csvPath, commandLine.utf8)
+                                     : ImportPrices(csvPath);
+    std::fputs(qPrintable(outcome.text), outcome.status == 0 ? stdout : stderr);
+    return outcome.status;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/catalogue/goodscatalogue.h"
+#include "core/recovery/restorefile.h"
+#include "platform/core/instancelock.h"
+
+#include <QString>
+
+#include <optional>
+
+// The files the console modes work on; tests put them elsewhere.
+struct TPriceListFiles
+{
+    QString goods = GoodsCatalogue::DefaultFile;
+    QString restore = RestoreFile::DefaultFile;
+    QString instanceLock = InstanceLockPath();
+};
+
+// An exit status and what to print: standard output for 0, standard error otherwise.
+struct TToolOutcome
+{
+    int status = 0;
+    QString text;
+};
+
+// Writes the price list to a CSV file. Changes no data file.
+TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFiles &files = {});
+
+// Replaces the price list with a CSV file's entries, or changes nothing and says why: a bad
+// line, a running cash desk, open accounts in restore.dat. The previous zbozi.dat is kept as
+// zbozi.dat.bak. Status 0 only when the price list was replaced.
+TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files = {});
+
+// --export-prices and --import-prices, run before any window system is touched: makes its own
+// QCoreApplication, works in the data folder and gives the exit status. Nothing for any other
+// command line.
+std::optional<int> RunPriceListMode(int argc, char *argv[]);

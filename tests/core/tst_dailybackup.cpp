@@ -1,0 +1,190 @@
+#include "core/app/dailybackup.h"
+#include "fulldisk.h"
+#include "platform/core/filelocations.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+class TestDailyBackup : public QObject
+{
+    Q_OBJECT
+
+    QString m_startDir;
+
+    static QStringList writeDataFiles(const QString &folder, const QByteArray &content)
+    {
+        QStringList files;
+        for (const char *name : {"zbozi.dat", "users.dat", "settings.ini", "log.txt"}) {
+            files << QDir(folder).filePath(QLatin1String(name));
+            WriteBytes(files.last(), content + name);
+        }
+        // Not there yet: a file that does not exist is left out.
+        files << QDir(folder).filePath(QStringLiteral("bills.csv"));
+        return files;
+    }
+
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static const QDate &today()
+    {
+        static const QDate day(2026, 12, 14);
+        return day;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_startDir = QDir::currentPath(); }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
+
+    void onePerDay()
+    {
+        QTemporaryDir data;
+        const QStringList files = writeDataFiles(data.path(), "first ");
+        const QString backup = data.filePath(QStringLiteral("backup"));
+
+        QVERIFY(DailyBackup::Make(backup, files, today(), 30).ok);
+        const QString day = backup + QStringLiteral("/2026-12-14");
+        QCOMPARE(entries(day),
+                 (QStringList{QStringLiteral("log.txt"), QStringLiteral("settings.ini"),
+                              QStringLiteral("users.dat"), QStringLiteral("zbozi.dat")}));
+        for (const QString &name : entries(day))
+            QCOMPARE(ReadBytes(QDir(day).filePath(name)), ReadBytes(data.filePath(name)));
+
+        // The second start of the day keeps the morning's copies.
+        writeDataFiles(data.path(), "second ");
+        QVERIFY(DailyBackup::Make(backup, files, today(), 30).ok);
+        QCOMPARE(ReadBytes(day + QStringLiteral("/zbozi.dat")), QByteArray("first zbozi.dat"));
+        QCOMPARE(entries(backup), QStringList{QStringLiteral("2026-12-14")});
+
+        QVERIFY(DailyBackup::Make(backup, files, today().addDays(1), 30).ok);
+        QCOMPARE(ReadBytes(backup + QStringLiteral("/2026-12-15/zbozi.dat")),
+                 QByteArray("second zbozi.dat"));
+        QCOMPARE(entries(backup),
+                 (QStringList{QStringLiteral("2026-12-14"), QStringLiteral("2026-12-15")}));
+    }
+
+    // Day folders past the limit go; nothing else in backup/ is touched.
+    void removesOnlyOldDays()
+    {
+        QTemporaryDir data;
+        const QStringList files = writeDataFiles(data.path(), "");
+        const QDir backup(data.filePath(QStringLiteral("backup")));
+        auto day = [&](const QString &name, const QStringList &inside) {
+            QVERIFY(backup.mkpath(name));
+            for (const QString &file : inside)
+                WriteBytes(backup.filePath(name + u'/' + file), "old");
+        };
+        const QStringList copies = {QStringLiteral("zbozi.dat"), QStringLiteral("users.dat")};
+        day(QStringLiteral("2026-11-13"), copies); // 31 days old
+        day(QStringLiteral("2025-01-01"), copies);
+        day(QStringLiteral("2026-11-14"), copies); // 30 days old: kept
+        day(QStringLiteral("2026-10-01"), copies + QStringList{QStringLiteral("poznamka.txt")});
+        day(QStringLiteral("2026-10-02-puvodni"), copies);
+        day(QStringLiteral("2027-01-01"), copies); // a clock set back
+        WriteBytes(backup.filePath(QStringLiteral("jak obnovit.txt")), "note");
+        QTemporaryDir elsewhere;
+        WriteBytes(elsewhere.filePath(QStringLiteral("zbozi.dat")), "keep");
+        QVERIFY(QFile::link(elsewhere.path(), backup.filePath(QStringLiteral("2020-01-01"))));
+
+        QVERIFY(DailyBackup::Make(backup.path(), files, today(), 30).ok);
+        QCOMPARE(entries(backup.path()),
+                 (QStringList{QStringLiteral("2020-01-01"), QStringLiteral("2026-10-01"),
+                              QStringLiteral("2026-10-02-puvodni"), QStringLiteral("2026-11-14"),
+                              QStringLiteral("2026-12-14"), QStringLiteral("2027-01-01"),
+                              QStringLiteral("jak obnovit.txt")}));
+        // A day folder with someone's file in it loses only the copies.
+        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-10-01"))),
+                 QStringList{QStringLiteral("poznamka.txt")});
+        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-11-14"))).size(), 2);
+        QCOMPARE(ReadBytes(elsewhere.filePath(QStringLiteral("zbozi.dat"))), QByteArray("keep"));
+    }
+
+    void zeroDaysTurnsItOff()
+    {
+        QTemporaryDir data;
+        const QStringList files = writeDataFiles(data.path(), "");
+        const QDir backup(data.filePath(QStringLiteral("backup")));
+        QVERIFY(backup.mkpath(QStringLiteral("2020-01-01")));
+        QVERIFY(DailyBackup::Make(backup.path(), files, today(), 0).ok);
+        QCOMPARE(entries(backup.path()), QStringList{QStringLiteral("2020-01-01")});
+    }
+
+    // A full disk leaves no half day behind, so the next start tries again.
+    void fullDiskReportsAndLeavesNoPart()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        const QStringList files =
+            writeDataFiles(QFileInfo(disk.file(QStringLiteral("x"))).path(), "x");
+        disk.fill();
+        const QString backup = disk.file(QStringLiteral("backup"));
+
+        const FileResult result = DailyBackup::Make(backup, files, today(), 30);
+        QVERIFY(!result.ok);
+        QVERIFY2(
+            result.error.startsWith(QStringLiteral("Zálohu datových souborů nelze vytvořit: ")),
+            qPrintable(result.error));
+        QVERIFY2(result.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(result.error));
+        QVERIFY(entries(backup).isEmpty());
+
+        QFile::remove(disk.file(QStringLiteral("filler")));
+        QVERIFY(DailyBackup::Make(backup, files, today(), 30).ok);
+        QCOMPARE(entries(backup), QStringList{QStringLiteral("2026-12-14")});
+    }
+
+    // The limit at start: --backup-days, else settings.ini's [Backup] Days=, else 30.
+    void daysAtStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("oldDayKept");
+        QTest::addColumn<bool>("made");
+        const QByteArray other = "[General]\r\nStanic=8\r\n";
+        QTest::newRow("default 30") << QStringList() << other << false << true;
+        QTest::newRow("settings 0") << QStringList() << other + "[Backup]\r\nDays=0\r\n"
+                                    << true << false;
+        QTest::newRow("settings 60") << QStringList() << other + "[backup]\r\n days = 60\r\n"
+                                     << true << true;
+        QTest::newRow("settings unreadable") << QStringList() << other + "[Backup]\r\nDays=-3\r\n"
+                                             << false << true;
+        QTest::newRow("option over settings")
+            << QStringList{QStringLiteral("--backup-days"), QStringLiteral("0")}
+            << other + "[Backup]\r\nDays=60\r\n"
+            << true << false;
+    }
+    void daysAtStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, settings);
+        QTemporaryDir config;
+        QTemporaryDir data;
+        QVERIFY(ApplyFileLocations({config.path(), data.path()}).ok);
+        WriteBytes(config.filePath(QStringLiteral("settings.ini")), settings);
+        WriteBytes(data.filePath(QStringLiteral("zbozi.dat")), "goods");
+        const QDir backup(data.filePath(QStringLiteral("backup")));
+        QVERIFY(backup.mkpath(QStringLiteral("2026-11-01")));
+
+        arguments.prepend(QStringLiteral("velmorin"));
+        QVERIFY(DailyBackup::MakeAtStart(arguments, today()).ok);
+        QTEST(backup.exists(QStringLiteral("2026-11-01")), "oldDayKept");
+        QTEST(backup.exists(QStringLiteral("2026-12-14")), "made");
+        if (backup.exists(QStringLiteral("2026-12-14"))) {
+            QCOMPARE(ReadBytes(backup.filePath(QStringLiteral("2026-12-14/settings.ini"))),
+                     settings);
+            QCOMPARE(ReadBytes(backup.filePath(QStringLiteral("2026-12-14/zbozi.dat"))),
+                     QByteArray("goods"));
+        }
+        QDir::setCurrent(m_startDir);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDailyBackup)
+#include "tst_dailybackup.moc"

@@ -1,0 +1,296 @@
+#include "core/catalogue/goodscatalogue.h"
+#include "core/catalogue/pricelistcsv.h"
+#include "core/catalogue/pricelisttool.h"
+#include "platform/core/binarystream.h"
+#include "platform/core/cp1250.h"
+#include "testsupport.h"
+
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// restore.dat: the goods count, the direct sale's number and counts, then station records.
+QByteArray restoreFile(const std::vector<int32_t> &saleCounts, bool withStation)
+{
+    BinaryWriter out;
+    auto text = [&out](const QByteArray &bytes) {
+        out.putInt32(int32_t(bytes.size()));
+        out.putBytes(bytes);
+    };
+    out.putInt32(int32_t(saleCounts.size()));
+    text("2612140001");
+    for (int32_t count : saleCounts)
+        out.putInt32(count);
+    if (withStation) {
+        out.putInt32(4);
+        out.putDouble(46005.5);
+        text("2612140002");
+        for (size_t i = 0; i < saleCounts.size(); ++i)
+            out.putInt32(0);
+    }
+    return out.data();
+}
+
+} // namespace
+
+class TestPriceList : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    TPriceListFiles m_files;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString csv() const { return path(QStringLiteral("cenik.csv")); }
+
+    static GoodsCatalogue sample()
+    {
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Káva"), 25.5);
+        goods.AddItem(QStringLiteral("Čaj; zelený"), 18);
+        goods.AddItem(QStringLiteral("Tisk A4 \"barevný\""), 0);
+        goods.AddItem(QStringLiteral("Sleva stálý zákazník"), -12.3);
+        goods.AddItem(QStringLiteral("Žluťoučký kůň úpěl ódy!!"), 999999.99);
+        goods.AddItem(QStringLiteral("čaj"), -999999.99);
+        return goods;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        PinCzechRegionalSettings();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(path(name));
+        m_files.goods = path(QStringLiteral("zbozi.dat"));
+        m_files.restore = path(QStringLiteral("restore.dat"));
+        m_files.instanceLock = path(QStringLiteral("instance.lock"));
+    }
+
+    void exportFormat()
+    {
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
+        QCOMPARE(outcome.status, 0);
+        const QString expected = QStringLiteral("název;cena\r\n"
+                                                "Káva;25,50\r\n"
+                                                "\"Čaj; zelený\";18,00\r\n"
+                                                "\"Tisk A4 \"\"barevný\"\"\";0,00\r\n"
+                                                "Sleva stálý zákazník;-12,30\r\n"
+                                                "Žluťoučký kůň úpěl ódy!!;999999,99\r\n"
+                                                "čaj;-999999,99\r\n");
+        QCOMPARE(ReadBytes(csv()), ToCp1250(expected));
+        QVERIFY(ExportPrices(csv(), true, m_files).status == 0);
+        QCOMPARE(ReadBytes(csv()), "\xEF\xBB\xBF" + expected.toUtf8());
+    }
+
+    // Whatever the encoding and the regional separator, the file comes back byte for byte.
+    void exportThenImportKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("Windows-1250, comma") << false << QChar(u',');
+        QTest::newRow("UTF-8, comma") << true << QChar(u',');
+        QTest::newRow("Windows-1250, point") << false << QChar(u'.');
+    }
+    void exportThenImportKeepsTheFile()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QChar, separator);
+        RegionalSettings regional = RegionalSettings::current();
+        regional.decimalSeparator = separator;
+        RegionalSettings::setCurrent(regional);
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const QByteArray before = ReadBytes(m_files.goods);
+
+        QCOMPARE(ExportPrices(csv(), utf8, m_files).status, 0);
+        const TToolOutcome imported = ImportPrices(csv(), m_files);
+        QVERIFY2(imported.status == 0, qPrintable(imported.text));
+        QCOMPARE(ReadBytes(m_files.goods), before);
+        QCOMPARE(ReadBytes(m_files.goods + QStringLiteral(".bak")), before);
+    }
+
+    // What a spreadsheet or a hand may write, all read alike.
+    void readsEitherForm_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("header, CR LF, comma")
+            << ToCp1250(QStringLiteral("název;cena\r\nČaj;18,5\r\nKáva;-2\r\n"));
+        QTest::newRow("no header, LF, point, UTF-8 without mark")
+            << QStringLiteral("Čaj;18.5\nKáva;-2").toUtf8();
+        QTest::newRow("header in capitals, blanks, empty lines and columns")
+            << ToCp1250(QStringLiteral("NÁZEV ; Cena \r\n\r\n  Čaj\t; 18,50 ;;\r\n\"Káva\";-2,;\r\n"
+                                       "\r\n\r\n"));
+        QTest::newRow("UTF-8 with mark, quoted, point without leading digit")
+            << "\xEF\xBB\xBF" + QStringLiteral("\"Čaj\";18.50\r\nKáva;\"-2.00\"\r\n").toUtf8();
+    }
+    void readsEitherForm()
+    {
+        QFETCH(QByteArray, file);
+        const PriceListCsv::Contents contents = PriceListCsv::Parse(file);
+        QVERIFY(contents.errors.empty());
+        QCOMPARE(contents.entries.size(), size_t(2));
+        QCOMPARE(contents.entries[0].name, QStringLiteral("Čaj"));
+        QCOMPARE(contents.entries[0].price, 18.5);
+        QCOMPARE(contents.entries[1].name, QStringLiteral("Káva"));
+        QCOMPARE(contents.entries[1].price, -2.0);
+    }
+
+    // One bad line refuses the file; the message names the line and the reason.
+    void badLineChangesNothing_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name of blanks") << " \t ;5"
+                                        << "line 3: the name is empty";
+        QTest::newRow("26 characters") << "Abcdefghijklmnopqrstuvwxyz;5"
+                                       << "line 3: the name is longer than 25 characters";
+        QTest::newRow("same name as line 2") << "  Káva ;5"
+                                             << "line 3: the name \"Káva\" is already on line 2";
+        QTest::newRow("not in Windows-1250")
+            << "Čaj €uro ★;5"
+            << "line 3: the name holds \"★\", which Windows-1250 lacks";
+        QTest::newRow("control character") << "Ča\x01j;5"
+                                           << "line 3: the name holds a control";
+        QTest::newRow("price not a number") << "Čaj;5 Kč"
+                                            << "line 3: the price \"5 Kč\" is not a number";
+        QTest::newRow("thousands separator") << "Čaj;1.234,50"
+                                             << "line 3: the price \"1.234,50\" is not a number";
+        QTest::newRow("empty price") << "Čaj;"
+                                     << "line 3: the price \"\" is not a number";
+        QTest::newRow("three decimals") << "Čaj;1,005"
+                                        << "line 3: the price 1,005 has more than two decimals";
+        QTest::newRow("above the range")
+            << "Čaj;1000000"
+            << "line 3: the price 1000000 lies outside -999999.99 .. 999999.99";
+        QTest::newRow("below the range")
+            << "Čaj;-1000000,00"
+            << "line 3: the price -1000000,00 lies outside -999999.99 .. 999999.99";
+        QTest::newRow("one field") << "Čaj"
+                                   << "line 3: expected 2 fields (name;price), found 1";
+        QTest::newRow("three fields") << "Čaj;5;6"
+                                      << "line 3: expected 2 fields (name;price), found 3";
+        QTest::newRow("two faults at once")
+            << ";x"
+            << "line 3: the name is empty; the price \"x\" is not a number";
+        QTest::newRow("quote not closed") << "\"Čaj;5\r\nPivo;30"
+                                          << "line 3: a quoted field is not closed";
+    }
+    void badLineChangesNothing()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const QByteArray before = ReadBytes(m_files.goods);
+        WriteBytes(csv(), (QStringLiteral("název;cena\r\nKáva;1\r\n") + line +
+                           QStringLiteral("\r\nPivo;30\r\n"))
+                              .toUtf8());
+
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.text.contains(message), qPrintable(outcome.text));
+        QVERIFY(outcome.text.startsWith(QStringLiteral("The price list was not changed")));
+        QCOMPARE(ReadBytes(m_files.goods), before);
+        QVERIFY(!QFile::exists(m_files.goods + QStringLiteral(".bak")));
+    }
+
+    void everyBadLineIsListed()
+    {
+        WriteBytes(csv(), "Kava;1\r\n;2\r\nCaj;x\r\nKava;3\r\n");
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.text.contains(QStringLiteral("3 line(s)")), qPrintable(outcome.text));
+        for (const char *line : {"line 2: ", "line 3: ", "line 4: "})
+            QVERIFY2(outcome.text.contains(QLatin1String(line)), qPrintable(outcome.text));
+        QVERIFY(!QFile::exists(m_files.goods));
+    }
+
+    void emptyFileIsRefused()
+    {
+        WriteBytes(csv(), "n\xE1zev;cena\r\n");
+        QCOMPARE(ImportPrices(csv(), m_files).status, 1);
+        QVERIFY(!QFile::exists(m_files.goods));
+    }
+
+    void refusedWhileTheCashDeskRuns()
+    {
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const QByteArray before = ReadBytes(m_files.goods);
+        WriteBytes(csv(), "Pivo;30\r\n");
+        QLockFile running(m_files.instanceLock);
+        QVERIFY(running.tryLock(0));
+
+        const TToolOutcome refused = ImportPrices(csv(), m_files);
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.text.contains(QStringLiteral("cash desk is running")),
+                 qPrintable(refused.text));
+        QCOMPARE(ReadBytes(m_files.goods), before);
+
+        running.unlock();
+        QCOMPARE(ImportPrices(csv(), m_files).status, 0);
+        QVERIFY(ReadBytes(m_files.goods) != before);
+        // The import let go of the lock.
+        QVERIFY(running.tryLock(0));
+    }
+
+    void openAccountsInRestoreFile_data()
+    {
+        QTest::addColumn<QByteArray>("restore");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a station's account") << restoreFile({0, 0}, true) << true;
+        QTest::newRow("goods on the direct sale") << restoreFile({0, 2}, false) << true;
+        QTest::newRow("damaged") << restoreFile({0, 2}, false).left(10) << true;
+        QTest::newRow("nothing open") << restoreFile({0, 0}, false) << false;
+    }
+    void openAccountsInRestoreFile()
+    {
+        QFETCH(QByteArray, restore);
+        QFETCH(bool, refused);
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const QByteArray before = ReadBytes(m_files.goods);
+        WriteBytes(m_files.restore, restore);
+        WriteBytes(csv(), "Pivo;30\r\n");
+
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(outcome.text.contains(QStringLiteral("restore.dat")),
+                     qPrintable(outcome.text));
+            QCOMPARE(ReadBytes(m_files.goods), before);
+            QCOMPARE(ReadBytes(m_files.restore), restore);
+        } else {
+            // Its goods count would contradict the new list at the next start.
+            QVERIFY(!QFile::exists(m_files.restore));
+        }
+    }
+
+    // Export only reads: a damaged price list is left for the cash desk to deal with.
+    void exportLeavesDamagedFileAlone()
+    {
+        WriteBytes(m_files.goods, QByteArray("\x03\0\0\0", 4));
+        const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.text.contains(QStringLiteral("damaged")), qPrintable(outcome.text));
+        QCOMPARE(ReadBytes(m_files.goods), QByteArray("\x03\0\0\0", 4));
+        QVERIFY(!QFile::exists(csv()));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // A name given twice by renaming exports, with a word that the import would refuse it.
+    void exportWarnsOfWhatImportRefuses()
+    {
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Káva"), 1);
+        goods.AddItem(QStringLiteral("Káva"), 2);
+        QVERIFY(goods.SaveGoods(m_files.goods).ok);
+        const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.text.contains(QStringLiteral("line 3: the name \"Káva\" is already on "
+                                                      "line 2")),
+                 qPrintable(outcome.text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPriceList)
+#include "tst_pricelist.moc"
