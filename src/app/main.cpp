@@ -2,6 +2,7 @@
 #include "core/catalogue/pricelisttool.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
+#include "platform/core/commandline.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -91,6 +92,10 @@ int main(int argc, char *argv[])
         return RunReport(argc, argv);
     if (const std::optional<int> status = RunPriceListMode(argc, argv))
         return *status;
+    if (AsksForInformation(argc, argv)) {
+        QCoreApplication console(argc, argv);
+        return ApplyStartupOptions(console.arguments()).value_or(0);
+    }
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     // The folders of settings.ini and of the data files, before any of them is read.

@@ -85,6 +85,19 @@ bool AsksForPriceListMode(int argc, const char *const *argv)
     return false;
 }
 
+bool AsksForInformation(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
 TCommandLine ParseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;

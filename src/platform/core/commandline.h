@@ -38,3 +38,5 @@ TCommandLine ParseCommandLine(const QStringList &arguments);
 // Whether the arguments name a console mode, told without a QCoreApplication (which the modes
 // create before any window system is touched).
 bool AsksForPriceListMode(int argc, const char *const *argv);
+// Whether the raw command line asks only for --help or --version (answered without a display).
+bool AsksForInformation(int argc, const char *const *argv);
