@@ -26,7 +26,7 @@ cleanup()
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
     grep -qx '[0-9][0-9]*' "$root/display" 2>/dev/null && break

@@ -68,7 +68,9 @@ e2e_start_xvfb()
 {
     local display=$E2E_ROOT/display
     # -displayfd lets the server take the first free display number and tell us which.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" >"$E2E_ROOT/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset when its last client goes, and a program started
+    # during that moment cannot connect.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local deadline=$((SECONDS + E2E_DEADLINE))
     until grep -qx '[0-9][0-9]*' "$display" 2>/dev/null; do
