@@ -69,6 +69,11 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\d+b\\d+$"))
                     .match(form.L_Version->text())
                     .hasMatch());
+        // The password shows as stars, the version in light text straight on the banner.
+        form.E_Password->setText(QStringLiteral("heslo"));
+        QCOMPARE(form.E_Password->displayText(), QStringLiteral("*****"));
+        QCOMPARE(form.L_Version->palette().color(QPalette::WindowText), QColor(0xF0, 0xF4, 0xF8));
+        QVERIFY(!form.L_Version->autoFillBackground());
     }
 
     // The user's locale decides: in Czech Č follows C and Š follows S, case aside.

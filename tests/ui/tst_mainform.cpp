@@ -154,9 +154,17 @@ private Q_SLOTS:
         QVERIFY2(help.right() >= bar->width() - 10, qPrintable(QString::number(help.right())));
         QVERIFY(bar->actionGeometry(bar->actions().constFirst()).left() < 10);
         QVERIFY(bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar));
+        // Each entry has its icon once its menu has opened.
         for (const char *entry : {"MI_Close", "MI_Moznosti", "MI_Users", "MI_About", "MI_NewItem",
-                                  "MI_EditItem", "MI_DelItem", "MI_SessEdit", "MI_SessCancel"})
-            QVERIFY2(!control<QAction>(form, entry)->icon().isNull(), entry);
+                                  "MI_EditItem", "MI_DelItem", "MI_SessEdit", "MI_SessCancel"}) {
+            QAction *action = control<QAction>(form, entry);
+            for (QObject *owner : action->associatedObjects())
+                if (auto *menu = qobject_cast<QMenu *>(owner)) {
+                    menu->popup(form.mapToGlobal(QPoint(20, 20)));
+                    menu->hide();
+                }
+            QVERIFY2(!action->icon().isNull(), entry);
+        }
     }
 
     // The keyboard moves the highlight and FGoodsIndex with it; Enter sells the highlighted

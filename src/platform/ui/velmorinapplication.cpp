@@ -3,15 +3,21 @@
 #include "platform/ui/exceptionreporter.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Every window carries the menu entry's icon, and the desktop can match the windows to the
     // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window
-    // sends all of them to the display.
+    // sends all of them to the display. Read as PNG outright: a reader left to guess the format
+    // would first load every image plugin to ask it.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/velmorin-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QImageReader reader(QStringLiteral(":/icons/velmorin-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     setWindowIcon(icon);
     setDesktopFileName(QStringLiteral("velmorin"));
 }

@@ -149,16 +149,16 @@ void TMainForm::buildMenus()
     bar->setStyle(barStyle);
 
     QMenu *file = bar->addMenu(QStringLiteral("Soubor"));
-    MI_Close = file->addAction(MenuIcon("application-exit", ":/exit.svg"), QStringLiteral("Konec"),
-                               this, &TMainForm::MI_CloseClick);
+    MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
+    SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
 
     QMenu *settings = bar->addMenu(QStringLiteral("Nastavení"));
     MI_Moznosti =
-        settings->addAction(MenuIcon("preferences-system", ":/settings.svg"),
-                            QStringLiteral("Možnosti ..."), this, &TMainForm::MI_MoznostiClick);
+        settings->addAction(QStringLiteral("Možnosti ..."), this, &TMainForm::MI_MoznostiClick);
+    SetMenuIcon(settings, MI_Moznosti, "preferences-system", ":/settings.svg");
     MI_Users =
-        settings->addAction(MenuIcon("system-users", ":/users.svg"),
-                            QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
+        settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
+    SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
     M_Reporty->addAction(QStringLiteral("Log událostí"));
@@ -168,8 +168,8 @@ void TMainForm::buildMenus()
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
     QMenu *help = bar->addMenu(QStringLiteral("Nápo&věda"));
-    MI_About = help->addAction(MenuIcon("help-about", ":/about.svg"),
-                               QStringLiteral("O aplikaci ..."), this, &TMainForm::MI_AboutClick);
+    MI_About = help->addAction(QStringLiteral("O aplikaci ..."), this, &TMainForm::MI_AboutClick);
+    SetMenuIcon(help, MI_About, "help-about", ":/about.svg");
 
     // F10 opens the first menu, as on the desktops; Alt alone is the bar's style.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -178,23 +178,23 @@ void TMainForm::buildMenus()
 
     PM_Cenik = new QMenu(this);
     MI_NewItem =
-        PM_Cenik->addAction(MenuIcon("list-add", ":/add.svg"), QStringLiteral("Nová položka"), this,
-                            &TMainForm::MI_NewItemClick);
+        PM_Cenik->addAction(QStringLiteral("Nová položka"), this, &TMainForm::MI_NewItemClick);
+    SetMenuIcon(PM_Cenik, MI_NewItem, "list-add", ":/add.svg");
     MI_EditItem =
-        PM_Cenik->addAction(MenuIcon("document-properties", ":/edit.svg"),
-                            QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
+        PM_Cenik->addAction(QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
+    SetMenuIcon(PM_Cenik, MI_EditItem, "document-properties", ":/edit.svg");
     MI_DelItem =
-        PM_Cenik->addAction(MenuIcon("edit-delete", ":/delete.svg"), QStringLiteral("Odstranit"),
-                            this, &TMainForm::MI_DelItemClick);
+        PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TMainForm::MI_DelItemClick);
+    SetMenuIcon(PM_Cenik, MI_DelItem, "edit-delete", ":/delete.svg");
 
     PM_Panel = new QMenu(this);
-    MI_SessEdit = PM_Panel->addAction(MenuIcon("document-edit", ":/detail.svg"),
-                                      QStringLiteral("Detail účtu (editace)"), this,
+    MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"), this,
                                       &TMainForm::MI_SessEditClick);
+    SetMenuIcon(PM_Panel, MI_SessEdit, "document-edit", ":/detail.svg");
     PM_Panel->addSeparator();
-    MI_SessCancel = PM_Panel->addAction(MenuIcon("process-stop", ":/cancel.svg"),
-                                        QStringLiteral("Stornovat sezení"), this,
+    MI_SessCancel = PM_Panel->addAction(QStringLiteral("Stornovat sezení"), this,
                                         &TMainForm::MI_SessCancelClick);
+    SetMenuIcon(PM_Panel, MI_SessCancel, "process-stop", ":/cancel.svg");
 }
 
 void TMainForm::buildCentre()

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QIcon>
+class QAction;
+class QMenu;
 
-// A menu entry's icon: the desktop theme's icon of that freedesktop name, or ours where the theme
-// has none.
-QIcon MenuIcon(const char *themeName, const char *fallbackResource);
+// Gives a menu entry the desktop theme's icon of that freedesktop name, or ours where the theme
+// has none, when its menu first opens: finding a theme icon reads the theme's index and loads the
+// SVG engine, which the main window's first paint need not wait for.
+void SetMenuIcon(QMenu *menu, QAction *action, const char *themeName, const char *fallbackResource);

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/passwordstars.h"
 #include "ui/app/banner.h"
 
 #include <QComboBox>
@@ -57,8 +58,11 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     versionFont.setBold(true);
     L_Version->setFont(versionFont);
     L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    L_Version->setAttribute(Qt::WA_TranslucentBackground);
-    L_Version->setStyleSheet(QStringLiteral("color: #F0F4F8; background: transparent;"));
+    // Light text straight on the banner: the label fills no background of its own.
+    QPalette versionColours = L_Version->palette();
+    versionColours.setColor(QPalette::WindowText, QColor(0xF0, 0xF4, 0xF8));
+    L_Version->setPalette(versionColours);
+    L_Version->setAutoFillBackground(false);
     L_Version->setGeometry(banner->width() - 100, 2, 96, L_Version->sizeHint().height());
 
     CB_Users = new QComboBox(this);
@@ -69,8 +73,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
 
     E_Password = new QLineEdit(this);
     E_Password->setFont(bold);
-    E_Password->setEchoMode(QLineEdit::Password);
-    E_Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ShowPasswordAsStars(E_Password);
 
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);

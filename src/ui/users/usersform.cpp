@@ -5,6 +5,7 @@
 #include "platform/core/cp1250.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/passwordstars.h"
 #include "platform/ui/validateedit.h"
 #include "ui/app/banner.h"
 #include "ui/app/panelwriter.h"
@@ -108,8 +109,7 @@ TUsersForm::TUsersForm(QWidget *owner, TUserObject &users)
     LE_Password->setObjectName(QStringLiteral("LE_Password"));
     // The store keeps the digest of the first 32 characters only.
     LE_Password->setMaxLength(TUserRecord::MaxHashLength);
-    LE_Password->setEchoMode(QLineEdit::Password);
-    LE_Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ShowPasswordAsStars(LE_Password);
     LE_Password->setValidator(new PasswordValidator(LE_Password));
     LE_Password->setGeometry(RightLeft, y + 18, RightWidth, 24);
     y += 48;

@@ -1,0 +1,36 @@
+#include "platform/ui/passwordstars.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace {
+
+class PasswordStarStyle : public QProxyStyle
+{
+public:
+    PasswordStarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void ShowPasswordAsStars(QLineEdit *edit)
+{
+    // Owned by the application, so it outlives every field that uses it.
+    static PasswordStarStyle *const style = [] {
+        auto *created = new PasswordStarStyle;
+        created->setParent(qApp);
+        return created;
+    }();
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyle(style);
+}
