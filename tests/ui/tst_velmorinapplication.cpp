@@ -1,9 +1,26 @@
+#include "platform/ui/applicationstyle.h"
 #include "platform/ui/velmorinapplication.h"
 
+#include <QFile>
 #include <QIcon>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
-// The application object gives every window the menu entry's icon and names the entry.
+namespace {
+
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+} // namespace
+
+// The application object gives every window the menu entry's icon and names the entry; its
+// style is the desktop's, with the standard icons made when first drawn.
 class TestVelmorinApplication : public QObject
 {
     Q_OBJECT
@@ -15,6 +32,39 @@ private Q_SLOTS:
         for (const int size : {16, 24, 32, 48, 64})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velmorin"));
+    }
+
+    // Runs first: nothing before has drawn a standard icon.
+    void aMenuBarLoadsNoImagePlugin()
+    {
+        QVERIFY(qobject_cast<TApplicationStyle *>(QApplication::style()));
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("Soubor"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!imagePluginLoaded());
+    }
+
+    void standardIconsAreTheDesktopStyles_data()
+    {
+        QTest::addColumn<int>("pixmap");
+        QTest::newRow("menu bar overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::newRow("warning") << int(QStyle::SP_MessageBoxWarning);
+        QTest::newRow("yes button") << int(QStyle::SP_DialogYesButton);
+    }
+    void standardIconsAreTheDesktopStyles()
+    {
+        QFETCH(int, pixmap);
+        const auto standard = QStyle::StandardPixmap(pixmap);
+        const QIcon icon = QApplication::style()->standardIcon(standard);
+        const QIcon copy = icon;
+        std::unique_ptr<QStyle> desktop(QStyleFactory::create(
+            qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name()));
+        const QIcon expected = desktop->standardIcon(standard);
+        QVERIFY(!copy.isNull());
+        QCOMPARE(copy.availableSizes(), expected.availableSizes());
+        QCOMPARE(copy.pixmap(32).toImage(), expected.pixmap(32).toImage());
+        QCOMPARE(icon.pixmap(16).toImage(), expected.pixmap(16).toImage());
     }
 };
 

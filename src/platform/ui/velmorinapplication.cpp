@@ -1,5 +1,6 @@
 #include "platform/ui/velmorinapplication.h"
 
+#include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 
 #include <QIcon>
@@ -8,6 +9,11 @@
 
 VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // The menu bar belongs to the window, with help at its right end, also where the desktop
+    // offers a global one; asking the desktop for one would cost the start a bus round trip.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
+    setStyle(new TApplicationStyle);
+
     // Every window carries the menu entry's icon, and the desktop can match the windows to the
     // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window
     // sends all of them to the display. Read as PNG outright: a reader left to guess the format

@@ -553,6 +553,7 @@ void TMainForm::MI_MoznostiClick()
 {
     Guarded([this] {
         TSettingsForm::Execute(this, Settings);
+        LB_Zbozi->pricesChanged();
         update();
     });
 }

@@ -5,6 +5,9 @@
 #include "ui/catalogue/goodslistmodel.h"
 
 #include <QPainter>
+#include <QSet>
+
+#include <algorithm>
 
 GoodsItemDelegate::GoodsItemDelegate(const TSettings &settings, QObject *parent)
     : QStyledItemDelegate(parent), m_settings(settings)
@@ -66,8 +69,25 @@ QSize GoodsItemDelegate::sizeHint(const QStyleOptionViewItem &option,
 }
 
 int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+                                    const QAbstractItemModel &model) const
 {
+    // Prices are measured by their shape, every digit made the font's widest: a thousand prices
+    // come down to a handful of texts to lay out, and no price needs more room than its shape.
     const QFontMetrics metrics(rowFont(option.font));
-    return metrics.horizontalAdvance(priceText(index)) + metrics.averageCharWidth() + 2 * Margin;
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QSet<QString> shapes;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QString shape = priceText(model.index(row, 0));
+        for (QChar &character : shape)
+            if (character >= u'0' && character <= u'9')
+                character = widestDigit;
+        shapes.insert(shape);
+    }
+    int widest = 0;
+    for (const QString &shape : std::as_const(shapes))
+        widest = std::max(widest, metrics.horizontalAdvance(shape));
+    return widest + metrics.averageCharWidth() + 2 * Margin;
 }

@@ -18,8 +18,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // The narrowest row that shows the whole price; the name gives way to it.
-    int minimumWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The narrowest row that shows every price of the model whole; the names give way to them.
+    int minimumWidth(const QStyleOptionViewItem &option, const QAbstractItemModel &model) const;
 
 private:
     static constexpr int Margin = 4;

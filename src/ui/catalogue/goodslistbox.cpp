@@ -32,11 +32,18 @@ void TGoodsListBox::setModel(QAbstractItemModel *model)
     QListView::setModel(model);
     if (!model)
         return;
+    pricesChanged();
     // A new price may need more room: the layout asks for the minimum again.
-    connect(model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &QWidget::updateGeometry);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &QWidget::updateGeometry);
-    connect(model, &QAbstractItemModel::dataChanged, this, &QWidget::updateGeometry);
+    connect(model, &QAbstractItemModel::modelReset, this, &TGoodsListBox::pricesChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TGoodsListBox::pricesChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TGoodsListBox::pricesChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TGoodsListBox::pricesChanged);
+}
+
+void TGoodsListBox::pricesChanged()
+{
+    m_priceRoom = -1;
+    updateGeometry();
 }
 
 QSize TGoodsListBox::minimumSizeHint() const
@@ -45,14 +52,14 @@ QSize TGoodsListBox::minimumSizeHint() const
     const auto *delegate = qobject_cast<const GoodsItemDelegate *>(itemDelegate());
     if (!delegate || !model())
         return hint;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    int widest = 0;
-    for (int row = 0; row < model()->rowCount(); ++row)
-        widest = std::max(widest, delegate->minimumWidth(option, model()->index(row, 0)));
+    if (m_priceRoom < 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        m_priceRoom = delegate->minimumWidth(option, *model());
+    }
     // The vertical scroll bar may take its share of the width at any time.
     const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    return hint.expandedTo(QSize(widest + chrome, 0));
+    return hint.expandedTo(QSize(m_priceRoom + chrome, 0));
 }
 
 void TGoodsListBox::mousePressEvent(QMouseEvent *event)

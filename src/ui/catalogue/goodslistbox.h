@@ -23,6 +23,8 @@ public:
     void setModel(QAbstractItemModel *model) override;
     // Never narrower than the widest price of the list: a price is never cut.
     QSize minimumSizeHint() const override;
+    // The widest price's room is measured again only after the prices or the currency changed.
+    void pricesChanged();
 
 Q_SIGNALS:
     void pressed(int goodsIndex, Qt::MouseButton button);
@@ -38,5 +40,6 @@ protected:
 
 private:
     int m_dragIndex = -1;
+    mutable int m_priceRoom = -1;
     QPoint m_pressPos;
 };
