@@ -5,7 +5,6 @@
 #include "platform/core/cp1250.h"
 #include "testsupport.h"
 
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -218,8 +217,8 @@ private Q_SLOTS:
         QVERIFY(sample().SaveGoods(m_files.goods).ok);
         const QByteArray before = ReadBytes(m_files.goods);
         WriteBytes(csv(), "Pivo;30\r\n");
-        QLockFile running(m_files.instanceLock);
-        QVERIFY(running.tryLock(0));
+        InstanceLock running(m_files.instanceLock);
+        QCOMPARE(running.tryTake(), InstanceLockState::Taken);
 
         const TToolOutcome refused = ImportPrices(csv(), m_files);
         QCOMPARE(refused.status, 1);
@@ -227,11 +226,11 @@ private Q_SLOTS:
                  qPrintable(refused.text));
         QCOMPARE(ReadBytes(m_files.goods), before);
 
-        running.unlock();
+        running.release();
         QCOMPARE(ImportPrices(csv(), m_files).status, 0);
         QVERIFY(ReadBytes(m_files.goods) != before);
         // The import let go of the lock.
-        QVERIFY(running.tryLock(0));
+        QCOMPARE(running.tryTake(), InstanceLockState::Taken);
     }
 
     void openAccountsInRestoreFile_data()

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,8 +93,8 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
 
     // Held until the new list is in place, so that the cash desk cannot start in between.
-    QLockFile lock(files.instanceLock);
-    if (TryTakeInstanceLock(lock) == InstanceLockState::Running)
+    InstanceLock lock(files.instanceLock);
+    if (lock.tryTake() == InstanceLockState::Running)
         return failed(NotChanged +
                       QStringLiteral("the cash desk is running. Its accounts refer to goods by "
                                      "their place in the list; close it first."));

@@ -1,9 +1,13 @@
 #include "platform/core/instancelock.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString InstancePath(const QString &name)
@@ -20,11 +24,33 @@ QString InstanceLockPath(const QString &name)
     return InstancePath(name) + QStringLiteral(".lock");
 }
 
-InstanceLockState TryTakeInstanceLock(QLockFile &lock)
+InstanceLock::InstanceLock(const QString &path) : m_path(path) {}
+
+InstanceLock::~InstanceLock()
 {
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
+    release();
+}
+
+InstanceLockState InstanceLock::tryTake()
+{
+    if (m_fd >= 0)
         return InstanceLockState::Taken;
-    return lock.error() == QLockFile::LockFailedError ? InstanceLockState::Running
-                                                      : InstanceLockState::Unusable;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return InstanceLockState::Unusable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_fd = fd;
+        return InstanceLockState::Taken;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? InstanceLockState::Running : InstanceLockState::Unusable;
+}
+
+void InstanceLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QLockFile;
-
 // The single-instance guard's names: a lock file and a local socket in the user's runtime
 // folder, both named after the instance name.
 inline const QString InstanceName = QStringLiteral("Velmorin_OneInstanceOnly");
@@ -19,5 +17,22 @@ enum class InstanceLockState
     Unusable // no lock can be made there (no folder): the guard cannot work
 };
 
-// Takes the lock without waiting. Only a dead owner makes a lock stale, never its age.
-InstanceLockState TryTakeInstanceLock(QLockFile &lock);
+// The instance lock: an advisory lock (flock) on the lock file. The system lets go of it when its
+// holder ends, however it ends, so a crash never leaves a stale lock; nothing is written or
+// synced to take it.
+class InstanceLock
+{
+public:
+    explicit InstanceLock(const QString &path = InstanceLockPath());
+    ~InstanceLock();
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
+
+    // Takes the lock without waiting.
+    InstanceLockState tryTake();
+    void release();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};

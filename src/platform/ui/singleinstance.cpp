@@ -4,7 +4,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -67,8 +66,8 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::tryRun()
 {
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    switch (TryTakeInstanceLock(*m_lock)) {
+    m_lock = std::make_unique<InstanceLock>(lockPath());
+    switch (m_lock->tryTake()) {
     case InstanceLockState::Taken:
         listen();
         return true;

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QLockFile;
-
 // One instance per user: a lock file and a local socket in the user's runtime folder. A later
 // start connects to the socket, which asks the first instance to come to the front, and quits.
 class SingleInstance : public QObject
@@ -36,6 +34,6 @@ private:
     void activateRunning() const;
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_lock;
     int m_listener = -1; // the listening socket
 };
