@@ -26,6 +26,8 @@ const QColor ClosedNotSelected(255, 191, 191);
 
 QColor colourOf(const QWidget *widget)
 {
+    if (const auto *panel = qobject_cast<const TPC_Panel *>(widget))
+        return panel->Colour();
     return widget->palette().color(QPalette::Window);
 }
 

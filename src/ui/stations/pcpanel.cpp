@@ -3,13 +3,15 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
+#include "ui/stations/panelbutton.h"
 #include "ui/stations/pccontainer.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -25,6 +27,24 @@ QRect textRect(int x, int y, const QFont &font)
     return QRect(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
 }
 
+// A text laid out once and drawn as often as needed. The texts every panel starts with share one
+// layout: laying out text is most of a panel's paint.
+QStaticText layoutOf(const QString &text)
+{
+    const auto plain = [](const QString &text) {
+        QStaticText layout(text);
+        layout.setTextFormat(Qt::PlainText);
+        return layout;
+    };
+    static const QStaticText shared[] = {plain(QStringLiteral("?")),
+                                         plain(QStringLiteral("Internet: -")),
+                                         plain(QStringLiteral("Zboží: -"))};
+    for (const QStaticText &layout : shared)
+        if (layout.text() == text)
+            return layout;
+    return plain(text);
+}
+
 } // namespace
 
 TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *parent)
@@ -34,15 +54,19 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     setFixedSize(PanelWidth, PanelHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setCursor(Qt::PointingHandCursor);
-    setAutoFillBackground(true);
+    // The panel paints its colour itself instead of taking a palette of its own: the buttons then
+    // share one palette, and the style draws their bevel once for all of them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
     const QFont caption = arialBold(14);
     const QFont text = arialBold(8);
-    FNameLabel = {QStringLiteral("?"), textRect(8, 6, caption), caption};
-    FInetLabel = {QStringLiteral("Internet: -"), textRect(8, 40, text), text};
-    FGoodsLabel = {QStringLiteral("Zboží: -"), textRect(8, 55, text), text};
-    FButton = new QPushButton(this);
+    for (auto [label, content, y, font] :
+         {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
+          std::tuple(&FInetLabel, QStringLiteral("Internet: -"), 40, text),
+          std::tuple(&FGoodsLabel, QStringLiteral("Zboží: -"), 55, text)})
+        *label = {content, textRect(8, y, font), font, layoutOf(content)};
+    FButton = new TPanelButton(this);
     FButton->setObjectName(QStringLiteral("FButton"));
     FButton->setGeometry(75, 6, 75, 20);
     FButton->setFocusPolicy(Qt::NoFocus);
@@ -69,19 +93,20 @@ void TPC_Panel::setText(TPanelText &label, const QString &text)
     if (label.text == text)
         return;
     label.text = text;
+    label.layout = layoutOf(text);
     update(label.rect);
 }
 
 void TPC_Panel::paintEvent(QPaintEvent *event)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    painter.fillRect(rect(), m_colour);
+    drawFrame(&painter);
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
             continue;
         painter.setFont(label->font);
-        painter.drawText(label->rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         label->text);
+        painter.drawStaticText(label->rect.topLeft(), label->layout);
     }
 }
 
@@ -90,9 +115,7 @@ void TPC_Panel::setColour(const QColor &colour)
     if (colour == m_colour)
         return;
     m_colour = colour;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colour);
-    setPalette(palette);
+    update();
 }
 
 void TPC_Panel::StartSession()

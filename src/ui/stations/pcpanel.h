@@ -2,9 +2,10 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QStaticText>
 
 class QMenu;
-class QPushButton;
+class TPanelButton;
 class TPC_Container;
 class TStationAccount;
 
@@ -33,6 +34,7 @@ public:
 
     void setCaptionText(const QString &caption);
     void setColour(const QColor &colour);
+    QColor Colour() const { return m_colour; }
 
     // What the panel shows: its caption, the internet time and price, the goods total.
     const QString &NameText() const { return FNameLabel.text; }
@@ -56,6 +58,7 @@ private:
         QString text;
         QRect rect;
         QFont font;
+        QStaticText layout;
     };
 
     // Shows the account's state: button text, hint, popup and colours.
@@ -65,7 +68,7 @@ private:
     TStationAccount &m_account;
     TPC_Container &m_grid;
     TPanelText FNameLabel;
-    QPushButton *FButton;
+    TPanelButton *FButton;
     TPanelText FInetLabel;
     TPanelText FGoodsLabel;
     QMenu *m_popup = nullptr;
