@@ -1,28 +1,13 @@
 #include "ui/stations/panelbutton.h"
 
-#include <QHash>
-#include <QStaticText>
+#include "ui/stations/textlayouts.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace {
-
-// The buttons show two texts in one font, so the layouts are kept for the whole run.
-const QStaticText &sharedLayout(const QString &text, const QFont &font)
-{
-    static QHash<QString, QStaticText> layouts;
-    const QString key = font.key() + u'\n' + text;
-    auto found = layouts.find(key);
-    if (found == layouts.end()) {
-        QStaticText layout(text);
-        layout.setTextFormat(Qt::PlainText);
-        layout.prepare(QTransform(), font);
-        found = layouts.insert(key, layout);
-    }
-    return *found;
-}
-
-} // namespace
+TPanelButton::TPanelButton(TTextLayouts &layouts, QWidget *parent)
+    : QPushButton(parent), m_layouts(layouts)
+{}
 
 void TPanelButton::paintEvent(QPaintEvent *)
 {
@@ -36,7 +21,7 @@ void TPanelButton::paintEvent(QPaintEvent *)
     if (option.state & (QStyle::State_Sunken | QStyle::State_On))
         contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    const QStaticText &label = sharedLayout(text(), font());
+    const QStaticText &label = m_layouts.Layout(text(), font());
     const QSizeF size = label.size();
     painter.setPen(option.palette.color(QPalette::ButtonText));
     painter.drawStaticText(QPointF(contents.x() + (contents.width() - size.width()) / 2,

@@ -2,15 +2,20 @@
 
 #include <QPushButton>
 
-// A station panel's start/stop button. It draws its label from a layout shared by every button
-// with the same text: 64 buttons reading "Spustit" are laid out once, not at each paint.
+class TTextLayouts;
+
+// A station panel's start/stop button. It draws its label from the grid's shared layouts: 64
+// buttons reading "Spustit" are laid out once, not at each paint.
 class TPanelButton : public QPushButton
 {
     Q_OBJECT
 
 public:
-    using QPushButton::QPushButton;
+    TPanelButton(TTextLayouts &layouts, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    TTextLayouts &m_layouts;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/stations/textlayouts.h"
+
 #include <QScrollArea>
 
 #include <functional>
@@ -48,6 +50,7 @@ public:
     void PostStatus(const QString &text) const;
     QMenu *PanelPopup() const { return m_panelPopup; }
     const QString &Currency() const;
+    TTextLayouts &TextLayouts() { return m_textLayouts; }
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -59,5 +62,6 @@ private:
     PostStatusFn m_postStatus;
     OpenSettlementFn m_openSettlement;
     QWidget *m_content;
+    TTextLayouts m_textLayouts;
     std::vector<TPC_Panel *> m_panels;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/panelbutton.h"
 #include "ui/stations/pccontainer.h"
+#include "ui/stations/textlayouts.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -27,22 +28,10 @@ QRect textRect(int x, int y, const QFont &font)
     return QRect(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
 }
 
-// A text laid out once and drawn as often as needed. The texts every panel starts with share one
-// layout: laying out text is most of a panel's paint.
-QStaticText layoutOf(const QString &text)
+// The texts every panel starts with: laid out once for all of them.
+bool isStartText(const QString &text)
 {
-    const auto plain = [](const QString &text) {
-        QStaticText layout(text);
-        layout.setTextFormat(Qt::PlainText);
-        return layout;
-    };
-    static const QStaticText shared[] = {plain(QStringLiteral("?")),
-                                         plain(QStringLiteral("Internet: -")),
-                                         plain(QStringLiteral("Zboží: -"))};
-    for (const QStaticText &layout : shared)
-        if (layout.text() == text)
-            return layout;
-    return plain(text);
+    return text == u"?" || text == u"Internet: -" || text == u"Zboží: -";
 }
 
 } // namespace
@@ -65,8 +54,8 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
          {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
           std::tuple(&FInetLabel, QStringLiteral("Internet: -"), 40, text),
           std::tuple(&FGoodsLabel, QStringLiteral("Zboží: -"), 55, text)})
-        *label = {content, textRect(8, y, font), font, layoutOf(content)};
-    FButton = new TPanelButton(this);
+        *label = {content, textRect(8, y, font), font, layoutOf(content, font)};
+    FButton = new TPanelButton(grid.TextLayouts(), this);
     FButton->setObjectName(QStringLiteral("FButton"));
     FButton->setGeometry(75, 6, 75, 20);
     FButton->setFocusPolicy(Qt::NoFocus);
@@ -76,6 +65,15 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     m_account.setChanged([this] { showState(); });
     m_account.setClockRefresh([this] { UpdatePanel(); });
     showState();
+}
+
+QStaticText TPC_Panel::layoutOf(const QString &text, const QFont &font) const
+{
+    if (isStartText(text))
+        return m_grid.TextLayouts().Layout(text, font);
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    return layout;
 }
 
 int TPC_Panel::StationNo() const
@@ -93,7 +91,7 @@ void TPC_Panel::setText(TPanelText &label, const QString &text)
     if (label.text == text)
         return;
     label.text = text;
-    label.layout = layoutOf(text);
+    label.layout = layoutOf(text, label.font);
     update(label.rect);
 }
 

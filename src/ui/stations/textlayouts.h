@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QHash>
+#include <QStaticText>
+
+class QFont;
+
+// Texts laid out once and drawn by many widgets: laying out text is most of what a station panel
+// and its button cost to paint, and most panels show the same few texts. Owned by the grid, so
+// that the layouts (and the fonts in them) go with the window, not at the program's exit.
+class TTextLayouts
+{
+public:
+    const QStaticText &Layout(const QString &text, const QFont &font);
+
+private:
+    QHash<QString, QStaticText> m_layouts;
+};
