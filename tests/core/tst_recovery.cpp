@@ -9,6 +9,7 @@
 #include <csignal>
 #include <limits>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,6 +335,41 @@ private Q_SLOTS:
         QVERIFY(QDir(folder).removeRecursively());
         keeper.TimerTick();
         QCOMPARE(m_reports.size(), 2);
+    }
+
+    // An unchanged state is not written again while the file is the one written; a change, and a
+    // file removed or overwritten by someone else, are.
+    void unchangedStateIsNotWrittenAgain()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        auto keeper = makeRecovery(accounts);
+        const auto inode = [this] {
+            struct stat status;
+            return ::stat(QFile::encodeName(file()).constData(), &status) == 0 ? status.st_ino
+                                                                               : ino_t(0);
+        };
+        keeper->TimerTick();
+        const ino_t first = inode();
+        QVERIFY(first != 0);
+        keeper->TimerTick();
+        QCOMPARE(inode(), first);
+
+        accounts.Station(1).StartSession();
+        keeper->TimerTick();
+        const ino_t second = inode();
+        QVERIFY(second != first);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        keeper->TimerTick();
+        QCOMPARE(inode(), second);
+
+        QVERIFY(QFile::remove(file()));
+        keeper->TimerTick();
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(WriteBytes(file(), QByteArray("damaged")));
+        keeper->TimerTick();
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(m_reports.isEmpty());
     }
 
     void removeFileStopsTheWrites()

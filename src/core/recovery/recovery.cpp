@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -35,6 +36,9 @@ void TRecovery::TimerTick()
 {
     if (m_keepUnreadableFile || FileBusy())
         return;
+    if (!m_written.isNull() && RestoreFile::Build(m_accounts) == m_written &&
+        stamp() == m_writtenStamp)
+        return;
     const FileResult saved = SaveAccounts();
     if (!saved.ok && !m_failing && m_report)
         m_report(saved.error);
@@ -43,7 +47,20 @@ void TRecovery::TimerTick()
 
 FileResult TRecovery::SaveAccounts()
 {
-    return WriteFileAtomically(m_path, RestoreFile::Build(m_accounts));
+    const QByteArray state = RestoreFile::Build(m_accounts);
+    const FileResult saved = WriteFileAtomically(m_path, state);
+    m_written = saved.ok ? state : QByteArray();
+    m_writtenStamp = saved.ok ? stamp() : FileStamp();
+    return saved;
+}
+
+TRecovery::FileStamp TRecovery::stamp() const
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 void TRecovery::RemoveFile()

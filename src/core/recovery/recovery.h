@@ -38,6 +38,15 @@ public:
 
 private:
     void restore(const RestoreFile::Contents &contents);
+    // The file as it stands: which file (a replacement is a new one), its size and its time.
+    struct FileStamp
+    {
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp stamp() const;
 
     TAccounts &m_accounts;
     const Report m_report;
@@ -47,4 +56,9 @@ private:
     bool m_keepUnreadableFile = false;
     // Only the first of a run of failed writes is reported.
     bool m_failing = false;
+    // What the last write put in the file, and the file right after it. A tick writes an
+    // unchanged state again only if the file is no longer the one written: an idle cash desk
+    // neither wakes the disk nor waits for it every five seconds.
+    QByteArray m_written;
+    FileStamp m_writtenStamp;
 };
