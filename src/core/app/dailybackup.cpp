@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +60,21 @@ FileResult failure(const QString &error)
         QStringLiteral("Zálohu datových souborů nelze vytvořit: %1").arg(error));
 }
 
+// A day folder's name is yyyy-MM-dd to the letter, four digits, two and two. Checked by hand: a
+// pattern would bring the regular-expression engine into every start.
+bool isDayName(const QString &name)
+{
+    if (name.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar character = name[i];
+        const bool dash = i == 4 || i == 7;
+        if (dash ? character != u'-' : character < u'0' || character > u'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList DataFiles()
@@ -83,13 +97,11 @@ FileResult Make(const QString &backupFolder, const QStringList &files, const QDa
     for (const QString &file : files)
         names << QFileInfo(file).fileName();
 
-    static const QRegularExpression dayPattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QDate oldest = today.addDays(-keepDays);
     const QDir root(backupFolder);
     for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDate day = QDate::fromString(entry, QStringLiteral("yyyy-MM-dd"));
-        if (dayPattern.match(entry).hasMatch() && day.isValid() && day < oldest &&
-            isFolder(root.filePath(entry)))
+        if (isDayName(entry) && day.isValid() && day < oldest && isFolder(root.filePath(entry)))
             removeCopies(root.filePath(entry), names);
     }
 
