@@ -34,7 +34,15 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velmorin"));
     }
 
-    // Runs first: nothing before has drawn a standard icon.
+    // The style chosen for the application (here through QT_STYLE_OVERRIDE) stays under ours.
+    void chosenStyleKept()
+    {
+        const auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), QStringLiteral("windows"));
+    }
+
+    // Runs before anything draws a standard icon.
     void aMenuBarLoadsNoImagePlugin()
     {
         QVERIFY(qobject_cast<TApplicationStyle *>(QApplication::style()));
@@ -70,6 +78,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_STYLE_OVERRIDE", "Windows");
     VelmorinApplication app(argc, argv);
     TestVelmorinApplication test;
     return QTest::qExec(&test, argc, argv);
