@@ -1,8 +1,10 @@
 #include "platform/ui/applicationstyle.h"
+#include "platform/ui/passwordstars.h"
 #include "platform/ui/velmorinapplication.h"
 
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -40,6 +42,14 @@ private Q_SLOTS:
         const auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
         QVERIFY(style);
         QCOMPARE(style->baseStyle()->name(), QStringLiteral("windows"));
+        // Also under a widget's own proxy style.
+        QLineEdit password;
+        ShowPasswordAsStars(&password);
+        const auto *stars = qobject_cast<QProxyStyle *>(password.style());
+        QVERIFY(stars);
+        QCOMPARE(stars->baseStyle()->name(), QStringLiteral("windows"));
+        password.setText(QStringLiteral("abc"));
+        QCOMPARE(password.displayText(), QStringLiteral("***"));
     }
 
     // Runs before anything draws a standard icon.

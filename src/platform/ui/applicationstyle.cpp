@@ -2,7 +2,9 @@
 
 #include "platform/ui/lazyiconengine.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QStyleFactory>
 
 QIcon TApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                       const QWidget *widget) const
@@ -15,4 +17,12 @@ QIcon TApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     return QIcon(new LazyIconEngine([style, standardIcon] {
         return style ? style->baseStyle()->standardIcon(standardIcon) : QIcon();
     }));
+}
+
+QStyle *TApplicationStyle::NewChosenStyle()
+{
+    const QStyle *style = QApplication::style();
+    if (const auto *ours = qobject_cast<const TApplicationStyle *>(style))
+        style = ours->baseStyle();
+    return QStyleFactory::create(style->name());
 }

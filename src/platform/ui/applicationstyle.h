@@ -14,4 +14,7 @@ public:
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+    // A new instance of the style the application runs with, for a widget's own proxy style.
+    static QStyle *NewChosenStyle();
 };

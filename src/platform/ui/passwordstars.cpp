@@ -1,16 +1,17 @@
 #include "platform/ui/passwordstars.h"
 
+#include "platform/ui/applicationstyle.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QProxyStyle>
-#include <QStyleFactory>
 
 namespace {
 
 class PasswordStarStyle : public QProxyStyle
 {
 public:
-    PasswordStarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    PasswordStarStyle() : QProxyStyle(TApplicationStyle::NewChosenStyle()) {}
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override

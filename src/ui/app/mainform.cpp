@@ -4,6 +4,7 @@
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
+#include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -144,7 +145,7 @@ void TMainForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     // Created after the bar, so it is destroyed after it too.
-    auto *barStyle = new TMenuBarStyle;
+    auto *barStyle = new TMenuBarStyle(TApplicationStyle::NewChosenStyle());
     barStyle->setParent(this);
     bar->setStyle(barStyle);
 
