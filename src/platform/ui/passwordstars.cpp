@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace {
@@ -27,11 +28,11 @@ public:
 void ShowPasswordAsStars(QLineEdit *edit)
 {
     // Owned by the application, so it outlives every field that uses it.
-    static PasswordStarStyle *const style = [] {
-        auto *created = new PasswordStarStyle;
-        created->setParent(qApp);
-        return created;
-    }();
+    static QPointer<PasswordStarStyle> style;
+    if (!style) {
+        style = new PasswordStarStyle;
+        style->setParent(qApp);
+    }
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyle(style);
 }
