@@ -28,12 +28,6 @@ QRect textRect(int x, int y, const QFont &font)
     return QRect(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
 }
 
-// The texts every panel starts with: laid out once for all of them.
-bool isStartText(const QString &text)
-{
-    return text == u"?" || text == u"Internet: -" || text == u"Zboží: -";
-}
-
 } // namespace
 
 TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *parent)
@@ -54,7 +48,8 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
          {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
           std::tuple(&FInetLabel, QStringLiteral("Internet: -"), 40, text),
           std::tuple(&FGoodsLabel, QStringLiteral("Zboží: -"), 55, text)})
-        *label = {content, textRect(8, y, font), font, layoutOf(content, font)};
+        // Every panel starts with these texts: laid out once for all of them.
+        *label = {content, textRect(8, y, font), font, grid.TextLayouts().Layout(content, font)};
     FButton = new TPanelButton(grid.TextLayouts(), this);
     FButton->setObjectName(QStringLiteral("FButton"));
     FButton->setGeometry(75, 6, 75, 20);
@@ -65,15 +60,6 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     m_account.setChanged([this] { showState(); });
     m_account.setClockRefresh([this] { UpdatePanel(); });
     showState();
-}
-
-QStaticText TPC_Panel::layoutOf(const QString &text, const QFont &font) const
-{
-    if (isStartText(text))
-        return m_grid.TextLayouts().Layout(text, font);
-    QStaticText layout(text);
-    layout.setTextFormat(Qt::PlainText);
-    return layout;
 }
 
 int TPC_Panel::StationNo() const
@@ -91,7 +77,8 @@ void TPC_Panel::setText(TPanelText &label, const QString &text)
     if (label.text == text)
         return;
     label.text = text;
-    label.layout = layoutOf(text, label.font);
+    label.layout = QStaticText(text);
+    label.layout.setTextFormat(Qt::PlainText);
     update(label.rect);
 }
 

@@ -64,7 +64,6 @@ private:
     // Shows the account's state: button text, hint, popup and colours.
     void showState();
     void setText(TPanelText &label, const QString &text);
-    QStaticText layoutOf(const QString &text, const QFont &font) const;
 
     TStationAccount &m_account;
     TPC_Container &m_grid;
