@@ -2,10 +2,9 @@
 
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/picture.h"
 
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QStyleFactory>
 
 VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -18,14 +17,10 @@ VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(
 
     // Every window carries the menu entry's icon, and the desktop can match the windows to the
     // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window
-    // sends all of them to the display. Read as PNG outright: a reader left to guess the format
-    // would first load every image plugin to ask it.
+    // sends all of them to the display.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        QImageReader reader(QStringLiteral(":/icons/velmorin-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(ReadPicture(QStringLiteral("velmorin-%1").arg(size)));
     setWindowIcon(icon);
     setDesktopFileName(QStringLiteral("velmorin"));
 }

@@ -3,6 +3,7 @@
 #include "core/about/abouttexts.h"
 #include "platform/core/memorystatus.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/picture.h"
 #include "ui/about/urllabel.h"
 
 #include <QApplication>
@@ -18,10 +19,10 @@ namespace {
 
 const QString ProductName = QStringLiteral("Velmorin");
 
-QLabel *picture(const QString &resource, QWidget *parent)
+QLabel *picture(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    const QPixmap pixmap(resource);
+    const QPixmap pixmap = ReadPicture(name);
     label->setPixmap(pixmap);
     label->setFixedSize(pixmap.size());
     return label;
@@ -47,12 +48,12 @@ TAboutForm::TAboutForm(QWidget *owner)
     leftPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *leftLayout = new QVBoxLayout(leftPanel);
     leftLayout->setContentsMargins(1, 1, 1, 1);
-    IMG_Left = picture(QStringLiteral(":/about_left.png"), leftPanel);
+    IMG_Left = picture(QStringLiteral("about_left"), leftPanel);
     IMG_Left->setObjectName(QStringLiteral("IMG_Left"));
     IMG_Left->installEventFilter(this);
     leftLayout->addWidget(IMG_Left);
 
-    QLabel *logo = picture(QStringLiteral(":/about_logo.png"), this);
+    QLabel *logo = picture(QStringLiteral("about_logo"), this);
     logo->setObjectName(QStringLiteral("IMG_Logo"));
     QLabel *version = text(QStringLiteral("Verze %1").arg(VersionText()), this, true);
     version->setObjectName(QStringLiteral("L_Version"));

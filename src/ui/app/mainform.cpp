@@ -7,6 +7,7 @@
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
@@ -45,11 +46,17 @@ namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
 
-// The narrow strip at the window's left edge.
+// The narrow strip at the window's left edge: a gradient with the program's name, a picture,
+// at its foot.
 class LeftDecor : public QWidget
 {
 public:
-    explicit LeftDecor(QWidget *parent) : QWidget(parent) { setFixedWidth(22); }
+    explicit LeftDecor(QWidget *parent)
+        : QWidget(parent), Img_LeftDecor(ReadPicture(QStringLiteral("leftdecor")))
+    {
+        setFixedWidth(22);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -59,15 +66,11 @@ protected:
         gradient.setColorAt(0, QColor(0x30, 0x50, 0x80));
         gradient.setColorAt(1, QColor(0x10, 0x20, 0x40));
         painter.fillRect(rect(), gradient);
-        painter.setPen(QColor(0xE0, 0xE8, 0xF0));
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPointSize(11);
-        painter.setFont(font);
-        painter.translate(width() / 2 + 6, height() - 12);
-        painter.rotate(-90);
-        painter.drawText(0, 0, Caption);
+        painter.drawPixmap(0, height() - Img_LeftDecor.height(), Img_LeftDecor);
     }
+
+private:
+    QPixmap Img_LeftDecor;
 };
 
 QWidget *panel(QWidget *parent, int bevel)

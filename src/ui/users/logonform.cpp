@@ -7,7 +7,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
-#include "ui/app/banner.h"
+#include "platform/ui/picture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,19 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 bool isEnter(const QKeyEvent *event)
 {
@@ -40,13 +30,20 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     : QDialog(parent, FixedDialogFlags | Qt::WindowStaysOnTopHint), m_users(users)
 {
     setWindowTitle(QStringLiteral("Přihlášení uživatele"));
+    // Every text of the dialog is bold: set once here, the controls take it as they are made and
+    // none lays itself out in a font it will not show.
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
 
     auto *image = new QFrame(this);
     image->setObjectName(QStringLiteral("P_Image"));
     image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *imageLayout = new QVBoxLayout(image);
     imageLayout->setContentsMargins(1, 1, 1, 1);
-    auto *banner = new TBanner(QStringLiteral("Velmorin"), 20, image);
+    auto *banner = new QLabel(image);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setPixmap(ReadPicture(QStringLiteral("banner")));
     banner->setFixedSize(290, 60);
     imageLayout->addWidget(banner, 0, Qt::AlignCenter);
 
@@ -54,7 +51,8 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     L_Version = new QLabel(QString::asprintf("%d.%d%db%d", version.Major, version.Minor,
                                              version.Release, version.Build),
                            banner);
-    QFont versionFont(QStringLiteral("Arial"));
+    // Arial's default size, as the station panels' texts.
+    QFont versionFont(QStringLiteral("Arial"), 8);
     versionFont.setBold(true);
     L_Version->setFont(versionFont);
     L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -67,19 +65,14 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
 
     CB_Users = new QComboBox(this);
     CB_Users->setEditable(false);
-    QFont bold = CB_Users->font();
-    bold.setBold(true);
-    CB_Users->setFont(bold);
-
     E_Password = new QLineEdit(this);
-    E_Password->setFont(bold);
     ShowPasswordAsStars(E_Password);
 
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(image, 0, 0, 1, 2);
-    grid->addWidget(boldLabel(QStringLiteral("Uživatel:"), this), 1, 0);
-    grid->addWidget(boldLabel(QStringLiteral("Heslo:"), this), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Uživatel:"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Heslo:"), this), 1, 1);
     grid->addWidget(CB_Users, 2, 0);
     grid->addWidget(E_Password, 2, 1);
 

@@ -1,6 +1,7 @@
 #include "ui/users/userslistdelegate.h"
 
 #include "core/users/userobject.h"
+#include "platform/ui/picture.h"
 
 #include <QPainter>
 
@@ -13,9 +14,9 @@ const QColor Green(0, 128, 0);
 
 TUsersListDelegate::TUsersListDelegate(const TUserObject &users, QObject *parent)
     : QStyledItemDelegate(parent),
-      m_users(users), IL_ListBox{QPixmap(QStringLiteral(":/user_active.png")),
-                                 QPixmap(QStringLiteral(":/user_inactive.png")),
-                                 QPixmap(QStringLiteral(":/user_nopassword.png"))}
+      m_users(users), IL_ListBox{ReadPicture(QStringLiteral("user_active")),
+                                 ReadPicture(QStringLiteral("user_inactive")),
+                                 ReadPicture(QStringLiteral("user_nopassword"))}
 {}
 
 QList<int> TUsersListDelegate::Icons(const QModelIndex &index) const
