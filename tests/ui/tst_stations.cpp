@@ -74,7 +74,7 @@ class TestStations : public QObject
 
     static TPC_Panel *panel(TMainForm &form, int station)
     {
-        return form.findChild<TPC_Panel *>(QStringLiteral("P_PC%1").arg(station));
+        return control<TPC_Container>(&form, "PC_Container")->Panel(station);
     }
 
     static void doubleClickGoods(TMainForm &form, int row)
@@ -137,6 +137,29 @@ private Q_SLOTS:
         // Six rows of four at 700: the last row's top is 430.
         if (width == 700)
             QCOMPARE(grid.FPanels().back()->pos(), QPoint(500, 430));
+    }
+
+    // The window shows before the stations below it are made; they follow the first paint, and
+    // one scrolled into view before that is made at once.
+    void panelsOutOfViewFollowThePaint()
+    {
+        GoodsCatalogue goods;
+        TAccounts accounts(64, goods);
+        TPC_Container grid(accounts, Settings, nullptr, {}, {}, nullptr);
+        grid.resize(700, 300);
+        grid.show();
+        const auto made = [&grid] { return grid.findChildren<TPC_Panel *>().size(); };
+        QCOMPARE(made(), 16); // four rows of four reach into the 300 pixels
+        grid.CaptionPanels();
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        auto *last = grid.findChild<TPC_Panel *>(QStringLiteral("P_PC64"));
+        QVERIFY(last);
+        QCOMPARE(last->NameText(), QStringLiteral("PC 64"));
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTRY_COMPARE(made(), 64);
+        QCOMPARE(grid.Panel(40)->NameText(), QStringLiteral("PC 40"));
+        QCOMPARE(grid.Panel(40)->pos(), QPoint(500, 770));
+        QVERIFY(grid.Panel(40)->isVisibleTo(&grid));
     }
 
     void panelsNamedAndCaptioned()

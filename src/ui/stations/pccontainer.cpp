@@ -6,6 +6,9 @@
 #include "ui/stations/pcpanel.h"
 
 #include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,11 @@ const QColor OpenSelected(129, 207, 112);
 const QColor OpenNotSelected(186, 228, 177);
 const QColor ClosedSelected(255, 125, 125);
 const QColor ClosedNotSelected(255, 191, 191);
+
+QString stationCaption(int stationNo)
+{
+    return QStringLiteral("PC %1").arg(stationNo, 2, 10, QChar(u'0'));
+}
 
 } // namespace
 
@@ -33,18 +41,24 @@ TPC_Container::TPC_Container(TAccounts &accounts, const TSettings &settings, QMe
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
 
-    m_panels.reserve(size_t(accounts.StationCount()));
-    for (int n = 1; n <= accounts.StationCount(); ++n)
-        m_panels.push_back(new TPC_Panel(accounts.Station(n), *this, m_content));
+    m_panels.assign(size_t(accounts.StationCount()), nullptr);
     setWidget(m_content);
-    PaintSelection();
+    m_content->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TPC_Container::makeVisiblePanels);
 }
 
-TPC_Panel *TPC_Container::Panel(int stationNo) const
+const std::vector<TPC_Panel *> &TPC_Container::FPanels()
+{
+    makeAllPanels();
+    return m_panels;
+}
+
+TPC_Panel *TPC_Container::Panel(int stationNo)
 {
     if (stationNo < 1 || stationNo > int(m_panels.size()))
         return nullptr;
-    return m_panels[size_t(stationNo - 1)];
+    return makePanel(stationNo - 1);
 }
 
 int TPC_Container::FSelected() const
@@ -54,42 +68,78 @@ int TPC_Container::FSelected() const
 
 void TPC_Container::CaptionPanels()
 {
+    m_captioned = true;
     for (TPC_Panel *panel : m_panels)
-        panel->setCaptionText(QStringLiteral("PC %1").arg(panel->StationNo(), 2, 10, QChar(u'0')));
+        if (panel)
+            panel->setCaptionText(stationCaption(panel->StationNo()));
 }
 
-// A row holds as many panels as fit the width, at least one. Runs at every repaint of the
-// window, so it moves nothing that is already in place.
+// A row holds as many panels as fit the width, at least one.
+QPoint TPC_Container::panelPosition(int index) const
+{
+    const int columns = std::max(1, viewport()->width() / Step);
+    return {Margin + index % columns * Step, Margin + index / columns * RowStep};
+}
+
+TPC_Panel *TPC_Container::makePanel(int index)
+{
+    TPC_Panel *&panel = m_panels[size_t(index)];
+    if (panel)
+        return panel;
+    panel = new TPC_Panel(m_accounts.Station(index + 1), *this, m_content);
+    panel->move(panelPosition(index));
+    panel->setColour(colourOf(*panel));
+    if (m_captioned)
+        panel->setCaptionText(stationCaption(index + 1));
+    panel->show();
+    return panel;
+}
+
+void TPC_Container::makeVisiblePanels()
+{
+    const QRect visible(-m_content->pos(), viewport()->size());
+    for (int index = 0; index < int(m_panels.size()); ++index)
+        if (!m_panels[size_t(index)] &&
+            visible.intersects(
+                QRect(panelPosition(index), QSize(TPC_Panel::PanelWidth, TPC_Panel::PanelHeight))))
+            makePanel(index);
+}
+
+void TPC_Container::makeAllPanels()
+{
+    for (int index = 0; index < int(m_panels.size()); ++index)
+        makePanel(index);
+}
+
+// Runs at every repaint of the window, so it moves nothing that is already in place.
 void TPC_Container::LayoutPanels()
 {
-    const int width = viewport()->width();
-    int x = Margin;
-    int y = Margin;
-    int bottom = 0;
-    for (TPC_Panel *panel : m_panels) {
-        if (panel->pos() != QPoint(x, y))
-            panel->move(x, y);
-        bottom = y + TPC_Panel::PanelHeight;
-        x += Step;
-        if (width < x + TPC_Panel::PanelWidth) {
-            x = Margin;
-            y += RowStep;
-        }
+    const int count = int(m_panels.size());
+    for (int index = 0; index < count; ++index) {
+        TPC_Panel *panel = m_panels[size_t(index)];
+        if (panel && panel->pos() != panelPosition(index))
+            panel->move(panelPosition(index));
     }
-    const QSize size(width, bottom + Margin);
+    const int bottom = count == 0 ? 0 : panelPosition(count - 1).y() + TPC_Panel::PanelHeight;
+    const QSize size(viewport()->width(), bottom + Margin);
     if (m_content->size() != size)
         m_content->resize(size);
+    makeVisiblePanels();
+}
+
+QColor TPC_Container::colourOf(TPC_Panel &panel) const
+{
+    const bool open = panel.Account().Active();
+    const bool chosen = panel.StationNo() == m_accounts.Selected();
+    return open ? (chosen ? OpenSelected : OpenNotSelected)
+                : (chosen ? ClosedSelected : ClosedNotSelected);
 }
 
 void TPC_Container::PaintSelection()
 {
-    const int selected = m_accounts.Selected();
-    for (TPC_Panel *panel : m_panels) {
-        const bool open = panel->Account().Active();
-        const bool chosen = panel->StationNo() == selected;
-        panel->setColour(open ? (chosen ? OpenSelected : OpenNotSelected)
-                              : (chosen ? ClosedSelected : ClosedNotSelected));
-    }
+    for (TPC_Panel *panel : m_panels)
+        if (panel)
+            panel->setColour(colourOf(*panel));
 }
 
 void TPC_Container::PanelMouseDown(TPC_Panel *panel)
@@ -139,4 +189,14 @@ bool TPC_Container::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         LayoutPanels();
     return QScrollArea::viewportEvent(event);
+}
+
+// The panels out of view are made once those in view have been painted.
+bool TPC_Container::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Paint && !m_restScheduled) {
+        m_restScheduled = true;
+        QMetaObject::invokeMethod(this, &TPC_Container::makeAllPanels, Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }

@@ -14,7 +14,8 @@ class TPC_Panel;
 struct TSettings;
 
 // The station grid: one panel per station in rows that follow the width, coloured by state and
-// selection, and the drop target of goods for the stations.
+// selection, and the drop target of goods for the stations. Panels are made as they come into
+// view, and the rest right after the grid's first paint: the window shows sooner.
 class TPC_Container : public QScrollArea
 {
     Q_OBJECT
@@ -32,9 +33,10 @@ public:
     TPC_Container(TAccounts &accounts, const TSettings &settings, QMenu *panelPopup,
                   PostStatusFn postStatus, OpenSettlementFn openSettlement, QWidget *parent);
 
-    const std::vector<TPC_Panel *> &FPanels() const { return m_panels; }
-    // Station k's panel (1-based).
-    TPC_Panel *Panel(int stationNo) const;
+    // Every station's panel, made now where not yet made.
+    const std::vector<TPC_Panel *> &FPanels();
+    // Station k's panel (1-based), made now where not yet made.
+    TPC_Panel *Panel(int stationNo);
     int FSelected() const;
 
     void CaptionPanels();
@@ -54,8 +56,17 @@ public:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the panel at `index` stands at the viewport's present width.
+    QPoint panelPosition(int index) const;
+    TPC_Panel *makePanel(int index);
+    QColor colourOf(TPC_Panel &panel) const;
+    // Makes the panels that lie in the viewport.
+    void makeVisiblePanels();
+    void makeAllPanels();
+
     TAccounts &m_accounts;
     const TSettings &m_settings;
     QMenu *m_panelPopup;
@@ -63,5 +74,7 @@ private:
     OpenSettlementFn m_openSettlement;
     QWidget *m_content;
     TTextLayouts m_textLayouts;
-    std::vector<TPC_Panel *> m_panels;
+    std::vector<TPC_Panel *> m_panels; // null where not made yet
+    bool m_captioned = false;
+    bool m_restScheduled = false;
 };

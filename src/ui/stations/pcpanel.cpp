@@ -59,7 +59,9 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
 
     m_account.setChanged([this] { showState(); });
     m_account.setClockRefresh([this] { UpdatePanel(); });
+    // A panel made after its account was opened (restored at start) shows it at once.
     showState();
+    UpdatePanel();
 }
 
 int TPC_Panel::StationNo() const
