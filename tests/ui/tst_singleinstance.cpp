@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +77,7 @@ private slots:
     void laterStartAsksFirstToComeForward();
     void firstInAnotherProcess();
     void crashedFirstInstanceLeavesNoGuard();
+    void sharedFolderKeepsOthersOut();
 };
 
 void TestSingleInstance::laterStartAsksFirstToComeForward()
@@ -153,3 +156,37 @@ int main(int argc, char **argv)
 }
 
 #include "tst_singleinstance.moc"
+
+// Without a runtime folder the socket lies in the shared temporary folder: it is made in a private
+// folder of its own and moved into place, so that nobody else can ever connect to it.
+void TestSingleInstance::sharedFolderKeepsOthersOut()
+{
+    QTemporaryDir shared;
+    QVERIFY(QFile::setPermissions(
+        shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray temp = qgetenv("TMPDIR");
+    // No runtime folder: none named, and the stand-in's name taken by a file.
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    QFile blocker(shared.filePath(QStringLiteral("runtime-") +
+                                  QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        SingleInstance first(uniqueName());
+        QVERIFY(first.tryRun());
+        QCOMPARE(QFileInfo(first.socketPath()).absolutePath(), shared.path());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(first.socketPath()).permissions() & others, QFile::Permissions());
+        // The blocker, lock and socket: no private folder left behind.
+        QCOMPARE(QDir(shared.path())
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
+    }
+    runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+    temp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temp);
+}

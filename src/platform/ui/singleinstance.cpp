@@ -31,15 +31,28 @@ bool socketAddress(const QString &path, sockaddr_un &address)
     return true;
 }
 
-// Binds in a private folder, restricts the socket to the user, then moves it into place, so that
-// it is never reachable by others.
+// Nobody else can reach a socket in a folder that only its owner may enter (the runtime folder).
+bool privateFolder(const QString &path)
+{
+    struct stat folder;
+    const QByteArray name = QFile::encodeName(path.left(path.lastIndexOf(u'/') + 1));
+    return ::lstat(name.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+           folder.st_uid == ::geteuid() && (folder.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Binds so that the socket is never reachable by others: in place where the folder is private,
+// else in a private folder of its own, restricted to the user, then moved into place.
 bool bindForUser(int fd, const QString &path)
 {
+    sockaddr_un address;
+    if (privateFolder(path))
+        return socketAddress(path, address) &&
+               ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+               ::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0;
     QByteArray folderName = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(folderName.data()))
         return false;
     const QString inside = QFile::decodeName(folderName) + QStringLiteral("/s");
-    sockaddr_un address;
     const bool bound = socketAddress(inside, address) &&
                        ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
                        ::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 &&
