@@ -3,6 +3,7 @@
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
 #include "platform/core/commandline.h"
+#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -96,8 +97,12 @@ int main(int argc, char *argv[])
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
+    // The font configuration is read while the application connects to the display; the thread
+    // ends before anything measures text.
+    FontSetupInBackground fonts;
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
+    fonts.wait();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;
