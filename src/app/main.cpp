@@ -2,6 +2,7 @@
 #include "core/catalogue/pricelisttool.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
+#include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
@@ -97,12 +98,13 @@ int main(int argc, char *argv[])
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
-    // The font configuration is read while the application connects to the display; the thread
-    // ends before anything measures text.
-    FontSetupInBackground fonts;
+    // The fonts are set up on another core: their configuration while the application connects
+    // to the display, then Qt's list of them while the start goes on to the logon window.
+    BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
-    fonts.wait();
+    fontConfiguration.wait();
+    BackgroundTask fontList(ListFonts);
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;
@@ -141,6 +143,7 @@ int main(int argc, char *argv[])
 
     {
         TLogonForm logon(UserObject);
+        fontList.wait();
         if (sessionEnd.sessionEnded() || logon.exec() != QDialog::Accepted)
             return 0;
     }

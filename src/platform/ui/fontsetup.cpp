@@ -1,27 +1,16 @@
 #include "platform/ui/fontsetup.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
-#include <csignal>
-#include <pthread.h>
-
-FontSetupInBackground::FontSetupInBackground()
-    : m_thread([] {
-          // Signals stay with the threads that handle them.
-          sigset_t all;
-          sigfillset(&all);
-          pthread_sigmask(SIG_BLOCK, &all, nullptr);
-          FcInit();
-      })
-{}
-
-FontSetupInBackground::~FontSetupInBackground()
+void ReadFontConfiguration()
 {
-    wait();
+    FcInit();
 }
 
-void FontSetupInBackground::wait()
+void ListFonts()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    QFontDatabase::families();
 }

@@ -1,21 +1,8 @@
 #pragma once
 
-#include <thread>
-
-// Reads the font configuration (fontconfig's files and caches) on another core while the
-// application starts: the first text the program measures then finds it ready instead of
-// reading it first. wait(), and the destructor, join the thread; nothing else may use fontconfig
-// before.
-class FontSetupInBackground
-{
-public:
-    FontSetupInBackground();
-    ~FontSetupInBackground();
-    FontSetupInBackground(const FontSetupInBackground &) = delete;
-    FontSetupInBackground &operator=(const FontSetupInBackground &) = delete;
-
-    void wait();
-
-private:
-    std::thread m_thread;
-};
+// The two halves of the fonts' setup that start-up runs on another core (BackgroundTask).
+// Reads fontconfig's configuration files and caches; nothing else may use fontconfig meanwhile.
+void ReadFontConfiguration();
+// Fills Qt's font database from it (the application must exist); Qt's own lock makes the first
+// text measured meanwhile wait for it.
+void ListFonts();
