@@ -98,13 +98,12 @@ int main(int argc, char *argv[])
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
-    // The fonts are set up on another core: their configuration while the application connects
-    // to the display, then Qt's list of them while the start goes on to the logon window.
+    // The font configuration is read on another core while the application connects to the
+    // display; nothing measures text before it is there.
     BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     fontConfiguration.wait();
-    BackgroundTask fontList(ListFonts);
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;
@@ -143,7 +142,6 @@ int main(int argc, char *argv[])
 
     {
         TLogonForm logon(UserObject);
-        fontList.wait();
         if (sessionEnd.sessionEnded() || logon.exec() != QDialog::Accepted)
             return 0;
     }

@@ -1,8 +1,6 @@
 #pragma once
 
-// The two halves of the fonts' setup that start-up runs on another core (BackgroundTask).
-// Reads fontconfig's configuration files and caches; nothing else may use fontconfig meanwhile.
+// Reads fontconfig's configuration files and caches, which Qt would otherwise read when the first
+// text is measured. Start-up runs it on another core (BackgroundTask); nothing else may use
+// fontconfig meanwhile.
 void ReadFontConfiguration();
-// Fills Qt's font database from it (the application must exist); Qt's own lock makes the first
-// text measured meanwhile wait for it.
-void ListFonts();
