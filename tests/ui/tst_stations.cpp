@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -172,7 +171,12 @@ private Q_SLOTS:
         QCOMPARE(seventh->InetText(), QStringLiteral("Internet: -"));
         QCOMPARE(seventh->GoodsText(), QStringLiteral("Zboží: -"));
         QCOMPARE(seventh->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(seventh->findChild<QPushButton *>()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(seventh->ButtonText(), QStringLiteral("Spustit"));
+        QCOMPARE(seventh->ButtonRect(), QRect(75, 6, 75, 20));
+        // The button never takes the keyboard focus.
+        QWidget *focused = QApplication::focusWidget();
+        QTest::mouseClick(seventh, Qt::LeftButton, {}, seventh->ButtonRect().center());
+        QCOMPARE(QApplication::focusWidget(), focused);
     }
 
     // A press on the button of a station that is not selected selects it, then opens it.
@@ -184,10 +188,10 @@ private Q_SLOTS:
         QCOMPARE(colourOf(third), ClosedNotSelected);
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
 
-        QTest::mouseClick(third->findChild<QPushButton *>(), Qt::LeftButton);
+        QTest::mouseClick(third, Qt::LeftButton, {}, third->ButtonRect().center());
         QCOMPARE(form->Accounts().Selected(), 3);
         QVERIFY(third->Account().Active());
-        QCOMPARE(third->findChild<QPushButton *>()->text(), QStringLiteral("Ukončit"));
+        QCOMPARE(third->ButtonText(), QStringLiteral("Ukončit"));
         QCOMPARE(colourOf(third), OpenSelected);
         QCOMPARE(colourOf(control<QWidget>(form.get(), "P_PrimyProdej")), OpenNotSelected);
         QTRY_COMPARE(third->InetText(), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
@@ -249,11 +253,41 @@ private Q_SLOTS:
         QCOMPARE(form->Accounts().Selected(), int(TAccounts::DirectSale));
     }
 
+    // The button clicks as a push button does: the left button pressed and released on it.
+    void buttonClicksOnlyPressedAndReleasedOnIt_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<Qt::MouseButton>("mouseButton");
+        QTest::addColumn<bool>("clicked");
+        const QPoint on(110, 16);
+        const QPoint beside(20, 70);
+        QTest::newRow("on it") << on << on << Qt::LeftButton << true;
+        QTest::newRow("released beside it") << on << beside << Qt::LeftButton << false;
+        QTest::newRow("pressed beside it") << beside << on << Qt::LeftButton << false;
+        QTest::newRow("right button") << on << on << Qt::RightButton << false;
+    }
+    void buttonClicksOnlyPressedAndReleasedOnIt()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(Qt::MouseButton, mouseButton);
+        QFETCH(bool, clicked);
+        auto form = mainForm();
+        TPC_Panel *second = panel(*form, 2);
+        QTest::mousePress(second, mouseButton, {}, press);
+        QTest::mouseMove(second, release);
+        QTest::mouseRelease(second, mouseButton, {}, release);
+        QCOMPARE(second->Account().Active(), clicked);
+        // Any press selects the station.
+        QCOMPARE(form->Accounts().Selected(), 2);
+    }
+
     void cancelFromThePopup()
     {
         auto form = mainForm();
         TPC_Panel *first = panel(*form, 1);
-        QTest::mouseClick(first->findChild<QPushButton *>(), Qt::LeftButton);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->ButtonRect().center());
         first->AddGoods(0);
         QTRY_VERIFY(first->InetText() != QStringLiteral("Internet: -"));
 
@@ -267,7 +301,7 @@ private Q_SLOTS:
         m_answer = true;
         form->MI_SessCancelClick();
         QVERIFY(!first->Account().Active());
-        QCOMPARE(first->findChild<QPushButton *>()->text(), QStringLiteral("Spustit"));
+        QCOMPARE(first->ButtonText(), QStringLiteral("Spustit"));
         QCOMPARE(first->toolTip(), QString());
         QCOMPARE(colourOf(first), ClosedSelected);
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),

@@ -3,14 +3,15 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
-#include "ui/stations/panelbutton.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/textlayouts.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 #include <tuple>
 
@@ -50,12 +51,9 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
           std::tuple(&FGoodsLabel, QStringLiteral("Zboží: -"), 55, text)})
         // Every panel starts with these texts: laid out once for all of them.
         *label = {content, textRect(8, y, font), font, grid.TextLayouts().Layout(content, font)};
-    FButton = new TPanelButton(grid.TextLayouts(), this);
-    FButton->setObjectName(QStringLiteral("FButton"));
-    FButton->setGeometry(75, 6, 75, 20);
-    FButton->setFocusPolicy(Qt::NoFocus);
-    FButton->installEventFilter(this);
-    connect(FButton, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonClick(); }); });
+    FButton.rect = QRect(75, 6, 75, 20);
+    // The button lights up under the mouse, as the style's push buttons do.
+    setMouseTracking(true);
 
     m_account.setChanged([this] { showState(); });
     m_account.setClockRefresh([this] { UpdatePanel(); });
@@ -95,6 +93,44 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
         painter.setFont(label->font);
         painter.drawStaticText(label->rect.topLeft(), label->layout);
     }
+    if (event->rect().intersects(FButton.rect))
+        paintButton(painter);
+}
+
+// As the style draws a push button: its bevel, then its label centred in the contents, pushed in
+// while down. The labels are laid out once for all panels.
+void TPC_Panel::paintButton(QPainter &painter)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = FButton.rect;
+    option.text = FButton.text;
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (FButton.hovered)
+        option.state |= QStyle::State_MouseOver;
+    option.state |= FButton.down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (FButton.down)
+        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const QStaticText &label = m_grid.TextLayouts().Layout(FButton.text, font());
+    const QSizeF size = label.size();
+    painter.setFont(font());
+    painter.setPen(option.palette.color(QPalette::ButtonText));
+    painter.drawStaticText(QPointF(contents.x() + (contents.width() - size.width()) / 2,
+                                   contents.y() + (contents.height() - size.height()) / 2),
+                           label);
+}
+
+void TPC_Panel::setButtonLook(bool hovered, bool down)
+{
+    if (hovered == FButton.hovered && down == FButton.down)
+        return;
+    FButton.hovered = hovered;
+    FButton.down = down;
+    update(FButton.rect);
 }
 
 void TPC_Panel::setColour(const QColor &colour)
@@ -149,15 +185,47 @@ void TPC_Panel::UpdatePanel()
 void TPC_Panel::showState()
 {
     const bool open = m_account.Active();
-    FButton->setText(open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit"));
+    const QString button = open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit");
+    if (FButton.text != button) {
+        FButton.text = button;
+        update(FButton.rect);
+    }
     setToolTip(open ? m_account.Hint() : QString());
     m_popup = open ? m_grid.PanelPopup() : nullptr;
     m_grid.PaintSelection();
 }
 
-void TPC_Panel::mousePressEvent(QMouseEvent *)
+// Any press selects the station; a left press on the button also holds the button down.
+void TPC_Panel::mousePressEvent(QMouseEvent *event)
 {
     m_grid.PanelMouseDown(this);
+    if (event->button() == Qt::LeftButton && FButton.rect.contains(event->position().toPoint())) {
+        FButton.pressed = true;
+        setButtonLook(true, true);
+    }
+}
+
+void TPC_Panel::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool over = FButton.rect.contains(event->position().toPoint());
+    setButtonLook(over, FButton.pressed && over);
+}
+
+// Released over the button it went down on: a click.
+void TPC_Panel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !FButton.pressed)
+        return;
+    FButton.pressed = false;
+    const bool over = FButton.rect.contains(event->position().toPoint());
+    setButtonLook(over, false);
+    if (over)
+        Guarded([this] { ButtonClick(); });
+}
+
+void TPC_Panel::leaveEvent(QEvent *)
+{
+    setButtonLook(false, false);
 }
 
 void TPC_Panel::contextMenuEvent(QContextMenuEvent *event)
@@ -180,12 +248,4 @@ void TPC_Panel::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
     Guarded([&] { m_grid.PanelDragDrop(this, event->mimeData()); });
-}
-
-// A press on the button selects the station before the click is handled.
-bool TPC_Panel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == FButton && event->type() == QEvent::MouseButtonPress)
-        m_grid.PanelMouseDown(this);
-    return QFrame::eventFilter(watched, event);
 }

@@ -5,7 +5,6 @@
 #include <QStaticText>
 
 class QMenu;
-class TPanelButton;
 class TPC_Container;
 class TStationAccount;
 
@@ -36,19 +35,24 @@ public:
     void setColour(const QColor &colour);
     QColor Colour() const { return m_colour; }
 
-    // What the panel shows: its caption, the internet time and price, the goods total.
+    // What the panel shows: its caption, the internet time and price, the goods total, and the
+    // button with its label.
     const QString &NameText() const { return FNameLabel.text; }
     const QString &InetText() const { return FInetLabel.text; }
     const QString &GoodsText() const { return FGoodsLabel.text; }
+    const QString &ButtonText() const { return FButton.text; }
+    QRect ButtonRect() const { return FButton.rect; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A text the panel draws itself: 64 panels of five child widgets each cost the main window
@@ -60,15 +64,27 @@ private:
         QFont font;
         QStaticText layout;
     };
+    // The start/stop button, drawn and worked by the panel as the style draws a push button: as
+    // widgets, the buttons were the largest part of what the main window's first paint waited for.
+    struct TPanelButton
+    {
+        QString text;
+        QRect rect;
+        bool hovered = false;
+        bool pressed = false; // the left button went down on it and is still down
+        bool down = false;    // pressed and the mouse over it: drawn sunken, a release clicks
+    };
 
     // Shows the account's state: button text, hint, popup and colours.
     void showState();
     void setText(TPanelText &label, const QString &text);
+    void paintButton(QPainter &painter);
+    void setButtonLook(bool hovered, bool down);
 
     TStationAccount &m_account;
     TPC_Container &m_grid;
     TPanelText FNameLabel;
-    TPanelButton *FButton;
+    TPanelButton FButton;
     TPanelText FInetLabel;
     TPanelText FGoodsLabel;
     QMenu *m_popup = nullptr;
