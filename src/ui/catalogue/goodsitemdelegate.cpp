@@ -5,7 +5,6 @@
 #include "ui/catalogue/goodslistmodel.h"
 
 #include <QPainter>
-#include <QSet>
 
 #include <algorithm>
 
@@ -71,23 +70,31 @@ QSize GoodsItemDelegate::sizeHint(const QStyleOptionViewItem &option,
 int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
                                     const QAbstractItemModel &model) const
 {
-    // Prices are measured by their shape, every digit made the font's widest: a thousand prices
-    // come down to a handful of texts to lay out, and no price needs more room than its shape.
+    // Prices are measured by their shape, every digit made the font's widest: no price needs more
+    // room than its shape. A shape only grows with the price's size, so the dearest price and the
+    // lowest one below zero give the widest two; a thousand prices are not formatted for it.
+    const int rows = model.rowCount();
+    double highest = 0;
+    double lowest = 0;
+    for (int row = 0; row < rows; ++row) {
+        const double price = model.index(row, 0).data(GoodsListModel::PriceRole).toDouble();
+        highest = std::max(highest, price);
+        lowest = std::min(lowest, price);
+    }
     const QFontMetrics metrics(rowFont(option.font));
     QChar widestDigit = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit)
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QChar(digit);
-    QSet<QString> shapes;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QString shape = priceText(model.index(row, 0));
+    int widest = 0;
+    for (const double price : {highest, lowest}) {
+        if (rows == 0)
+            break;
+        QString shape = FormatMoney(price, m_settings.Mena);
         for (QChar &character : shape)
             if (character >= u'0' && character <= u'9')
                 character = widestDigit;
-        shapes.insert(shape);
-    }
-    int widest = 0;
-    for (const QString &shape : std::as_const(shapes))
         widest = std::max(widest, metrics.horizontalAdvance(shape));
+    }
     return widest + metrics.averageCharWidth() + 2 * Margin;
 }
