@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 
 #include <tuple>
@@ -85,16 +86,39 @@ void TPC_Panel::setText(TPanelText &label, const QString &text)
 void TPC_Panel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_colour);
-    drawFrame(&painter);
+    painter.drawPixmap(0, 0, background());
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
             continue;
         painter.setFont(label->font);
         painter.drawStaticText(label->rect.topLeft(), label->layout);
     }
-    if (event->rect().intersects(FButton.rect))
-        paintButton(painter);
+}
+
+// The colour, the bevel and the button: the same for most panels at a time, so drawn once into a
+// picture that they all show.
+QPixmap TPC_Panel::background()
+{
+    const qreal scale = devicePixelRatioF();
+    const QString key = QStringLiteral("velmorin-panel:%1:%2:%3:%4:%5:%6")
+                            .arg(m_colour.rgba())
+                            .arg(FButton.text)
+                            .arg(int(FButton.hovered) + 2 * int(FButton.down))
+                            .arg(scale)
+                            .arg(palette().cacheKey())
+                            .arg(style()->name());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size() * scale);
+    picture.setDevicePixelRatio(scale);
+    QPainter painter(&picture);
+    painter.fillRect(rect(), m_colour);
+    drawFrame(&painter);
+    paintButton(painter);
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 // As the style draws a push button: its bevel, then its label centred in the contents, pushed in

@@ -78,6 +78,7 @@ private:
     // Shows the account's state: button text, hint, popup and colours.
     void showState();
     void setText(TPanelText &label, const QString &text);
+    QPixmap background();
     void paintButton(QPainter &painter);
     void setButtonLook(bool hovered, bool down);
 
