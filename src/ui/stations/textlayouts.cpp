@@ -5,7 +5,7 @@
 
 const QStaticText &TTextLayouts::Layout(const QString &text, const QFont &font)
 {
-    const QString key = font.key() + u'\n' + text;
+    const std::pair<QString, QFont> key(text, font);
     auto found = m_layouts.find(key);
     if (found == m_layouts.end()) {
         QStaticText layout(text);

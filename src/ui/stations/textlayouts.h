@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QStaticText>
 
-class QFont;
+#include <utility>
 
 // Texts laid out once and drawn by many widgets: laying out text is most of what a station panel
 // and its button cost to paint, and most panels show the same few texts. Owned by the grid, so
@@ -14,5 +15,5 @@ public:
     const QStaticText &Layout(const QString &text, const QFont &font);
 
 private:
-    QHash<QString, QStaticText> m_layouts;
+    QHash<std::pair<QString, QFont>, QStaticText> m_layouts;
 };
