@@ -2,6 +2,8 @@
 
 #include "ui/stations/textlayouts.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QScrollArea>
 
 #include <functional>
@@ -53,6 +55,9 @@ public:
     QMenu *PanelPopup() const { return m_panelPopup; }
     const QString &Currency() const;
     TTextLayouts &TextLayouts() { return m_textLayouts; }
+    // A panel's background as panels alike share it (colour, bevels), by the panel's key; null
+    // until drawn.
+    QPixmap &PanelPicture(const QString &key) { return m_panelPictures[key]; }
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -74,6 +79,7 @@ private:
     OpenSettlementFn m_openSettlement;
     QWidget *m_content;
     TTextLayouts m_textLayouts;
+    QHash<QString, QPixmap> m_panelPictures;
     std::vector<TPC_Panel *> m_panels; // null where not made yet
     bool m_captioned = false;
     bool m_restScheduled = false;

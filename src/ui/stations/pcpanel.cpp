@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStyleOptionButton>
 
 #include <tuple>
@@ -87,6 +86,8 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, background());
+    if (event->rect().intersects(FButton.rect))
+        paintButtonLabel(painter);
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
             continue;
@@ -95,35 +96,33 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
     }
 }
 
-// The colour, the bevel and the button: the same for most panels at a time, so drawn once into a
-// picture that they all show.
+// The colour, the bevel and the button's bevel: the same for most panels at a time, so drawn once
+// into a picture that they all show. The texts stay on the panel: drawn into the picture as well,
+// they cost the idle program nine more wake-ups a minute.
 QPixmap TPC_Panel::background()
 {
     const qreal scale = devicePixelRatioF();
-    const QString key = QStringLiteral("velmorin-panel:%1:%2:%3:%4:%5:%6")
+    const QString key = QStringLiteral("%1:%2:%3:%4:%5")
                             .arg(m_colour.rgba())
-                            .arg(FButton.text)
                             .arg(int(FButton.hovered) + 2 * int(FButton.down))
                             .arg(scale)
                             .arg(palette().cacheKey())
                             .arg(style()->name());
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap(size() * scale);
-    picture.setDevicePixelRatio(scale);
-    QPainter painter(&picture);
-    painter.fillRect(rect(), m_colour);
-    drawFrame(&painter);
-    paintButton(painter);
-    painter.end();
-    QPixmapCache::insert(key, picture);
+    QPixmap &picture = m_grid.PanelPicture(key);
+    if (picture.isNull()) {
+        picture = QPixmap(size() * scale);
+        picture.setDevicePixelRatio(scale);
+        QPainter painter(&picture);
+        painter.fillRect(rect(), m_colour);
+        drawFrame(&painter);
+        const QStyleOptionButton option = buttonOption();
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    }
     return picture;
 }
 
-// As the style draws a push button: its bevel, then its label centred in the contents, pushed in
-// while down. The labels are laid out once for all panels.
-void TPC_Panel::paintButton(QPainter &painter)
+// The button as the style sees a push button in its state.
+QStyleOptionButton TPC_Panel::buttonOption() const
 {
     QStyleOptionButton option;
     option.initFrom(this);
@@ -133,8 +132,14 @@ void TPC_Panel::paintButton(QPainter &painter)
     if (FButton.hovered)
         option.state |= QStyle::State_MouseOver;
     option.state |= FButton.down ? QStyle::State_Sunken : QStyle::State_Raised;
-    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    return option;
+}
 
+// As the style places a push button's label: centred in the contents, pushed in while down. The
+// labels are laid out once for all panels.
+void TPC_Panel::paintButtonLabel(QPainter &painter)
+{
+    const QStyleOptionButton option = buttonOption();
     QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     if (FButton.down)
         contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),

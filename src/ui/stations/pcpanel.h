@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QStaticText>
+#include <QStyleOptionButton>
 
 class QMenu;
 class TPC_Container;
@@ -79,7 +80,8 @@ private:
     void showState();
     void setText(TPanelText &label, const QString &text);
     QPixmap background();
-    void paintButton(QPainter &painter);
+    QStyleOptionButton buttonOption() const;
+    void paintButtonLabel(QPainter &painter);
     void setButtonLook(bool hovered, bool down);
 
     TStationAccount &m_account;
