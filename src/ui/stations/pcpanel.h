@@ -65,8 +65,8 @@ private:
         QFont font;
         QStaticText layout;
     };
-    // The start/stop button, drawn and worked by the panel as the style draws a push button: as
-    // widgets, the buttons were the largest part of what the main window's first paint waited for.
+    // The start/stop button, drawn and worked by the panel as the style draws and works a push
+    // button: 64 button widgets were made, shown and painted one by one at every start.
     struct TPanelButton
     {
         QString text;
