@@ -82,19 +82,20 @@ int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
         lowest = std::min(lowest, price);
     }
     const QFontMetrics metrics(rowFont(option.font));
+    const int room = metrics.averageCharWidth() + 2 * Margin;
+    if (rows == 0)
+        return room;
     QChar widestDigit = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit)
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QChar(digit);
     int widest = 0;
     for (const double price : {highest, lowest}) {
-        if (rows == 0)
-            break;
         QString shape = FormatMoney(price, m_settings.Mena);
         for (QChar &character : shape)
             if (character >= u'0' && character <= u'9')
                 character = widestDigit;
         widest = std::max(widest, metrics.horizontalAdvance(shape));
     }
-    return widest + metrics.averageCharWidth() + 2 * Margin;
+    return widest + room;
 }

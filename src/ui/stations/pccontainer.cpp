@@ -159,8 +159,8 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
     if (goodsIndex < 0)
         return;
     if (panel->Account().Active()) {
-        PostStatus(QStringLiteral("Položka přidána na účet PC %1.")
-                       .arg(panel->StationNo(), 2, 10, QChar(u'0')));
+        PostStatus(
+            QStringLiteral("Položka přidána na účet %1.").arg(stationCaption(panel->StationNo())));
         panel->AddGoods(goodsIndex);
     } else {
         PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));

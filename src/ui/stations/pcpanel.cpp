@@ -38,8 +38,7 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     setFixedSize(PanelWidth, PanelHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setCursor(Qt::PointingHandCursor);
-    // The panel paints its colour itself instead of taking a palette of its own: the buttons then
-    // share one palette, and the style draws their bevel once for all of them.
+    // The panel paints all of itself: its colour, frame and button come from a shared picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
