@@ -4,6 +4,7 @@
 #include "core/users/userobject.h"
 #include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
+#include "platform/ui/composeinputplugin.h"
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -17,6 +18,9 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
+#include <QtPlugin>
+
+Q_IMPORT_PLUGIN(ComposeInputPlugin)
 
 namespace {
 
@@ -101,8 +105,10 @@ int main(int argc, char *argv[])
     // The font configuration is read on another core while the application connects to the
     // display; nothing measures text before it is there.
     BackgroundTask fontConfiguration(ReadFontConfiguration);
+    ComposeInputChoice composeInput;
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
+    composeInput.undo();
     fontConfiguration.wait();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))

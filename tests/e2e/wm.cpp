@@ -7,6 +7,8 @@
 //   e2e_wm find WINDOW RRGGBB           prints "X Y" of the first pixel of that colour, row by row
 //   e2e_wm pixel WINDOW X Y             prints the pixel's colour as RRGGBB
 //   e2e_wm checksum WINDOW X Y W H      prints a checksum of what the area shows
+//   e2e_wm bind KEYSYM...               puts each keysym on a free key of the keyboard map, as a
+//                                       layout with dead keys has them (xdotool can then type it)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -98,10 +100,58 @@ int look(Display *display, Window window, const char *what, char **args, int cou
     return status;
 }
 
+// Binds each keysym that no key carries yet to a key that carries nothing; returns the status.
+int bindKeysyms(Display *display, char **names, int count)
+{
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym *map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perKey);
+    if (!map)
+        return 1;
+    const auto isFree = [&](int code) {
+        for (int i = 0; i < perKey; ++i)
+            if (map[(code - first) * perKey + i] != NoSymbol)
+                return false;
+        return true;
+    };
+    int status = 0;
+    int code = last;
+    for (int i = 0; i < count && status == 0; ++i) {
+        KeySym keysym = XStringToKeysym(names[i]);
+        if (keysym == NoSymbol) {
+            std::fprintf(stderr, "unknown keysym %s\n", names[i]);
+            status = 2;
+        } else if (XKeysymToKeycode(display, keysym) == 0) {
+            while (code >= first && !isFree(code))
+                --code;
+            if (code < first) {
+                std::fprintf(stderr, "no free key for %s\n", names[i]);
+                status = 1;
+            } else {
+                KeySym both[2] = {keysym, keysym};
+                XChangeKeyboardMapping(display, code--, 2, both, 1);
+            }
+        }
+    }
+    XFree(map);
+    XSync(display, False);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "bind") == 0) {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display) {
+            std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
+            return 1;
+        }
+        const int status = bindKeysyms(display, argv + 2, argc - 2);
+        XCloseDisplay(display);
+        return status;
+    }
     const char *what = argc >= 3 ? argv[1] : "";
     const bool close = argc == 3 && std::strcmp(what, "close") == 0;
     const bool iconify = argc == 3 && std::strcmp(what, "iconify") == 0;
@@ -115,7 +165,7 @@ int main(int argc, char *argv[])
         std::fprintf(
             stderr,
             "usage: %s close|iconify|maximise WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
-            "checksum WINDOW X Y W H\n",
+            "checksum WINDOW X Y W H | bind KEYSYM...\n",
             argv[0]);
         return 2;
     }

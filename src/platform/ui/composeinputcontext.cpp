@@ -1,0 +1,108 @@
+#include "platform/ui/composeinputcontext.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QVarLengthArray>
+#include <clocale>
+#include <xkbcommon/xkbcommon-compose.h>
+
+ComposeInputContext::ComposeInputContext()
+{
+    // Queued: the context is made while the application is being constructed, before the
+    // application has set the locale the table is chosen by.
+    QMetaObject::invokeMethod(this, &ComposeInputContext::startReading, Qt::QueuedConnection);
+}
+
+ComposeInputContext::~ComposeInputContext()
+{
+    m_reading.reset();
+    xkb_compose_state_unref(m_state);
+    xkb_compose_table_unref(m_table);
+}
+
+bool ComposeInputContext::isValid() const
+{
+    return true;
+}
+
+void ComposeInputContext::setFocusObject(QObject *object)
+{
+    m_focusObject = object;
+}
+
+void ComposeInputContext::reset()
+{
+    // No state yet means no sequence begun: nothing to wait for.
+    if (m_state)
+        xkb_compose_state_reset(m_state);
+}
+
+void ComposeInputContext::startReading()
+{
+    if (m_read || m_reading)
+        return;
+    const QByteArray locale = std::setlocale(LC_CTYPE, nullptr);
+    m_reading = std::make_unique<BackgroundTask>([this, locale] {
+        // A context of its own: the application's is in use on the main thread meanwhile.
+        xkb_context *context = xkb_context_new(
+            xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+        if (!context)
+            return;
+        m_table = xkb_compose_table_new_from_locale(context, locale.constData(),
+                                                    XKB_COMPOSE_COMPILE_NO_FLAGS);
+        xkb_context_unref(context);
+    });
+}
+
+xkb_compose_state *ComposeInputContext::state()
+{
+    if (!m_read) {
+        startReading();
+        m_reading.reset();
+        m_read = true;
+        if (m_table)
+            m_state = xkb_compose_state_new(m_table, XKB_COMPOSE_STATE_NO_FLAGS);
+    }
+    return m_state;
+}
+
+bool ComposeInputContext::filterEvent(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !inputMethodAccepted())
+        return false;
+    xkb_compose_state *compose = state();
+    if (!compose)
+        return false;
+    // The platform gives the key's keysym as its native virtual key.
+    xkb_compose_state_feed(compose, static_cast<const QKeyEvent *>(event)->nativeVirtualKey());
+    switch (xkb_compose_state_get_status(compose)) {
+    case XKB_COMPOSE_COMPOSING:
+        return true;
+    case XKB_COMPOSE_COMPOSED: {
+        QVarLengthArray<char, 32> text(xkb_compose_state_get_utf8(compose, nullptr, 0) + 1);
+        xkb_compose_state_get_utf8(compose, text.data(), text.size());
+        xkb_compose_state_reset(compose);
+        commitText(QString::fromUtf8(text.data(), text.size() - 1));
+        return true;
+    }
+    case XKB_COMPOSE_CANCELLED:
+        // The key that broke the sequence is typed as it is.
+        xkb_compose_state_reset(compose);
+        return false;
+    case XKB_COMPOSE_NOTHING:
+        break;
+    }
+    return false;
+}
+
+void ComposeInputContext::commitText(const QString &text)
+{
+    QObject *target = m_focusObject ? m_focusObject.data() : QGuiApplication::focusObject();
+    if (!target || text.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(target, &commit);
+}
