@@ -4,7 +4,7 @@
 #include "core/users/userobject.h"
 #include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
-#include "platform/ui/composeinputplugin.h"
+#include "platform/ui/composeinputchoice.h"
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -102,14 +102,15 @@ int main(int argc, char *argv[])
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
-    // The font configuration is read on another core while the application connects to the
-    // display; nothing measures text before it is there.
-    BackgroundTask fontConfiguration(ReadFontConfiguration);
+    // The environment changes only while no other thread runs.
     ComposeInputChoice composeInput;
+    // The font configuration is read on another core while the application connects to the
+    // display; nothing measures text before it is there. The compose table follows it there.
+    BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
-    composeInput.undo();
     fontConfiguration.wait();
+    composeInput.applicationMade();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;

@@ -1,5 +1,5 @@
+#include "platform/ui/composeinputchoice.h"
 #include "platform/ui/composeinputcontext.h"
-#include "platform/ui/composeinputplugin.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,7 +140,7 @@ private Q_SLOTS:
         {
             ComposeInputChoice choice;
             QCOMPARE(qgetenv("QT_IM_MODULE"), QByteArray("velmorin-compose"));
-            choice.undo();
+            choice.applicationMade();
             QVERIFY(!qEnvironmentVariableIsSet("QT_IM_MODULE"));
         }
         qputenv("QT_QPA_PLATFORM", "wayland");

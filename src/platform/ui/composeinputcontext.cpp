@@ -10,8 +10,8 @@
 
 ComposeInputContext::ComposeInputContext()
 {
-    // Queued: the context is made while the application is being constructed, before the
-    // application has set the locale the table is chosen by.
+    // Queued: the context is made while the application is being constructed, and the
+    // application's environment may still change (ComposeInputChoice).
     QMetaObject::invokeMethod(this, &ComposeInputContext::startReading, Qt::QueuedConnection);
 }
 

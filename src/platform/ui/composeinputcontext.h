@@ -12,8 +12,8 @@ struct xkb_compose_table;
 
 // Dead keys and the compose key: the keys of a sequence are held back and its character is
 // committed to the focused field, as the desktop's compose table for the locale says. The table
-// is read on another core as soon as the event loop runs; read at the first key, it held up
-// that key (at the logon, the Return that opens the main window) by a few milliseconds.
+// is read on another core while the program starts; read at the first key, it held up that key
+// (at the logon, the Return that opens the main window) by a few milliseconds.
 class ComposeInputContext : public QPlatformInputContext
 {
     Q_OBJECT
@@ -26,8 +26,11 @@ public:
     void reset() override;
     bool filterEvent(const QEvent *event) override;
 
-private:
+    // Starts reading the table if it is not being read yet; the context starts it by itself at
+    // the first pass of the event loop.
     void startReading();
+
+private:
     xkb_compose_state *state();
     void commitText(const QString &text);
 
