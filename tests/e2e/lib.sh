@@ -192,6 +192,20 @@ e2e_wait_shown()
     done
 }
 
+# Opens "Nová položka" from the goods popup of the named run's main window (E2E_MAIN), under
+# the direct-sale panel, and prints the ids of the popup and of the goods item dialog.
+e2e_open_new_item()
+{
+    local name=$1 sx sy menu item
+    read -r sx sy <<<"$(e2e_find_colour "$E2E_MAIN" 81CF70)" # the direct-sale panel
+    timeout 10 xdotool mousemove --window "$E2E_MAIN" --sync $((sx + 20)) $((sy - 20)) click 3
+    menu=$(e2e_wait_new_window "$name" "$E2E_MAIN" "goods popup")
+    e2e_keys "$menu" Down Return
+    item=$(e2e_wait_new_window "$name" "$E2E_MAIN $menu" "goods item dialog")
+    e2e_wait_shown "$item" "the goods item dialog"
+    echo "$menu $item"
+}
+
 e2e_wait_gone()
 {
     local id=$1 what=$2

@@ -6,16 +6,12 @@ e2e_init "$@"
 
 e2e_fresh
 e2e_write_goods "$E2E_WORK/zbozi.dat" 'Chips' 25
-"$E2E_WM" bind dead_caron dead_abovering dead_acute || e2e_fail "no free keys for the dead keys"
+"$E2E_WM" bind dead_caron dead_abovering || e2e_fail "no free keys for the dead keys"
 e2e_start_and_logon cashdesk
 
 e2e_step "Nová položka: 'Čaj s kůrou' typed with dead keys, price 30"
-read -r sx sy <<<"$(e2e_find_colour "$E2E_MAIN" 81CF70)" # the direct-sale panel
-timeout 10 xdotool mousemove --window "$E2E_MAIN" --sync $((sx + 20)) $((sy - 20)) click 3
-menu=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "goods popup")
-e2e_keys "$menu" Down Return
-item=$(e2e_wait_new_window cashdesk "$E2E_MAIN $menu" "goods item dialog")
-e2e_wait_shown "$item" "the goods item dialog"
+opened=$(e2e_open_new_item cashdesk)
+read -r _ item <<<"$opened"
 e2e_keys "$item" dead_caron C a j space s space k dead_abovering u r o u \
     Return 3 0 Return space # name, price, "Uložit"
 e2e_write_goods "$E2E_RUN/zbozi.expected" 'Chips' 25 '\xC8aj s k\xF9rou' 30

@@ -85,12 +85,8 @@ expect_saved_on_sigterm cashdesk
 
 e2e_step "SIGTERM over a refusal in the goods item dialog (a box in a dialog)"
 start_with_goods
-read -r sx sy <<<"$(e2e_find_colour "$E2E_MAIN" 81CF70)" # the direct-sale panel
-timeout 10 xdotool mousemove --window "$E2E_MAIN" --sync $((sx + 20)) $((sy - 20)) click 3
-menu=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "goods popup")
-e2e_keys "$menu" Down Return
-item=$(e2e_wait_new_window cashdesk "$E2E_MAIN $menu" "goods item dialog")
-e2e_wait_shown "$item" "the goods item dialog"
+opened=$(e2e_open_new_item cashdesk)
+read -r menu item <<<"$opened"
 e2e_keys "$item" Return Return space # name, price, "Uložit"
 refusal=$(e2e_wait_new_window cashdesk "$E2E_MAIN $menu $item" "refusal")
 e2e_wait_shown "$refusal" "the refusal"

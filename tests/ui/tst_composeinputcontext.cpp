@@ -22,6 +22,13 @@ class TestComposeInputContext : public QObject
         return QGuiApplicationPrivate::platformIntegration()->inputContext();
     }
 
+    static bool shownActive(QWidget &widget)
+    {
+        widget.show();
+        widget.activateWindow();
+        return QTest::qWaitForWindowActive(&widget);
+    }
+
     // Types the keysyms into the focused widget; a letter's text is the keysym's character.
     QString type(QWidget *target, const QList<int> &keysyms)
     {
@@ -70,9 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, held);
         QLineEdit field;
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(shownActive(field));
         QCOMPARE(type(&field, keysyms), held);
         QCOMPARE(field.text(), text);
     }
@@ -82,9 +87,7 @@ private Q_SLOTS:
     {
         QLineEdit field;
         field.setEchoMode(QLineEdit::Password);
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(shownActive(field));
         type(&field, {XKB_KEY_dead_acute, XKB_KEY_e, XKB_KEY_7});
         QCOMPARE(field.text(), QStringLiteral("é7"));
     }
@@ -93,9 +96,7 @@ private Q_SLOTS:
     void resetDropsTheSequence()
     {
         QLineEdit field;
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(shownActive(field));
         type(&field, {XKB_KEY_dead_acute});
         context()->reset();
         type(&field, {XKB_KEY_e});
@@ -106,9 +107,7 @@ private Q_SLOTS:
     void noTextNoComposing()
     {
         QPushButton button;
-        button.show();
-        button.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&button));
+        QVERIFY(shownActive(button));
         QCOMPARE(type(&button, {XKB_KEY_dead_acute, XKB_KEY_e}), QStringLiteral("--"));
     }
 
@@ -117,9 +116,7 @@ private Q_SLOTS:
     {
         ComposeInputContext fresh;
         QLineEdit field;
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(shownActive(field));
         fresh.setFocusObject(&field);
         QKeyEvent deadAcute(QEvent::KeyPress, Qt::Key_Dead_Acute, Qt::NoModifier, 0,
                             XKB_KEY_dead_acute, 0);
