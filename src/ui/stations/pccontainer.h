@@ -2,6 +2,7 @@
 
 #include "ui/stations/textlayouts.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QScrollArea>
@@ -18,6 +19,23 @@ struct TSettings;
 // The station grid: one panel per station in rows that follow the width, coloured by state and
 // selection, and the drop target of goods for the stations. Panels are made as they come into
 // view, and the rest right after the grid's first paint: the window shows sooner.
+// What a station panel's background (colour, bevels) depends on: panels alike share one picture.
+struct TPanelLook
+{
+    QRgb colour;
+    int button; // hovered + 2 * down
+    qreal scale;
+    qint64 palette;
+    QString style;
+
+    friend bool operator==(const TPanelLook &, const TPanelLook &) = default;
+};
+
+inline size_t qHash(const TPanelLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.colour, look.button, look.scale, look.palette, look.style);
+}
+
 class TPC_Container : public QScrollArea
 {
     Q_OBJECT
@@ -55,9 +73,8 @@ public:
     QMenu *PanelPopup() const { return m_panelPopup; }
     const QString &Currency() const;
     TTextLayouts &TextLayouts() { return m_textLayouts; }
-    // A panel's background as panels alike share it (colour, bevels), by the panel's key; null
-    // until drawn.
-    QPixmap &PanelPicture(const QString &key) { return m_panelPictures[key]; }
+    // The background of the panels that look so; null until drawn.
+    QPixmap &PanelPicture(const TPanelLook &look) { return m_panelPictures[look]; }
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -79,7 +96,7 @@ private:
     OpenSettlementFn m_openSettlement;
     QWidget *m_content;
     TTextLayouts m_textLayouts;
-    QHash<QString, QPixmap> m_panelPictures;
+    QHash<TPanelLook, QPixmap> m_panelPictures;
     std::vector<TPC_Panel *> m_panels; // null where not made yet
     bool m_captioned = false;
     bool m_restScheduled = false;

@@ -101,13 +101,9 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
 QPixmap TPC_Panel::background()
 {
     const qreal scale = devicePixelRatioF();
-    const QString key = QStringLiteral("%1:%2:%3:%4:%5")
-                            .arg(m_colour.rgba())
-                            .arg(int(FButton.hovered) + 2 * int(FButton.down))
-                            .arg(scale)
-                            .arg(palette().cacheKey())
-                            .arg(style()->name());
-    QPixmap &picture = m_grid.PanelPicture(key);
+    QPixmap &picture =
+        m_grid.PanelPicture({m_colour.rgba(), int(FButton.hovered) + 2 * int(FButton.down), scale,
+                             palette().cacheKey(), style()->name()});
     if (picture.isNull()) {
         picture = QPixmap(size() * scale);
         picture.setDevicePixelRatio(scale);
