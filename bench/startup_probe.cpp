@@ -420,6 +420,10 @@ int main(int argc, char *argv[])
     if (!XTestQueryExtension(dpy, &xtestEvent, &xtestError, &major, &minor))
         fail("the X server has no XTEST");
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    // The keys come from the server's XTEST keyboard. Its first key announces a new keyboard to
+    // every client, and each reloads its keymap (measured: 1.4 ms more to the main window); a
+    // person's Return comes from the keyboard in use. So a Shift goes first, before the program.
+    pressKey(XK_Shift_L);
     XSync(dpy, False);
 
     posix_spawn_file_actions_t actions;
