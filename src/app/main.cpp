@@ -4,6 +4,7 @@
 #include "core/users/userobject.h"
 #include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
+#include "platform/ui/afterfirstpaint.h"
 #include "platform/ui/composeinputchoice.h"
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
@@ -147,11 +148,11 @@ int main(int argc, char *argv[])
     if (!LoadUsers())
         return 0;
 
-    {
-        TLogonForm logon(UserObject);
-        if (sessionEnd.sessionEnded() || logon.exec() != QDialog::Accepted)
-            return 0;
-    }
+    std::optional<TLogonForm> logon(std::in_place, UserObject);
+    // Logging on takes staff a while: the main window's typefaces are loaded meanwhile.
+    AfterFirstPaint(*logon, &TMainForm::PrepareTypefaces);
+    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted)
+        return 0;
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
@@ -170,6 +171,8 @@ int main(int argc, char *argv[])
     if (!backup)
         mainForm.PostStatusAfterStart(backup.error);
     mainForm.show();
+    // The logon goes while the X server maps the main window.
+    logon.reset();
     app.exec();
     return 0;
 }

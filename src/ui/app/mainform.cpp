@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,13 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
+}
+
+void TMainForm::PrepareTypefaces()
+{
+    for (const QFont &font : {TPC_Panel::CaptionFont(),
+                              GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView"))})
+        QFontMetrics(font).height();
 }
 
 TMainForm::~TMainForm()

@@ -12,17 +12,13 @@ GoodsItemDelegate::GoodsItemDelegate(const TSettings &settings, QObject *parent)
     : QStyledItemDelegate(parent), m_settings(settings)
 {}
 
-namespace {
-
-QFont rowFont(const QFont &base)
+QFont GoodsItemDelegate::RowFont(const QFont &viewFont)
 {
-    QFont font = base;
+    QFont font = viewFont;
     font.setPointSize(10);
     font.setBold(true);
     return font;
 }
-
-} // namespace
 
 QString GoodsItemDelegate::priceText(const QModelIndex &index) const
 {
@@ -42,7 +38,7 @@ void GoodsItemDelegate::LB_ZboziDrawItem(QPainter *painter, const QStyleOptionVi
     painter->save();
     painter->fillRect(option.rect, selected ? QColor(255, 255, 128)
                                             : option.palette.color(QPalette::ToolTipBase));
-    const QFont font = rowFont(option.font);
+    const QFont font = RowFont(option.font);
     painter->setFont(font);
 
     const QRect text = option.rect.adjusted(Margin, Margin, -Margin, -Margin);
@@ -81,7 +77,7 @@ int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
         highest = std::max(highest, price);
         lowest = std::min(lowest, price);
     }
-    const QFontMetrics metrics(rowFont(option.font));
+    const QFontMetrics metrics(RowFont(option.font));
     const int room = metrics.averageCharWidth() + 2 * Margin;
     if (rows == 0)
         return room;

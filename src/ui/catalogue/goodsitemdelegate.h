@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 struct TSettings;
@@ -20,6 +21,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The narrowest row that shows every price of the model whole; the names give way to them.
     int minimumWidth(const QStyleOptionViewItem &option, const QAbstractItemModel &model) const;
+    // The rows' font: the view's own at 10 pt bold.
+    static QFont RowFont(const QFont &viewFont);
 
 private:
     static constexpr int Margin = 4;
