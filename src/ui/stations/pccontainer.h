@@ -19,7 +19,8 @@ struct TSettings;
 // The station grid: one panel per station in rows that follow the width, coloured by state and
 // selection, and the drop target of goods for the stations. Panels are made as they come into
 // view, and the rest right after the grid's first paint: the window shows sooner.
-// What a station panel's background (colour, bevels) depends on: panels alike share one picture.
+// What a station panel's background (colour, bevels, and for most the texts of a closed station)
+// depends on: panels alike share one picture.
 struct TPanelLook
 {
     QRgb colour;
@@ -27,13 +28,15 @@ struct TPanelLook
     qreal scale;
     qint64 palette;
     QString style;
+    bool openingTexts;
 
     friend bool operator==(const TPanelLook &, const TPanelLook &) = default;
 };
 
 inline size_t qHash(const TPanelLook &look, size_t seed = 0)
 {
-    return qHashMulti(seed, look.colour, look.button, look.scale, look.palette, look.style);
+    return qHashMulti(seed, look.colour, look.button, look.scale, look.palette, look.style,
+                      look.openingTexts);
 }
 
 class TPC_Container : public QScrollArea

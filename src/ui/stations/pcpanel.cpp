@@ -24,6 +24,24 @@ QFont arialBold(int points)
     return font;
 }
 
+const QString &OpeningInetText()
+{
+    static const QString text = QStringLiteral("Internet: -");
+    return text;
+}
+
+const QString &OpeningGoodsText()
+{
+    static const QString text = QStringLiteral("Zboží: -");
+    return text;
+}
+
+const QString &StartText()
+{
+    static const QString text = QStringLiteral("Spustit");
+    return text;
+}
+
 QRect textRect(int x, int y, const QFont &font)
 {
     return QRect(x, y, TPC_Panel::PanelWidth - x, QFontMetrics(font).height());
@@ -42,12 +60,11 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
-    const QFont caption = arialBold(14);
+    const QFont caption = CaptionFont();
     const QFont text = arialBold(8);
-    for (auto [label, content, y, font] :
-         {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
-          std::tuple(&FInetLabel, QStringLiteral("Internet: -"), 40, text),
-          std::tuple(&FGoodsLabel, QStringLiteral("Zboží: -"), 55, text)})
+    for (auto [label, content, y, font] : {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
+                                           std::tuple(&FInetLabel, OpeningInetText(), 40, text),
+                                           std::tuple(&FGoodsLabel, OpeningGoodsText(), 55, text)})
         // Every panel starts with these texts: laid out once for all of them.
         *label = {content, textRect(8, y, font), font, grid.TextLayouts().Layout(content, font)};
     FButton.rect = QRect(75, 6, 75, 20);
@@ -59,6 +76,11 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     // A panel made after its account was opened (restored at start) shows it at once.
     showState();
     UpdatePanel();
+}
+
+QFont TPC_Panel::CaptionFont()
+{
+    return arialBold(14);
 }
 
 int TPC_Panel::StationNo() const
@@ -84,26 +106,30 @@ void TPC_Panel::setText(TPanelText &label, const QString &text)
 void TPC_Panel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background());
-    if (event->rect().intersects(FButton.rect))
-        paintButtonLabel(painter);
-    for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
-        if (!event->rect().intersects(label->rect))
-            continue;
-        painter.setFont(label->font);
-        painter.drawStaticText(label->rect.topLeft(), label->layout);
-    }
+    const bool openingTexts = showsOpeningTexts();
+    painter.drawPixmap(0, 0, background(openingTexts));
+    if (!openingTexts)
+        paintTexts(painter, event->rect());
+    if (event->rect().intersects(FNameLabel.rect))
+        paintText(painter, FNameLabel);
 }
 
-// The colour, the bevel and the button's bevel: the same for most panels at a time, so drawn once
-// into a picture that they all show. The texts stay on the panel: drawn into the picture as well,
-// they cost the idle program nine more wake-ups a minute.
-QPixmap TPC_Panel::background()
+// A closed station shows the texts it opened with, and so do most panels at a time.
+bool TPC_Panel::showsOpeningTexts() const
+{
+    return FInetLabel.text == OpeningInetText() && FGoodsLabel.text == OpeningGoodsText() &&
+           FButton.text == StartText();
+}
+
+// The colour, the bevel and the button's bevel, and with `openingTexts` the texts every closed
+// panel shows: the same for most panels at a time, so drawn once into a picture that they all
+// show. Only the caption is each panel's own.
+QPixmap TPC_Panel::background(bool openingTexts)
 {
     const qreal scale = devicePixelRatioF();
     QPixmap &picture =
         m_grid.PanelPicture({m_colour.rgba(), int(FButton.hovered) + 2 * int(FButton.down), scale,
-                             palette().cacheKey(), style()->name()});
+                             palette().cacheKey(), style()->name(), openingTexts});
     if (picture.isNull()) {
         picture = QPixmap(size() * scale);
         picture.setDevicePixelRatio(scale);
@@ -112,8 +138,27 @@ QPixmap TPC_Panel::background()
         drawFrame(&painter);
         const QStyleOptionButton option = buttonOption();
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+        if (openingTexts)
+            paintTexts(painter, rect());
     }
     return picture;
+}
+
+// The button's label and the internet and goods texts, where they meet `area`.
+void TPC_Panel::paintTexts(QPainter &painter, const QRect &area)
+{
+    if (area.intersects(FButton.rect))
+        paintButtonLabel(painter);
+    for (const TPanelText *label : {&FInetLabel, &FGoodsLabel})
+        if (area.intersects(label->rect))
+            paintText(painter, *label);
+}
+
+void TPC_Panel::paintText(QPainter &painter, const TPanelText &label)
+{
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(label.font);
+    painter.drawStaticText(label.rect.topLeft(), label.layout);
 }
 
 // The button as the style sees a push button in its state.
@@ -209,7 +254,7 @@ void TPC_Panel::UpdatePanel()
 void TPC_Panel::showState()
 {
     const bool open = m_account.Active();
-    const QString button = open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit");
+    const QString button = open ? QStringLiteral("Ukončit") : StartText();
     if (FButton.text != button) {
         FButton.text = button;
         update(FButton.rect);

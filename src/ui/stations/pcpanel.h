@@ -21,6 +21,9 @@ public:
 
     TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *parent);
 
+    // The station's caption: Arial 14 pt bold.
+    static QFont CaptionFont();
+
     TStationAccount &Account() { return m_account; }
     int StationNo() const;
 
@@ -79,7 +82,10 @@ private:
     // Shows the account's state: button text, hint, popup and colours.
     void showState();
     void setText(TPanelText &label, const QString &text);
-    QPixmap background();
+    bool showsOpeningTexts() const;
+    QPixmap background(bool openingTexts);
+    void paintTexts(QPainter &painter, const QRect &area);
+    void paintText(QPainter &painter, const TPanelText &label);
     QStyleOptionButton buttonOption() const;
     void paintButtonLabel(QPainter &painter);
     void setButtonLook(bool hovered, bool down);
