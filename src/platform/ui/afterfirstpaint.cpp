@@ -8,10 +8,10 @@ namespace {
 class FirstPaintWatcher : public QObject
 {
 public:
-    FirstPaintWatcher(QWidget &window, std::function<void()> work)
-        : QObject(&window), m_work(std::move(work))
+    FirstPaintWatcher(QWidget &widget, std::function<void()> work)
+        : QObject(&widget), m_work(std::move(work))
     {
-        window.installEventFilter(this);
+        widget.installEventFilter(this);
     }
 
 protected:
@@ -19,7 +19,7 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // Queued: the window's first paint is under way and is flushed to the screen first.
+            // Queued: the paint is under way and reaches the screen first.
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-void AfterFirstPaint(QWidget &window, std::function<void()> work)
+void AfterFirstPaint(QWidget &widget, std::function<void()> work)
 {
-    new FirstPaintWatcher(window, std::move(work));
+    new FirstPaintWatcher(widget, std::move(work));
 }

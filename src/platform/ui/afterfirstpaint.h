@@ -4,6 +4,6 @@
 
 class QWidget;
 
-// Runs `work` once, from the event loop, after `window` has been painted for the first time: for
-// work that can wait until the window is on screen. Dropped if the window goes first.
-void AfterFirstPaint(QWidget &window, std::function<void()> work);
+// Runs `work` once, from the event loop, after `widget` has been painted for the first time: for
+// work that can wait until the widget is on screen. Dropped if the widget goes first.
+void AfterFirstPaint(QWidget &widget, std::function<void()> work);

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "platform/ui/afterfirstpaint.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/pcpanel.h"
 
@@ -43,7 +44,8 @@ TPC_Container::TPC_Container(TAccounts &accounts, const TSettings &settings, QMe
 
     m_panels.assign(size_t(accounts.StationCount()), nullptr);
     setWidget(m_content);
-    m_content->installEventFilter(this);
+    // The panels out of view are made once those in view have been painted.
+    AfterFirstPaint(*m_content, [this] { makeAllPanels(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TPC_Container::makeVisiblePanels);
 }
@@ -189,14 +191,4 @@ bool TPC_Container::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         LayoutPanels();
     return QScrollArea::viewportEvent(event);
-}
-
-// The panels out of view are made once those in view have been painted.
-bool TPC_Container::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::Paint && !m_restScheduled) {
-        m_restScheduled = true;
-        QMetaObject::invokeMethod(this, &TPC_Container::makeAllPanels, Qt::QueuedConnection);
-    }
-    return QScrollArea::eventFilter(watched, event);
 }

@@ -81,7 +81,6 @@ public:
 
 protected:
     bool viewportEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Where the panel at `index` stands at the viewport's present width.
@@ -102,5 +101,4 @@ private:
     QHash<TPanelLook, QPixmap> m_panelPictures;
     std::vector<TPC_Panel *> m_panels; // null where not made yet
     bool m_captioned = false;
-    bool m_restScheduled = false;
 };
