@@ -6,6 +6,7 @@
 #include "platform/core/commandline.h"
 #include "platform/ui/afterfirstpaint.h"
 #include "platform/ui/composeinputchoice.h"
+#include "platform/ui/composeinputcontext.h"
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     // The environment changes only while no other thread runs.
     ComposeInputChoice composeInput;
     // The font configuration is read on another core while the application connects to the
-    // display; nothing measures text before it is there. The compose table follows it there.
+    // display; nothing measures text before it is there.
     BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
@@ -173,6 +174,12 @@ int main(int argc, char *argv[])
     mainForm.show();
     // The logon goes while the X server maps the main window.
     logon.reset();
+    // The compose table is read once the window is on screen; a key that needs it sooner (an
+    // accent in a password) waits for it.
+    AfterFirstPaint(mainForm, [] {
+        if (ComposeInputContext *compose = ComposeInputContext::ofApplication())
+            compose->startReading();
+    });
     app.exec();
     return 0;
 }

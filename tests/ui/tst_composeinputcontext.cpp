@@ -127,6 +127,38 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QStringLiteral("é"));
     }
 
+    // Until the table is read no sequence has begun: a key that types no text cannot begin one
+    // and passes at once; the first that may begin one has the table read.
+    void keysTypingNoTextDoNotWait_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("keysym");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Return") << int(Qt::Key_Return) << XKB_KEY_Return << QStringLiteral("\r");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << XKB_KEY_Tab << QStringLiteral("\t");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << XKB_KEY_Escape << QStringLiteral("\x1b");
+        QTest::newRow("Left") << int(Qt::Key_Left) << XKB_KEY_Left << QString();
+        QTest::newRow("F1") << int(Qt::Key_F1) << XKB_KEY_F1 << QString();
+    }
+
+    void keysTypingNoTextDoNotWait()
+    {
+        QFETCH(int, key);
+        QFETCH(int, keysym);
+        QFETCH(QString, text);
+        ComposeInputContext fresh;
+        QLineEdit field;
+        QVERIFY(shownActive(field));
+        fresh.setFocusObject(&field);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, quint32(keysym), 0, text);
+        QVERIFY(!fresh.filterEvent(&press));
+        QVERIFY(!fresh.tableRead());
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 0, XKB_KEY_a, 0,
+                    QStringLiteral("a"));
+        QVERIFY(!fresh.filterEvent(&a));
+        QVERIFY(fresh.tableRead());
+    }
+
     // Outside X11, or when an input method is named, the choice is left to Qt; it is undone.
     void choiceOnlyOnX11()
     {

@@ -1,11 +1,8 @@
 #include "platform/ui/composeinputchoice.h"
 
-#include "platform/ui/composeinputcontext.h"
 #include "platform/ui/composeinputplugin.h"
 
 #include <QByteArray>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -38,12 +35,6 @@ ComposeInputChoice::~ComposeInputChoice()
 void ComposeInputChoice::applicationMade()
 {
     undo();
-    // Now rather than at the first pass of the event loop: the table is then read while the
-    // application builds its first window, long before anyone types.
-    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    if (auto *context =
-            qobject_cast<ComposeInputContext *>(platform ? platform->inputContext() : nullptr))
-        context->startReading();
 }
 
 void ComposeInputChoice::undo()

@@ -3,7 +3,7 @@
 // Asks the application about to be made for ComposeInputContext where it would use the
 // platform's compose input method: on X11, when no input method is named (QT_IM_MODULE unset).
 // Once the application exists, applicationMade() undoes the choice, so that nothing the program
-// starts inherits it, and has the context start reading its compose table on another core.
+// starts inherits it.
 class ComposeInputChoice
 {
 public:

@@ -6,14 +6,12 @@
 #include <QKeyEvent>
 #include <QVarLengthArray>
 #include <clocale>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 #include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
-ComposeInputContext::ComposeInputContext()
-{
-    // Queued: the context is made while the application is being constructed, and the
-    // application's environment may still change (ComposeInputChoice).
-    QMetaObject::invokeMethod(this, &ComposeInputContext::startReading, Qt::QueuedConnection);
-}
+ComposeInputContext::ComposeInputContext() = default;
 
 ComposeInputContext::~ComposeInputContext()
 {
@@ -37,6 +35,12 @@ void ComposeInputContext::reset()
     // No state yet means no sequence begun: nothing to wait for.
     if (m_state)
         xkb_compose_state_reset(m_state);
+}
+
+ComposeInputContext *ComposeInputContext::ofApplication()
+{
+    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    return qobject_cast<ComposeInputContext *>(platform ? platform->inputContext() : nullptr);
 }
 
 void ComposeInputContext::startReading()
@@ -72,11 +76,15 @@ bool ComposeInputContext::filterEvent(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !inputMethodAccepted())
         return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    // Until the table is read no sequence has begun.
+    if (!m_read && !mayBeginSequence(*key))
+        return false;
     xkb_compose_state *compose = state();
     if (!compose)
         return false;
     // The platform gives the key's keysym as its native virtual key.
-    xkb_compose_state_feed(compose, static_cast<const QKeyEvent *>(event)->nativeVirtualKey());
+    xkb_compose_state_feed(compose, key->nativeVirtualKey());
     switch (xkb_compose_state_get_status(compose)) {
     case XKB_COMPOSE_COMPOSING:
         return true;
@@ -95,6 +103,18 @@ bool ComposeInputContext::filterEvent(const QEvent *event)
         break;
     }
     return false;
+}
+
+// Sequences begin with the compose key or a dead key, or in a table of one's own with a key that
+// types a character; never with a key that types no text.
+bool ComposeInputContext::mayBeginSequence(const QKeyEvent &key)
+{
+    const quint32 keysym = key.nativeVirtualKey();
+    if (keysym == XKB_KEY_Multi_key ||
+        (keysym >= XKB_KEY_dead_grave && keysym <= XKB_KEY_dead_longsolidusoverlay))
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
 }
 
 void ComposeInputContext::commitText(const QString &text)
