@@ -112,6 +112,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
     fontConfiguration.wait();
+    UseInstalledApplicationFamily();
     composeInput.applicationMade();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))

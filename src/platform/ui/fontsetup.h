@@ -1,6 +1,18 @@
 #pragma once
 
+#include <QString>
+
 // Reads fontconfig's configuration files and caches, which Qt would otherwise read when the first
 // text is measured. Start-up runs it on another core (BackgroundTask); nothing else may use
 // fontconfig meanwhile.
 void ReadFontConfiguration();
+
+// The installed family that text in `family` is drawn in: the family itself when it is installed,
+// otherwise the first installed one of fontconfig's stand-ins for it (Arial: Liberation Sans).
+// Qt finds the same stand-in for a family it lacks, but only after ranking every installed font
+// against it, which costs more than the rest of loading the typeface. GUI thread only.
+QString InstalledFamily(const QString &family);
+
+// The application's font in the family it is drawn in (the desktop's default may name a family
+// that is not installed).
+void UseInstalledApplicationFamily();

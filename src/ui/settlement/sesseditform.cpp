@@ -4,6 +4,7 @@
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -131,7 +132,7 @@ void TSessEditForm::buildGoodsArea()
     header(content, "L_Header1",
            QStringLiteral("zboží                   cena [kus]    počet    cena celkem"), 0, width);
 
-    QFont arial(QStringLiteral("Arial"), 8);
+    QFont arial(InstalledFamily(QStringLiteral("Arial")), 8);
     QFont name = arial;
     name.setBold(true);
     FRows.reserve(size_t(count));

@@ -3,6 +3,7 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fontsetup.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/textlayouts.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QFont arialBold(int points)
 {
-    QFont font(QStringLiteral("Arial"), points);
+    QFont font(InstalledFamily(QStringLiteral("Arial")), points);
     font.setBold(true);
     return font;
 }

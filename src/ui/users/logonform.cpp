@@ -5,6 +5,7 @@
 #include "platform/core/exeversion.h"
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
 #include "platform/ui/picture.h"
@@ -52,7 +53,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
                                              version.Release, version.Build),
                            banner);
     // Arial's default size, as the station panels' texts.
-    QFont versionFont(QStringLiteral("Arial"), 8);
+    QFont versionFont(InstalledFamily(QStringLiteral("Arial")), 8);
     versionFont.setBold(true);
     L_Version->setFont(versionFont);
     L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
