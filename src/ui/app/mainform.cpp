@@ -134,7 +134,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
 void TMainForm::PrepareTypefaces()
 {
     for (const QFont &font : {TPC_Panel::CaptionFont(),
-                              GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView"))})
+                              GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
+                              QApplication::font("QStatusBar")})
         QFontMetrics(font).height();
 }
 

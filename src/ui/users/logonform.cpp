@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +67,14 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
 
     CB_Users = new QComboBox(this);
     CB_Users->setEditable(false);
-    E_Password = new QLineEdit(this);
+    {
+        // A line edit lays out its empty text once in the application's font before it takes its
+        // own; with the dialog's font as the application's meanwhile, no typeface is loaded for it.
+        const QFont applicationFont = QGuiApplication::font();
+        QGuiApplication::setFont(bold);
+        E_Password = new QLineEdit(this);
+        QGuiApplication::setFont(applicationFont);
+    }
     ShowPasswordAsStars(E_Password);
 
     auto *grid = new QGridLayout(this);
