@@ -9,8 +9,8 @@ void ReadFontConfiguration();
 
 // The installed family that text in `family` is drawn in: the family itself when it is installed,
 // otherwise the first installed one of fontconfig's stand-ins for it (Arial: Liberation Sans).
-// Qt finds the same stand-in for a family it lacks, but only after ranking every installed font
-// against it, which costs more than the rest of loading the typeface. GUI thread only.
+// Qt finds the same stand-in for a family it lacks, but only by ranking every installed font
+// against it (FcFontSort) at the family's first use. GUI thread only.
 QString InstalledFamily(const QString &family);
 
 // The application's font in the family it is drawn in (the desktop's default may name a family
