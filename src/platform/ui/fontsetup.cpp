@@ -1,7 +1,7 @@
 #include "platform/ui/fontsetup.h"
 
-#include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <fontconfig/fontconfig.h>
@@ -54,7 +54,7 @@ QString InstalledFamily(const QString &family)
 
 void UseInstalledApplicationFamily()
 {
-    QFont font = QApplication::font();
+    QFont font = QGuiApplication::font();
     const QString family = InstalledFamily(font.family());
     if (family == font.family())
         return;

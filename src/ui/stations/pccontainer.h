@@ -16,9 +16,6 @@ class TAccounts;
 class TPC_Panel;
 struct TSettings;
 
-// The station grid: one panel per station in rows that follow the width, coloured by state and
-// selection, and the drop target of goods for the stations. Panels are made as they come into
-// view, and the rest right after the grid's first paint: the window shows sooner.
 // What a station panel's background (colour, bevels, and for most the texts of a closed station)
 // depends on: panels alike share one picture.
 struct TPanelLook
@@ -39,6 +36,9 @@ inline size_t qHash(const TPanelLook &look, size_t seed = 0)
                       look.openingTexts);
 }
 
+// The station grid: one panel per station in rows that follow the width, coloured by state and
+// selection, and the drop target of goods for the stations. Panels are made as they come into
+// view, and the rest right after the grid's first paint: the window shows sooner.
 class TPC_Container : public QScrollArea
 {
     Q_OBJECT
