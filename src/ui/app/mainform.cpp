@@ -136,7 +136,9 @@ void TMainForm::PrepareTypefaces()
     for (const QFont &font : {TPC_Panel::CaptionFont(),
                               GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
                               QApplication::font("QStatusBar")})
-        QFontMetrics(font).height();
+        // A glyph, not only the line height: a typeface's first glyph sets up its hinting, a pass
+        // over every character the typeface has.
+        QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
 }
 
 TMainForm::~TMainForm()
