@@ -133,12 +133,13 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
 
 void TMainForm::PrepareTypefaces()
 {
+    // The digits, not only the line height: a typeface's first glyph sets up its hinting (a pass
+    // over every character it has), and the captions, prices and times are made of digits.
+    static const QString Digits = QStringLiteral("0123456789");
     for (const QFont &font : {TPC_Panel::CaptionFont(),
                               GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
                               QApplication::font("QStatusBar")})
-        // A glyph, not only the line height: a typeface's first glyph sets up its hinting, a pass
-        // over every character the typeface has.
-        QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+        QFontMetrics(font).horizontalAdvance(Digits);
 }
 
 TMainForm::~TMainForm()
