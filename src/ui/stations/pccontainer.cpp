@@ -63,6 +63,13 @@ TPC_Panel *TPC_Container::Panel(int stationNo)
     return makePanel(stationNo - 1);
 }
 
+const TPC_Panel::TOpeningTexts &TPC_Container::OpeningTexts()
+{
+    if (!m_openingTexts)
+        m_openingTexts = TPC_Panel::MakeOpeningTexts(m_textLayouts);
+    return *m_openingTexts;
+}
+
 int TPC_Container::FSelected() const
 {
     return m_accounts.Selected();

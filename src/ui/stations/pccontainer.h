@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/stations/pcpanel.h"
 #include "ui/stations/textlayouts.h"
 
 #include <QColor>
@@ -8,12 +9,12 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
 class QMimeData;
 class TAccounts;
-class TPC_Panel;
 struct TSettings;
 
 // What a station panel's background (colour, bevels, and for most the texts of a closed station)
@@ -76,6 +77,8 @@ public:
     QMenu *PanelPopup() const { return m_panelPopup; }
     const QString &Currency() const;
     TTextLayouts &TextLayouts() { return m_textLayouts; }
+    // The texts every panel starts with, laid out once for all of them.
+    const TPC_Panel::TOpeningTexts &OpeningTexts();
     // The background of the panels that look so; null until drawn.
     QPixmap &PanelPicture(const TPanelLook &look) { return m_panelPictures[look]; }
 
@@ -98,6 +101,7 @@ private:
     OpenSettlementFn m_openSettlement;
     QWidget *m_content;
     TTextLayouts m_textLayouts;
+    std::optional<TPC_Panel::TOpeningTexts> m_openingTexts;
     QHash<TPanelLook, QPixmap> m_panelPictures;
     std::vector<TPC_Panel *> m_panels; // null where not made yet
     bool m_captioned = false;

@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include <tuple>
-
 namespace {
 
 QFont arialBold(int points)
@@ -61,13 +59,10 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
-    const QFont caption = CaptionFont();
-    const QFont text = arialBold(8);
-    for (auto [label, content, y, font] : {std::tuple(&FNameLabel, QStringLiteral("?"), 6, caption),
-                                           std::tuple(&FInetLabel, OpeningInetText(), 40, text),
-                                           std::tuple(&FGoodsLabel, OpeningGoodsText(), 55, text)})
-        // Every panel starts with these texts: laid out once for all of them.
-        *label = {content, textRect(8, y, font), font, grid.TextLayouts().Layout(content, font)};
+    const TOpeningTexts &opening = grid.OpeningTexts();
+    FNameLabel = opening.name;
+    FInetLabel = opening.inet;
+    FGoodsLabel = opening.goods;
     FButton.rect = QRect(75, 6, 75, 20);
     // The button lights up under the mouse, as the style's push buttons do.
     setMouseTracking(true);
@@ -82,6 +77,16 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *par
 QFont TPC_Panel::CaptionFont()
 {
     return arialBold(14);
+}
+
+TPC_Panel::TOpeningTexts TPC_Panel::MakeOpeningTexts(TTextLayouts &layouts)
+{
+    const auto label = [&layouts](const QString &content, int y, const QFont &font) {
+        return TPanelText{content, textRect(8, y, font), font, layouts.Layout(content, font)};
+    };
+    const QFont text = arialBold(8);
+    return {label(QStringLiteral("?"), 6, CaptionFont()), label(OpeningInetText(), 40, text),
+            label(OpeningGoodsText(), 55, text)};
 }
 
 int TPC_Panel::StationNo() const

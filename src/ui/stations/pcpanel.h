@@ -8,6 +8,7 @@
 class QMenu;
 class TPC_Container;
 class TStationAccount;
+class TTextLayouts;
 
 // A station in the grid, showing its account: caption, start/stop button, internet time and
 // price, goods total; the goods summary as hint and the account popup while the account is open.
@@ -16,6 +17,23 @@ class TPC_Panel : public QFrame
     Q_OBJECT
 
 public:
+    // A text the panel draws itself: 64 panels of five child widgets each cost the main window
+    // a third of its start-up and their repaints five times a second.
+    struct TPanelText
+    {
+        QString text;
+        QRect rect;
+        QFont font;
+        QStaticText layout;
+    };
+    // The caption, internet and goods texts every panel starts with.
+    struct TOpeningTexts
+    {
+        TPanelText name;
+        TPanelText inet;
+        TPanelText goods;
+    };
+
     static constexpr int PanelWidth = 160;
     static constexpr int PanelHeight = 80;
 
@@ -23,6 +41,8 @@ public:
 
     // The station's caption: Arial 14 pt bold.
     static QFont CaptionFont();
+    // Laid out in `layouts`; the grid makes them once for all its panels.
+    static TOpeningTexts MakeOpeningTexts(TTextLayouts &layouts);
 
     TStationAccount &Account() { return m_account; }
     int StationNo() const;
@@ -59,15 +79,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // A text the panel draws itself: 64 panels of five child widgets each cost the main window
-    // a third of its start-up and their repaints five times a second.
-    struct TPanelText
-    {
-        QString text;
-        QRect rect;
-        QFont font;
-        QStaticText layout;
-    };
     // The start/stop button, drawn and worked by the panel as the style draws and works a push
     // button: 64 button widgets were made, shown and painted one by one at every start.
     struct TPanelButton
