@@ -43,8 +43,8 @@ public:
                        QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Loads the typefaces only this window uses, which building it would otherwise wait for:
-    // for the time before it is built, while staff log on.
+    // Loads the typefaces only this window uses, and their digits, which building it would
+    // otherwise wait for: for the time before it is built, while staff log on.
     static void PrepareTypefaces();
 
     bool AnyAccountOpen() const;
