@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,6 +103,22 @@ private Q_SLOTS:
         QCOMPARE(form.FGoodsIndex, -1);
         QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
+    }
+
+    // The window's own texts are laid out without shaping; a dialog over it, which may show a path
+    // in any script, keeps the shaping.
+    void shapingLeftToDialogs()
+    {
+        TMainForm form(administrator(), settingsPath());
+        const auto shaped = [](const QWidget &widget) {
+            return !(widget.font().styleStrategy() & QFont::PreferNoShaping);
+        };
+        QVERIFY(!shaped(form));
+        QVERIFY(!shaped(*goodsList(form)));
+        QVERIFY(!shaped(*control<QLabel>(form, "SB_User")));
+        QVERIFY(!shaped(*form.menuBar()));
+        const QMessageBox box(&form);
+        QVERIFY(shaped(box));
     }
 
     // A text from before the window (a failed backup) comes after the start's own message.

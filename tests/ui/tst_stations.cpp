@@ -1,4 +1,5 @@
 #include "core/stations/accounts.h"
+#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "testsupport.h"
@@ -8,6 +9,7 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/stations/textlayouts.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -177,6 +179,17 @@ private Q_SLOTS:
         QWidget *focused = QApplication::focusWidget();
         QTest::mouseClick(seventh, Qt::LeftButton, {}, seventh->ButtonRect().center());
         QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // The texts every panel starts with keep what they take of the panels' font also where a
+    // painter resolves them against the application's (the panels' shared picture).
+    void openingTextsKeepThePanelsFont()
+    {
+        TTextLayouts layouts;
+        const QFont panels = WithoutShaping(QFont());
+        const TPC_Panel::TOpeningTexts texts = TPC_Panel::MakeOpeningTexts(layouts, panels);
+        for (const TPC_Panel::TPanelText *label : {&texts.name, &texts.inet, &texts.goods})
+            QCOMPARE(label->font.resolve(QFont()).styleStrategy(), panels.styleStrategy());
     }
 
     // A press on the button of a station that is not selected selects it, then opens it.

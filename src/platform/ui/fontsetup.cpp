@@ -62,3 +62,9 @@ void UseInstalledApplicationFamily()
     // QApplication::setFont would also drop the fonts a desktop theme gives particular widgets.
     QGuiApplication::setFont(font);
 }
+
+QFont WithoutShaping(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}

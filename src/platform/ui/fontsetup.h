@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // Reads fontconfig's configuration files and caches, which Qt would otherwise read when the first
@@ -16,3 +17,11 @@ QString InstalledFamily(const QString &family);
 // The application's font in the family it is drawn in (the desktop's default may name a family
 // that is not installed).
 void UseInstalledApplicationFamily();
+
+// `font` laid out without OpenType shaping where the script does not need it, for the windows
+// whose texts are all of the Windows-1250 repertoire, the data files' and the program's own (the
+// logon and the main window): shaping only moved a kerned letter there by a fraction of a pixel,
+// and was a tenth of the work of showing the main window. Dialogs and message boxes, where a
+// path or a typed text may be in any script, keep it: Qt still shapes the Indic scripts without
+// it, but not Arabic or Thai.
+QFont WithoutShaping(QFont font);

@@ -6,6 +6,7 @@
 #include "core/users/userobject.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/sessionend.h"
@@ -88,6 +89,8 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
     : QMainWindow(parent), m_administrator(user.administrator), m_userName(user.name),
       m_settingsPath(settingsPath)
 {
+    // Its texts are the program's own and the data files'.
+    setFont(WithoutShaping(QFont()));
     FormCreate(user);
 }
 
@@ -139,7 +142,7 @@ void TMainForm::PrepareTypefaces()
     for (const QFont &font : {TPC_Panel::CaptionFont(),
                               GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
                               QApplication::font("QStatusBar")})
-        QFontMetrics(font).horizontalAdvance(Digits);
+        QFontMetrics(WithoutShaping(font)).horizontalAdvance(Digits);
 }
 
 TMainForm::~TMainForm()

@@ -66,7 +66,7 @@ TPC_Panel *TPC_Container::Panel(int stationNo)
 const TPC_Panel::TOpeningTexts &TPC_Container::OpeningTexts()
 {
     if (!m_openingTexts)
-        m_openingTexts = TPC_Panel::MakeOpeningTexts(m_textLayouts);
+        m_openingTexts = TPC_Panel::MakeOpeningTexts(m_textLayouts, m_content->font());
     return *m_openingTexts;
 }
 

@@ -79,10 +79,14 @@ QFont TPC_Panel::CaptionFont()
     return arialBold(14);
 }
 
-TPC_Panel::TOpeningTexts TPC_Panel::MakeOpeningTexts(TTextLayouts &layouts)
+TPC_Panel::TOpeningTexts TPC_Panel::MakeOpeningTexts(TTextLayouts &layouts, const QFont &font)
 {
-    const auto label = [&layouts](const QString &content, int y, const QFont &font) {
-        return TPanelText{content, textRect(8, y, font), font, layouts.Layout(content, font)};
+    // The fonts as drawn, with what they take of the panels' own, kept also on the panels' shared
+    // picture, whose painter would give them the application's instead.
+    const auto label = [&layouts, &font](const QString &content, int y, const QFont &labelFont) {
+        QFont drawn = labelFont.resolve(font);
+        drawn.setResolveMask(labelFont.resolveMask() | font.resolveMask());
+        return TPanelText{content, textRect(8, y, drawn), drawn, layouts.Layout(content, drawn)};
     };
     const QFont text = arialBold(8);
     return {label(QStringLiteral("?"), 6, CaptionFont()), label(OpeningInetText(), 40, text),
@@ -140,6 +144,8 @@ QPixmap TPC_Panel::background(bool openingTexts)
         picture = QPixmap(size() * scale);
         picture.setDevicePixelRatio(scale);
         QPainter painter(&picture);
+        // A painter on a picture starts in the application's font, not the panel's.
+        painter.setFont(font());
         painter.fillRect(rect(), m_colour);
         drawFrame(&painter);
         const QStyleOptionButton option = buttonOption();

@@ -41,8 +41,8 @@ public:
 
     // The station's caption: Arial 14 pt bold.
     static QFont CaptionFont();
-    // Laid out in `layouts`; the grid makes them once for all its panels.
-    static TOpeningTexts MakeOpeningTexts(TTextLayouts &layouts);
+    // In the panels' `font`, laid out in `layouts`; the grid makes them once for all its panels.
+    static TOpeningTexts MakeOpeningTexts(TTextLayouts &layouts, const QFont &font);
 
     TStationAccount &Account() { return m_account; }
     int StationNo() const;

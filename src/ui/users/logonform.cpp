@@ -34,7 +34,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     setWindowTitle(QStringLiteral("Přihlášení uživatele"));
     // Every text of the dialog is bold: set once here, the controls take it as they are made and
     // none lays itself out in a font it will not show.
-    QFont bold = font();
+    QFont bold = WithoutShaping(font());
     bold.setBold(true);
     setFont(bold);
 
