@@ -27,6 +27,14 @@ public:
             ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    // Remounted read-only or writable again, its files kept.
+    bool setReadOnly(bool readOnly) const
+    {
+        const QByteArray where = QFile::encodeName(m_folder.path());
+        return ::mount("tmpfs", where.constData(), "tmpfs",
+                       MS_REMOUNT | (readOnly ? static_cast<unsigned long>(MS_RDONLY) : 0UL),
+                       "size=64k") == 0;
+    }
     QString file(const QString &name) const { return QDir(m_folder.path()).filePath(name); }
 
     void fill() const

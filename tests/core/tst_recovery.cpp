@@ -1,6 +1,11 @@
 #include "core/recovery/recovery.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
+#include "fulldisk.h"
+#include "platform/core/cp1250.h"
 #include "testsupport.h"
+
+#include <QSignalSpy>
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -90,6 +95,13 @@ class TestRecovery : public QObject
     QStringList m_reports;
 
     QString file() const { return m_dir.filePath(QStringLiteral("restore.dat")); }
+    // A tick as the timer runs it, waited for, with its outcome told.
+    static void tick(TRecovery &keeper)
+    {
+        keeper.TimerTick();
+        keeper.WaitForWrites();
+        QCoreApplication::processEvents();
+    }
     std::unique_ptr<TRecovery> makeRecovery(TAccounts &accounts)
     {
         return std::make_unique<TRecovery>(
@@ -256,9 +268,10 @@ private Q_SLOTS:
         QVERIFY(!accounts.AnyAccountOpen());
     }
 
-    // Records for a station the grid no longer has, or for one already restored, are read past;
+    // Records for a station the grid no longer has are not reopened: the file is kept as .bad and
+    // the stations named. A second record for a station, or a negative position, is read past;
     // the last int32 position once overflowed into a station number below the grid.
-    void recordsOutsideTheGridAreSkipped()
+    void recordsOutsideTheGridAreSetAside()
     {
         const GoodsCatalogue goods = TwoGoods();
         const QByteArray data =
@@ -270,13 +283,77 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(file(), data));
         TAccounts accounts(4, goods);
         makeRecovery(accounts)->RestoreAccounts();
-        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(m_reports,
+                 QStringList{QStringLiteral("Účty stanic PC 10, PC 2147483648 nelze obnovit, "
+                                            "protože počet stanic je nyní 4.\nPůvodní data jsou "
+                                            "uložena v souboru %1.bad.")
+                                 .arg(file())});
+        QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), data);
         QVERIFY(accounts.Station(2).Active());
         QCOMPARE(accounts.Station(2).AccountNo(), QStringLiteral("2612140002"));
         QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 4}));
         QCOMPARE(accounts.Station(2).StartTime(), Started);
         for (int k : {1, 3, 4})
             QVERIFY(!accounts.Station(k).Active());
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    // An account whose bill reached bills.csv before restore.dat caught up (a crash right after
+    // the settlement) is not reopened; the same number at another place, or settled before the
+    // session started, is another account and is.
+    void settledAccountsAreSetAside()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray data = int32(2) + text("2612140001") + int32(0) + int32(2) + int32(2) +
+                                float64(Started) + text("2612140003") + int32(1) + int32(0) +
+                                int32(3) + float64(Started) + text("2612140004") + int32(1) +
+                                int32(0) + int32(4) + float64(Started) + text("2612140005") +
+                                int32(0) + int32(1);
+        QVERIFY(WriteBytes(file(), data));
+        const QString tail = QStringLiteral(";Jana;60;15,00;0,00;35,00;0,00;0,00;50,00;21,00;"
+                                            "8,68;41,32;50,00;0,00;Kč\r\n");
+        const QString bills = QString::fromLatin1(BillsHeader()) +
+                              QStringLiteral("#2612140003;2025-12-14T06:30:00;PC 03") + tail +
+                              QStringLiteral("#2612140004;2025-12-14T06:30:00;PC 07") + tail +
+                              QStringLiteral("#2612140005;2025-12-13T20:00:00;PC 05") + tail +
+                              QStringLiteral("#2612140001;2025-12-14T06:31:00;přímý prodej") + tail;
+        QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")), ToCp1250(bills)));
+        TAccounts accounts(8, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QVERIFY(!accounts.Station(3).Active());
+        QVERIFY(accounts.Station(4).Active());
+        QVERIFY(accounts.Station(5).Active());
+        QVERIFY(accounts.DirectSaleAccount().AccountNo() != QStringLiteral("2612140001"));
+        QCOMPARE(accounts.DirectSaleAccount().Units(), 0);
+        QCOMPARE(m_reports,
+                 QStringList{QStringLiteral("Účty #2612140001 (přímý prodej), #2612140003 (PC "
+                                            "03) už jsou zaúčtovány v souboru bills.csv, "
+                                            "proto nebyly znovu otevřeny.\nPůvodní data jsou "
+                                            "uložena v souboru %1.bad.")
+                                 .arg(file())});
+        QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), data);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    // An account that ends is on the disk when the change returns; other changes follow at once
+    // on the writer thread, the newest state winning.
+    void changesReachTheDisk()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(4, goods);
+        auto keeper = makeRecovery(accounts);
+        accounts.Station(2).StartSession();
+        for (int i = 0; i < 50; ++i)
+            accounts.Station(2).AddGoods(i % 2);
+        accounts.DirectSaleAccount().AddGoods(1);
+        QVERIFY(keeper->WaitForWrites().ok);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+
+        accounts.Station(2).EndSession();
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        accounts.DirectSaleAccount().Clear();
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(m_reports.isEmpty());
     }
 
     // A file another process holds locked is left alone at start and skipped at a tick.
@@ -291,12 +368,12 @@ private Q_SLOTS:
         keeper->RestoreAccounts();
         QVERIFY(!accounts.AnyAccountOpen());
         accounts.Station(1).StartSession();
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(ReadBytes(file()), example());
 
         holder.release();
         QVERIFY(!keeper->FileBusy());
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
         QVERIFY(m_reports.isEmpty());
     }
@@ -311,12 +388,13 @@ private Q_SLOTS:
         keeper->RestoreAccounts();
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].contains(QStringLiteral("restore.dat")));
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(QFileInfo(file()).isDir());
     }
 
-    // Of a run of failed writes only the first is reported; a success ends the run.
+    // Of a run of failed writes only the first is reported; the lasting mark stays on until a
+    // write succeeds.
     void failedWritesReportedOnce()
     {
         const GoodsCatalogue goods = TwoGoods();
@@ -325,16 +403,50 @@ private Q_SLOTS:
         TRecovery keeper(
             accounts, [this](const QString &text) { m_reports << text; },
             folder + QStringLiteral("/restore.dat"));
-        keeper.TimerTick();
-        keeper.TimerTick();
+        QSignalSpy mark(&keeper, &TRecovery::failingChanged);
+        tick(keeper);
+        tick(keeper);
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].contains(folder));
+        QCOMPARE(mark.size(), 1);
+        QCOMPARE(mark[0][0].toString(), m_reports[0]);
         QVERIFY(QDir().mkdir(folder));
-        keeper.TimerTick();
+        tick(keeper);
         QVERIFY(QFile::exists(folder + QStringLiteral("/restore.dat")));
+        QCOMPARE(mark.size(), 2);
+        QCOMPARE(mark[1][0].toString(), QString());
         QVERIFY(QDir(folder).removeRecursively());
-        keeper.TimerTick();
+        tick(keeper);
         QCOMPARE(m_reports.size(), 2);
+        QCOMPARE(mark.size(), 3);
+    }
+
+    // Giving the accounts up on a read-only file system fails and says so; the removal is tried
+    // again at the end of the run, and nothing writes the file in between.
+    void failedRemovalIsRetried()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root for a tmpfs of its own");
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        TRecovery keeper(
+            accounts, [this](const QString &text) { m_reports << text; },
+            disk.file(QStringLiteral("restore.dat")));
+        accounts.Station(1).StartSession();
+        QVERIFY(keeper.WaitForWrites().ok);
+        QVERIFY(disk.setReadOnly(true));
+        const FileResult removed = keeper.RemoveFile();
+        QVERIFY(!removed.ok);
+        QVERIFY(removed.error.contains(QStringLiteral("restore.dat")));
+        accounts.Station(2).StartSession();
+        tick(keeper);
+        QVERIFY(disk.setReadOnly(false));
+        QVERIFY(QFile::exists(disk.file(QStringLiteral("restore.dat"))));
+        QVERIFY(keeper.RetryRemoval().ok);
+        QVERIFY(!QFile::exists(disk.file(QStringLiteral("restore.dat"))));
+        QVERIFY(keeper.RetryRemoval().ok);
+        QVERIFY(m_reports.isEmpty());
     }
 
     // An unchanged state is not written again while the file is the one written; a change, and a
@@ -349,25 +461,25 @@ private Q_SLOTS:
             return ::stat(QFile::encodeName(file()).constData(), &status) == 0 ? status.st_ino
                                                                                : ino_t(0);
         };
-        keeper->TimerTick();
+        tick(*keeper);
         const ino_t first = inode();
         QVERIFY(first != 0);
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(inode(), first);
 
         accounts.Station(1).StartSession();
-        keeper->TimerTick();
+        tick(*keeper);
         const ino_t second = inode();
         QVERIFY(second != first);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(inode(), second);
 
         QVERIFY(QFile::remove(file()));
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
         QVERIFY(WriteBytes(file(), QByteArray("damaged")));
-        keeper->TimerTick();
+        tick(*keeper);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
         QVERIFY(m_reports.isEmpty());
     }

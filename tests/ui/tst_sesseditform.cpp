@@ -157,6 +157,7 @@ private Q_SLOTS:
         TAccounts accounts(1, m_goods, m_settings);
         accounts.DirectSaleAccount().AddGoods(0);
         accounts.DirectSaleAccount().AddGoods(1);
+        const QString number = accounts.DirectSaleAccount().AccountNo();
         auto form = dialog(accounts, true);
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("35,00 Kč"));
         QCOMPARE(text(form.get(), "L_PocetInet"), QStringLiteral("0:00:00"));
@@ -170,8 +171,10 @@ private Q_SLOTS:
         QCOMPARE(m_changeDue, QStringList{u'|' + change});
         QVERIFY(form->Saved());
         QVERIFY(!form->isVisible());
-        QCOMPARE(m_status, QStringList{QStringLiteral("Učet #%1 byl uložen.")
-                                           .arg(accounts.DirectSaleAccount().AccountNo())});
+        QCOMPARE(m_status, QStringList{QStringLiteral("Učet #%1 byl uložen.").arg(number)});
+        // The settled account is cleared before the dialog says so.
+        QCOMPARE(accounts.DirectSaleAccount().Units(), 0);
+        QVERIFY(accounts.DirectSaleAccount().AccountNo() != number);
         QVERIFY(journal("log.txt").contains("Vystavil: Jana"));
         QVERIFY(journal("log.csv").contains(";35,00 K\xe8\r\n"));
         // The bill as shown: no internet, 35 paid, the money received and the change.
@@ -242,6 +245,7 @@ private Q_SLOTS:
                  QStringList{form->windowTitle() +
                              QStringLiteral("|Opravdu si přejete stornovat tento účet?")});
         QCOMPARE(form->isVisible(), !answer);
+        QCOMPARE(accounts.DirectSaleAccount().Units(), answer ? 0 : 1);
         QVERIFY(!form->Saved());
         QVERIFY(m_status.isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
@@ -284,6 +288,7 @@ private Q_SLOTS:
         SessionEnd::reset();
         QVERIFY(!form->isVisible());
         QVERIFY(!form->Saved());
+        QCOMPARE(accounts.DirectSaleAccount().Units(), 1);
         QVERIFY(m_messages.isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
         QVERIFY(!QFile::exists(QStringLiteral("log.csv")));

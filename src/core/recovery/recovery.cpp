@@ -1,73 +1,108 @@
 #include "core/recovery/recovery.h"
 
+#include "core/recovery/settledbills.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
 #include "platform/core/datafile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QMetaObject>
 
 #include <set>
 
 TRecovery::TRecovery(TAccounts &accounts, Report report, const QString &path, QObject *parent)
-    : QObject(parent), m_accounts(accounts), m_report(std::move(report)), m_path(path)
+    : QObject(parent), m_accounts(accounts), m_report(std::move(report)), m_path(path),
+      m_writer(std::make_unique<TRecoveryWriter>(path, [this](const FileResult &result) {
+          // Queued to the UI thread; dropped if this object is gone by then.
+          QMetaObject::invokeMethod(
+              this, [this, result] { written(result); }, Qt::QueuedConnection);
+      }))
 {
     FTimer.setInterval(Interval);
     connect(&FTimer, &QTimer::timeout, this, &TRecovery::TimerTick);
     FTimer.start();
+    m_accounts.setAccountsChanged(
+        [this](TGoodsAccount::Change change) { accountsChanged(change); });
+}
+
+TRecovery::~TRecovery()
+{
+    m_accounts.setAccountsChanged({});
+    // Joined here, before QObject's part goes, so that no outcome is queued to a dead object.
+    m_writer.reset();
 }
 
 bool TRecovery::FileBusy() const
 {
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd); // also drops the lock taken here
-    return busy;
+    return TRecoveryWriter::FileBusy(m_path);
+}
+
+void TRecovery::accountsChanged(TGoodsAccount::Change change)
+{
+    if (change == TGoodsAccount::Change::Ended)
+        SaveAccounts();
+    else
+        write();
+}
+
+// The state is captured here, on the UI thread, and written on the writer's.
+void TRecovery::write()
+{
+    if (m_keepUnreadableFile || m_restoring || m_removed)
+        return;
+    m_writer->Write(RestoreFile::Build(m_accounts));
 }
 
 void TRecovery::TimerTick()
 {
-    if (m_keepUnreadableFile || FileBusy())
-        return;
-    if (!m_written.isNull() && RestoreFile::Build(m_accounts) == m_written &&
-        stamp() == m_writtenStamp)
-        return;
-    const FileResult saved = SaveAccounts();
-    if (!saved.ok && !m_failing && m_report)
-        m_report(saved.error);
-    m_failing = !saved.ok;
+    write();
 }
 
 FileResult TRecovery::SaveAccounts()
 {
-    const QByteArray state = RestoreFile::Build(m_accounts);
-    const FileResult saved = WriteFileAtomically(m_path, state);
-    m_written = saved.ok ? state : QByteArray();
-    m_writtenStamp = saved.ok ? stamp() : FileStamp();
-    return saved;
+    write();
+    return WaitForWrites();
 }
 
-TRecovery::FileStamp TRecovery::stamp() const
+FileResult TRecovery::WaitForWrites()
 {
-    struct stat status;
-    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0)
-        return {};
-    return {quint64(status.st_ino), qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    return m_writer->Wait();
 }
 
-void TRecovery::RemoveFile()
+void TRecovery::written(const FileResult &result)
+{
+    if (m_removed)
+        return;
+    if (!result.ok && !m_failing && m_report)
+        m_report(result.error);
+    if (m_failing != !result.ok)
+        Q_EMIT failingChanged(result.ok ? QString() : result.error);
+    m_failing = !result.ok;
+}
+
+FileResult TRecovery::RemoveFile()
 {
     FTimer.stop();
-    if (QFile::remove(m_path))
-        SyncFolderOf(m_path);
+    m_removed = true;
+    if (m_failing)
+        Q_EMIT failingChanged(QString());
+    m_writer->Remove();
+    const FileResult removed = m_writer->Wait();
+    m_removalFailed = !removed.ok;
+    return removed;
+}
+
+FileResult TRecovery::RetryRemoval()
+{
+    if (!m_removalFailed)
+        return FileResult::success();
+    return RemoveFile();
+}
+
+QString TRecovery::badFile() const
+{
+    return QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath() + QStringLiteral(".bad"));
 }
 
 void TRecovery::RestoreAccounts()
@@ -81,6 +116,8 @@ void TRecovery::RestoreAccounts()
         {},
     };
     bool priceListChanged = false;
+    Restored restored;
+    m_restoring = true;
     const DataFileLoad load = DataFile::Load(
         m_path, messages,
         [&](const QByteArray &data) {
@@ -90,42 +127,89 @@ void TRecovery::RestoreAccounts()
                 priceListChanged = true;
                 return DataFileParse::Damaged;
             }
-            restore(contents);
+            restored = restore(contents);
+            // What was not reopened stays in the kept original.
+            if (!restored.beyondGrid.isEmpty() || !restored.settled.isEmpty())
+                return DataFileParse::Damaged;
             return contents.damaged ? DataFileParse::Damaged : DataFileParse::Whole;
         },
         [this] { return RestoreFile::Build(m_accounts); });
+    m_restoring = false;
 
     m_keepUnreadableFile = load.status == DataFileLoad::Unreadable;
     if (!m_report)
         return;
-    if (priceListChanged)
+    if (priceListChanged) {
         m_report(QStringLiteral("Otevřené účty nelze obnovit, protože se od posledního spuštění "
                                 "změnil ceník. Původní data jsou uložena v souboru %1.")
-                     .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath() +
-                                                   QStringLiteral(".bad"))));
-    else if (load.status == DataFileLoad::Damaged || load.status == DataFileLoad::Unreadable)
+                     .arg(badFile()));
+    } else if (!restored.settled.isEmpty() || !restored.beyondGrid.isEmpty()) {
+        QStringList lines;
+        if (!restored.settled.isEmpty())
+            lines << QStringLiteral("Účty %1 už jsou zaúčtovány v souboru %2, proto nebyly "
+                                    "znovu otevřeny.")
+                         .arg(restored.settled.join(QStringLiteral(", ")), BillsFile);
+        if (!restored.beyondGrid.isEmpty())
+            lines << QStringLiteral("Účty stanic %1 nelze obnovit, protože počet stanic je "
+                                    "nyní %2.")
+                         .arg(restored.beyondGrid.join(QStringLiteral(", ")))
+                         .arg(m_accounts.StationCount());
+        lines << QStringLiteral("Původní data jsou uložena v souboru %1.").arg(badFile());
+        m_report(lines.join(u'\n'));
+    } else if (load.status == DataFileLoad::Damaged || load.status == DataFileLoad::Unreadable) {
         m_report(load.message);
+    }
     if (load.status == DataFileLoad::Damaged && !load.rewritten.ok)
         m_report(load.rewritten.error);
 }
 
-void TRecovery::restore(const RestoreFile::Contents &contents)
+TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
 {
-    TDirectSaleAccount &sale = m_accounts.DirectSaleAccount();
-    if (contents.directSaleNo)
-        sale.RestoreAccount(*contents.directSaleNo,
-                            contents.directSaleCounts.value_or(sale.GoodsCounts()));
-
-    std::set<int32_t> restored;
+    Restored restored;
+    const TDirectSaleAccount &sale = m_accounts.DirectSaleAccount();
+    // The accounts that would reopen, and those of them that were paid before the file caught up.
+    std::vector<TSettledQuery> queries;
+    std::vector<const RestoreFile::Station *> stations;
+    std::set<int32_t> seen;
     for (const RestoreFile::Station &record : contents.stations) {
-        // A record for a station the grid no longer has, or a second one for a station, is
-        // read past. The position is checked before adding 1: INT32_MAX + 1 would overflow.
-        if (record.position < 0 || record.position >= m_accounts.StationCount() ||
-            !restored.insert(record.position).second)
+        // A second record for a station is read past. The position is checked before adding 1:
+        // INT32_MAX + 1 would overflow.
+        if (!seen.insert(record.position).second || record.position < 0)
             continue;
+        if (record.position >= m_accounts.StationCount()) {
+            restored.beyondGrid << QStringLiteral("PC %1").arg(qint64(record.position) + 1, 2, 10,
+                                                               QChar(u'0'));
+            continue;
+        }
+        stations.push_back(&record);
+        queries.push_back(
+            {record.accountNo.value_or(QString()), record.position + 1, FromOleDate(record.start)});
+    }
+    const std::vector<int32_t> saleCounts = contents.directSaleCounts.value_or(sale.GoodsCounts());
+    const bool saleHoldsGoods =
+        std::any_of(saleCounts.cbegin(), saleCounts.cend(), [](int32_t n) { return n != 0; });
+    if (contents.directSaleNo && saleHoldsGoods)
+        queries.push_back({*contents.directSaleNo, TAccounts::DirectSale, QDateTime()});
+    const std::vector<bool> settled =
+        SettledInBills(QFileInfo(m_path).dir().filePath(BillsFile), queries);
+    auto setAside = [&](size_t query) {
+        if (!settled[query])
+            return false;
+        restored.settled << QStringLiteral("#%1 (%2)")
+                                .arg(queries[query].accountNo, BillPlace(queries[query].stationNo));
+        return true;
+    };
+
+    if (contents.directSaleNo && !(saleHoldsGoods && setAside(queries.size() - 1)))
+        m_accounts.DirectSaleAccount().RestoreAccount(*contents.directSaleNo, saleCounts);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        if (setAside(i))
+            continue;
+        const RestoreFile::Station &record = *stations[i];
         TStationAccount &station = m_accounts.Station(record.position + 1);
         station.StartSessionAt(record.start);
         station.RestoreAccount(record.accountNo.value_or(station.AccountNo()),
                                record.counts.value_or(station.GoodsCounts()));
     }
+    return restored;
 }

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "core/recovery/recoverywriter.h"
 #include "core/recovery/restorefile.h"
+#include "core/stations/goodsaccount.h"
 #include "platform/core/fileio.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class TAccounts;
 
-// Keeps the open accounts in restore.dat, rewritten every five seconds on the UI thread, and
-// reopens them at start, so that a crash, a kill or a shutdown loses at most the last five
-// seconds.
+// Keeps the open accounts in restore.dat and reopens them at start, so that a crash, a kill or a
+// shutdown loses nothing. Every change of an account is captured on the UI thread and written
+// within moments on a writer thread; an account that ends (settled, cancelled, cleared) is on the
+// disk before the change returns, so that a paid bill never comes back. A tick every five
+// seconds writes again whatever a failure or another process's lock held back.
 class TRecovery : public QObject
 {
     Q_OBJECT
@@ -25,28 +30,42 @@ public:
     // The timer starts at once.
     TRecovery(TAccounts &accounts, Report report, const QString &path = RestoreFile::DefaultFile,
               QObject *parent = nullptr);
+    // Writes what is still pending.
+    ~TRecovery() override;
 
-    // Reopens the accounts the file holds; called once, before the first tick.
+    // Reopens the accounts the file holds; called once, before the first tick. An account whose
+    // bill bills.csv already holds as settled, or whose station the grid no longer has, is not
+    // reopened: the file is kept as restore.dat.bad and the user told which.
     void RestoreAccounts();
-    // Deletes the file for good: nothing writes it again in this run.
-    void RemoveFile();
+    // Deletes the file for good (the open accounts are given up): nothing writes it again in this
+    // run. A failure is told and tried again by RetryRemoval.
+    FileResult RemoveFile();
+    // Tries a failed removal once more; success when none failed.
+    FileResult RetryRemoval();
 
     void TimerTick();
     // Another process holds an advisory lock (flock) on the file.
     bool FileBusy() const;
+    // Writes the accounts as they stand and waits until they are on the disk.
     FileResult SaveAccounts();
+    // Waits for the writes handed over so far; for tests and for the end of a run.
+    FileResult WaitForWrites();
+
+Q_SIGNALS:
+    // Writes started failing (the reason) or work again (empty): a lasting mark for the user.
+    void failingChanged(const QString &error);
 
 private:
-    void restore(const RestoreFile::Contents &contents);
-    // The file as it stands: which file (a replacement is a new one), its size and its time.
-    struct FileStamp
+    void accountsChanged(TGoodsAccount::Change change);
+    void write();
+    void written(const FileResult &result);
+    struct Restored
     {
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        bool operator==(const FileStamp &) const = default;
+        QStringList beyondGrid; // "PC 22"
+        QStringList settled;    // "#2612140001 (PC 03)"
     };
-    FileStamp stamp() const;
+    Restored restore(const RestoreFile::Contents &contents);
+    QString badFile() const;
 
     TAccounts &m_accounts;
     const Report m_report;
@@ -54,11 +73,11 @@ private:
     QTimer FTimer;
     // A file that could not be read is never replaced in this run: it may hold open accounts.
     bool m_keepUnreadableFile = false;
+    // Nothing is written while the accounts are being restored, nor once they are given up.
+    bool m_restoring = false;
+    bool m_removed = false;
+    bool m_removalFailed = false;
     // Only the first of a run of failed writes is reported.
     bool m_failing = false;
-    // What the last write put in the file, and the file right after it. A tick writes an
-    // unchanged state again only if the file is no longer the one written: an idle cash desk
-    // neither wakes the disk nor waits for it every five seconds.
-    QByteArray m_written;
-    FileStamp m_writtenStamp;
+    std::unique_ptr<TRecoveryWriter> m_writer;
 };

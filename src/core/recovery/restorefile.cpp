@@ -12,7 +12,8 @@ namespace RestoreFile {
 
 namespace {
 
-// Writes straight into a buffer sized beforehand: the file is rebuilt every five seconds.
+// Writes straight into a buffer sized beforehand: the file is rebuilt at every change of an
+// account.
 class Image
 {
 public:

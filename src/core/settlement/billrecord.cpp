@@ -6,6 +6,12 @@
 
 #include <QStringList>
 
+QString BillPlace(int stationNo)
+{
+    return stationNo == 0 ? QStringLiteral("přímý prodej")
+                          : QStringLiteral("PC %1").arg(stationNo, 2, 10, QChar(u'0'));
+}
+
 TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,
                            const TSettlementInput &input, const TSettlementTotals &totals,
                            const TSettings &settings)

@@ -33,6 +33,9 @@ struct TBillRecord
     QString Currency;
 };
 
+// Where a bill was run up: "PC 05" for station 5, "přímý prodej" for 0, the direct-sale account.
+QString BillPlace(int stationNo);
+
 TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,
                            const TSettlementInput &input, const TSettlementTotals &totals,
                            const TSettings &settings = Settings);

@@ -42,6 +42,13 @@ TGoodsAccount &TAccounts::SelectedAccount()
     return Station(FSelected);
 }
 
+void TAccounts::setAccountsChanged(TGoodsAccount::Record changed)
+{
+    m_directSale.setRecord(changed);
+    for (const auto &station : m_stations)
+        station->setRecord(changed);
+}
+
 bool TAccounts::AnyAccountOpen() const
 {
     if (m_directSale.Open())

@@ -36,6 +36,8 @@ public:
     bool AnyAccountOpen() const;
 
     void setSelectionChanged(Notify changed) { m_selectionChanged = std::move(changed); }
+    // After every change of any account, once its view has followed.
+    void setAccountsChanged(TGoodsAccount::Record changed);
 
 private:
     const GoodsCatalogue &m_goods;

@@ -32,7 +32,7 @@ void TDirectSaleAccount::Clear()
     std::fill(FGoodsCounts.begin(), FGoodsCounts.end(), 0);
     RecalcGoods();
     m_popup = false;
-    notify();
+    notify(Change::Ended);
 }
 
 void TDirectSaleAccount::RestoreAccount(const QString &accountNo,

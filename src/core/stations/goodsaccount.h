@@ -34,14 +34,26 @@ public:
     // Writes edited counts back (one per goods index) and recomputes.
     void SetGoodsCounts(const std::vector<int32_t> &counts);
 
-    // Called on the UI thread after every change of state, number, counts or hint.
+    // What changed: an account that ended (settled, cancelled, cleared) or any other change.
+    enum class Change
+    {
+        Edited,
+        Ended
+    };
+    using Record = std::function<void(Change)>;
+
+    // Called on the UI thread after every change of state, number, counts or hint: the view.
     void setChanged(Notify changed) { m_changed = std::move(changed); }
+    // Called after the view: what keeps the account on the disk.
+    void setRecord(Record record) { m_record = std::move(record); }
 
 protected:
-    void notify() const
+    void notify(Change change = Change::Edited) const
     {
         if (m_changed)
             m_changed();
+        if (m_record)
+            m_record(change);
     }
     // One more unit at `index`; throws std::out_of_range outside the counts and changes nothing.
     void addUnit(int index);
@@ -52,4 +64,5 @@ protected:
     double FGoodsTotal = 0;
     QString FHint;
     Notify m_changed;
+    Record m_record;
 };

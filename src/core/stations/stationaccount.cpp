@@ -46,7 +46,7 @@ void TStationAccount::EndSession()
     FGoodsCounts.clear();
     FHint.clear();
     FActive = false;
-    notify();
+    notify(Change::Ended);
 }
 
 void TStationAccount::AddGoods(int index)

@@ -9,7 +9,6 @@
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/picture.h"
-#include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
@@ -128,6 +127,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
             action->setEnabled(false);
     }
     buildStatusBar(user);
+    connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
@@ -308,6 +308,7 @@ void TMainForm::nameControls()
         {statusBar(), "StatusBar"},
         {SB_Message, "SB_Message"},
         {SB_User, "SB_User"},
+        {SB_Recovery, "SB_Recovery"},
         {SB_Num, "SB_Num"},
         {SB_Caps, "SB_Caps"},
         {PC_Container, "PC_Container"},
@@ -323,14 +324,14 @@ void TMainForm::buildAccounts()
     m_accounts = std::make_unique<TAccounts>(Settings.Stanic, FGoods, Settings);
     PC_Container = new TPC_Container(
         *m_accounts, Settings, PM_Panel, [this](const QString &text) { PostStatus(text); },
-        [this](QWidget *owner) { return OpenSettlement(owner, true); }, Splitter);
+        [this](QWidget *owner) { OpenSettlement(owner, true); }, Splitter);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
     PC_Container->LayoutPanels();
     PC_Container->CaptionPanels();
     m_primyProdej = new TPrimyProdej(
         *m_accounts, Settings, P_PrimyProdej, L_PPcena, PM_Panel,
-        [this] { return OpenSettlement(this, true); }, this);
+        [this] { OpenSettlement(this, true); }, this);
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
@@ -345,9 +346,18 @@ void TMainForm::buildStatusBar(const TLoggedOnUser &user)
     SB_User = new QLabel(QStringLiteral("%1 (%2)").arg(user.name, user.roleName), bar);
     SB_User->setFixedWidth(180);
     SB_User->setAlignment(Qt::AlignCenter);
+    SB_Recovery = new QLabel(QStringLiteral("Otevřené účty nejsou zálohovány!"), bar);
+    QPalette red = SB_Recovery->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    SB_Recovery->setPalette(red);
+    QFont bold = SB_Recovery->font();
+    bold.setBold(true);
+    SB_Recovery->setFont(bold);
+    SB_Recovery->hide();
     SB_Num = new TKeyIndicator(LockKey::NumLock, 50, bar);
     SB_Caps = new TKeyIndicator(LockKey::CapsLock, 60, bar);
     bar->addWidget(SB_Message, 1);
+    bar->addPermanentWidget(SB_Recovery);
     bar->addPermanentWidget(SB_User);
     bar->addPermanentWidget(SB_Num);
     bar->addPermanentWidget(SB_Caps);
@@ -461,14 +471,17 @@ void TMainForm::SplitterMoved()
     LB_Zbozi->viewport()->update();
 }
 
-bool TMainForm::OpenSettlement(QWidget *owner, bool settle)
+void TMainForm::OpenSettlement(QWidget *owner, bool settle)
 {
     TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
                          [this](const QString &text) { PostStatus(text); });
     dialog.exec();
-    // A bill that the end of the session cut short is neither settled nor cancelled: its account
-    // stays for the next start.
-    return dialog.Saved() || !SessionEnd::ending();
+}
+
+void TMainForm::RecoveryFailing(const QString &error)
+{
+    SB_Recovery->setToolTip(error);
+    SB_Recovery->setVisible(!error.isEmpty());
 }
 
 void TMainForm::PostStatusAfterStart(const QString &text)
@@ -647,21 +660,27 @@ bool TMainForm::FormCloseQuery()
                                             "programu nebudou zaúčtovány.\r\n"));
         if (MessageBox::askYesNo(this, question)) {
             // The open accounts are given up: nothing brings them back at the next start.
-            FRecovery->RemoveFile();
+            if (const FileResult removed = FRecovery->RemoveFile(); !removed)
+                MessageBox::error(this, QStringLiteral("%1\nSmazání souboru se zopakuje při "
+                                                       "ukončení programu.")
+                                            .arg(removed.error));
             return true;
         }
         // Unless the session ended while the question was on screen: then its rule applies.
         if (FConfirmClose)
             return false;
     }
-    // The session ends: restore.dat keeps the open accounts as they stand now, not as they stood
-    // at the last periodic save.
-    FRecovery->TimerTick();
+    // The session ends: restore.dat keeps the open accounts as they stand now.
+    FRecovery->SaveAccounts();
     return true;
 }
 
 void TMainForm::FormClose()
 {
+    if (const FileResult removed = FRecovery->RetryRemoval(); !removed)
+        MessageBox::error(this, QStringLiteral("%1\nÚčty, které byly při ukončení programu "
+                                               "opuštěny, se při příštím spuštění znovu otevřou.")
+                                    .arg(removed.error));
     const FileResult goods = FGoods.SaveGoods();
     if (!goods.ok)
         MessageBox::error(this, goods.error);

@@ -100,9 +100,10 @@ private:
     void buildStatusBar(const TLoggedOnUser &user);
     void buildAccounts();
     void nameControls();
-    // Shows the settlement dialog for the selected account and returns once it has closed:
-    // true when the account may be ended (settled, or cancelled after the question).
-    bool OpenSettlement(QWidget *owner, bool settle);
+    // Shows the settlement dialog for the selected account and returns once it has closed.
+    void OpenSettlement(QWidget *owner, bool settle);
+    // The lasting mark while restore.dat cannot be written: `error` empty once it can again.
+    void RecoveryFailing(const QString &error);
     void applyLayout(const TWindowLayout &layout);
     // Size and place the frame inside the screen's free area; again once the frame is known.
     void placeWindow();
@@ -156,6 +157,7 @@ private:
     QAction *MI_SessCancel = nullptr;
     QLabel *SB_Message = nullptr;
     QLabel *SB_User = nullptr;
+    QLabel *SB_Recovery = nullptr;
     TKeyIndicator *SB_Num = nullptr;
     TKeyIndicator *SB_Caps = nullptr;
 };

@@ -66,12 +66,6 @@ QRect amountAt(int right, int top, int width = 90)
     return QRect(right - width, top, width, LineStep);
 }
 
-QString accountLabel(int accountIndex)
-{
-    return accountIndex < 0 ? QStringLiteral("přímý prodej")
-                            : QStringLiteral("PC %1").arg(accountIndex + 1, 2, 10, QChar(u'0'));
-}
-
 } // namespace
 
 TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
@@ -89,7 +83,7 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
     FAccountNo = account().AccountNo();
     setWindowTitle((FSettle ? QStringLiteral("Vyúčtování - %1  [#%2]")
                             : QStringLiteral("Editace účtu - %1  [#%2]"))
-                       .arg(accountLabel(FAccountIndex), FAccountNo));
+                       .arg(BillPlace(FAccountIndex + 1), FAccountNo));
 
     buildGoodsArea();
     int top = ScrollBox->height() + 4;
@@ -442,7 +436,7 @@ void TSessEditForm::BB_EditEndClick()
         m_journalEntry =
             std::make_unique<TJournalEntry>(FAccountNo, m_userName, in.InetTime, inetPrice,
                                             FTotals.GoodsAmount, m_settings, QString(), nullptr,
-                                            MakeBillRecord(FAccountNo, accountLabel(FAccountIndex),
+                                            MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1),
                                                            m_userName, in, FTotals, m_settings));
     }
     const FileResult written = m_journalEntry->Write();
@@ -474,6 +468,16 @@ bool TSessEditForm::FormCloseQuery()
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"));
 }
 
+void TSessEditForm::EndAccount()
+{
+    if (!FSettle || (!FSaved && SessionEnd::ending()))
+        return;
+    if (FAccountIndex < 0)
+        m_accounts.DirectSaleAccount().Clear();
+    else
+        m_accounts.Station(FAccountIndex + 1).EndSession();
+}
+
 void TSessEditForm::FormClose()
 {
     if (FSaved && m_postStatus)
@@ -485,6 +489,7 @@ void TSessEditForm::done(int result)
 {
     if (!FormCloseQuery())
         return;
+    EndAccount();
     FormClose();
     QDialog::done(result);
 }

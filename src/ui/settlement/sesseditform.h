@@ -17,8 +17,9 @@ class TGoodsAccount;
 class TValidateEdit;
 
 // The one dialog that settles the selected account (settle mode: the bill, the money received,
-// the journals) or corrects its goods counts (edit mode). The caller ends or clears a settled
-// account afterwards, whatever the outcome.
+// the journals) or corrects its goods counts (edit mode). A bill settled or cancelled ends the
+// account (a station's session ends, the direct-sale account is cleared) before the dialog says
+// so; a bill that the end of the operating system's session cut short leaves it open.
 class TSessEditForm : public QDialog
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
+    void EndAccount();
     void KsChange();
     void SlevaChanged();
     void L_SlevaDruhClick(QLabel *kindLabel);

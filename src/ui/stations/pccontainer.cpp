@@ -176,9 +176,10 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
     }
 }
 
-bool TPC_Container::OpenSettlement(QWidget *owner) const
+void TPC_Container::OpenSettlement(QWidget *owner) const
 {
-    return !m_openSettlement || m_openSettlement(owner);
+    if (m_openSettlement)
+        m_openSettlement(owner);
 }
 
 void TPC_Container::PostStatus(const QString &text) const

@@ -50,8 +50,8 @@ public:
     static constexpr int RowStep = 85; // panel height and gap
 
     // Opens the settlement dialog for the selected account, owned by `owner`, and returns when it
-    // has closed: true when the account may be ended (settled, or cancelled after the question).
-    using OpenSettlementFn = std::function<bool(QWidget *owner)>;
+    // has closed.
+    using OpenSettlementFn = std::function<void(QWidget *owner)>;
     using PostStatusFn = std::function<void(const QString &)>;
 
     TPC_Container(TAccounts &accounts, const TSettings &settings, QMenu *panelPopup,
@@ -72,7 +72,7 @@ public:
     void PanelDragDrop(TPC_Panel *panel, const QMimeData *data);
 
     // What the panels need of the window around them.
-    bool OpenSettlement(QWidget *owner) const;
+    void OpenSettlement(QWidget *owner) const;
     void PostStatus(const QString &text) const;
     QMenu *PanelPopup() const { return m_panelPopup; }
     const QString &Currency() const;

@@ -230,9 +230,10 @@ void TPC_Panel::StartSession()
 void TPC_Panel::StopSession(bool cancel)
 {
     m_account.FreezeClock();
-    if (!cancel && !m_grid.OpenSettlement(this))
-        return;
-    m_account.EndSession();
+    if (cancel)
+        m_account.EndSession();
+    else
+        m_grid.OpenSettlement(this);
 }
 
 void TPC_Panel::AddGoods(int index)

@@ -48,7 +48,7 @@ public:
     int StationNo() const;
 
     void StartSession();
-    // Closes the account; unless `cancel`, through the settlement dialog first.
+    // Closes the account: at once with `cancel`, otherwise through the settlement dialog.
     void StopSession(bool cancel);
     void AddGoods(int index);
     void ButtonClick();

@@ -65,11 +65,8 @@ void TPrimyProdej::AddGoods(int index)
 
 void TPrimyProdej::Settle()
 {
-    if (!(Account().GoodsTotal() > 0))
-        return;
-    if (m_openSettlement && !m_openSettlement())
-        return;
-    Clear();
+    if (Account().GoodsTotal() > 0 && m_openSettlement)
+        m_openSettlement();
 }
 
 void TPrimyProdej::Clear()

@@ -18,8 +18,8 @@ class TPrimyProdej : public QObject
     Q_OBJECT
 
 public:
-    // Shows the settlement dialog; true when the account may be cleared.
-    using OpenSettlementFn = std::function<bool()>;
+    // Shows the settlement dialog, which clears the account once it is settled or cancelled.
+    using OpenSettlementFn = std::function<void()>;
 
     TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidget *panel, QLabel *priceLabel,
                  QMenu *panelPopup, OpenSettlementFn openSettlement, QObject *parent = nullptr);
@@ -29,7 +29,7 @@ public:
     // true selects the direct-sale account; false only shows it as not selected.
     void SetSelected(bool value);
     void AddGoods(int index);
-    // Opens the settlement dialog while the total is above 0, then clears the account.
+    // Opens the settlement dialog while the total is above 0.
     void Settle();
     void Clear();
     // Follows the selection: the stronger green while selected.
