@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "fulldisk.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -333,6 +334,47 @@ private Q_SLOTS:
                      : QStringList{});
         QCOMPARE(QFile::exists(settingsPath()), closed);
         QCOMPARE(QFile::exists(QStringLiteral("zbozi.dat")), closed);
+    }
+
+    // While restore.dat cannot be written the status bar says so, from the first failure until a
+    // write succeeds; accounts given up on a read-only disk are reported, and the removal is tried
+    // again as the program ends.
+    void recoveryFailuresStayInSight()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root for a tmpfs of its own");
+        const QString restore = disk.file(QStringLiteral("restore.dat"));
+        QDir::setCurrent(QFileInfo(restore).absolutePath());
+        writeGoods(2);
+        {
+            TMainForm form(administrator(), settingsPath());
+            form.show();
+            auto *mark = control<QLabel>(form, "SB_Recovery");
+            QVERIFY(mark->isHidden());
+            QVERIFY(disk.setReadOnly(true));
+            form.Accounts().Station(1).StartSession();
+            QTRY_VERIFY(!mark->isHidden());
+            QCOMPARE(mark->text(), QStringLiteral("Otevřené účty nejsou zálohovány!"));
+            QCOMPARE(m_questions.size(), 1);
+            QVERIFY(m_questions[0].contains(restore));
+            QVERIFY(disk.setReadOnly(false));
+            form.Accounts().Station(1).AddGoods(1);
+            QTRY_VERIFY(mark->isHidden());
+            QVERIFY(QFile::exists(restore));
+
+            QVERIFY(disk.setReadOnly(true));
+            m_questions.clear();
+            QVERIFY(form.close());
+            QCOMPARE(m_questions.size(), 4); // the question, two removals, zbozi.dat
+            QVERIFY(m_questions[1].endsWith(
+                QStringLiteral("Smazání souboru se zopakuje při ukončení programu.")));
+            QVERIFY(m_questions[2].endsWith(QStringLiteral(
+                "Účty, které byly při ukončení programu opuštěny, se při příštím spuštění znovu "
+                "otevřou.")));
+            QVERIFY(disk.setReadOnly(false));
+        }
+        QDir::setCurrent(m_dir.path());
     }
 };
 
