@@ -93,11 +93,20 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
 
     // Held until the new list is in place, so that the cash desk cannot start in between.
-    InstanceLock lock(files.instanceLock);
-    if (lock.tryTake() == InstanceLockState::Running)
+    InstanceLock lock(files.dataFolderLock, InstanceLock::Owner::Anyone);
+    switch (lock.tryTake()) {
+    case InstanceLockState::Taken:
+        break;
+    case InstanceLockState::Running:
         return failed(NotChanged +
                       QStringLiteral("the cash desk is running. Its accounts refer to goods by "
                                      "their place in the list; close it first."));
+    case InstanceLockState::Foreign:
+    case InstanceLockState::Unusable:
+        return failed(NotChanged + QStringLiteral("the data folder's lock, which tells whether "
+                                                  "the cash desk runs, cannot be taken: %1")
+                                       .arg(lock.error()));
+    }
     if (const std::optional<QString> open = openAccountsIn(files.restore))
         return failed(NotChanged + *open);
     // Without open accounts restore.dat is only a goods count, which the new list would
