@@ -1,5 +1,6 @@
 #include "core/catalogue/pricelisttool.h"
 
+#include "core/app/programfiles.h"
 #include "core/catalogue/pricelistcsv.h"
 #include "platform/core/commandline.h"
 #include "platform/core/filelocations.h"
@@ -161,9 +162,15 @@ std::optional<int> RunPriceListMode(int argc, char *argv[])
     // Named from the folder the command was given in, before the data folder becomes the
     // working folder.
     const QString csvPath = QFileInfo(commandLine.priceFile).absoluteFilePath();
-    if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {
+    const TFileLocations locations = FileLocationsOfRun(commandLine.dataDir);
+    if (const FileResult applied = ApplyFileLocations(locations); !applied) {
         std::fprintf(stderr, "velmorin: %s\n", qPrintable(applied.error));
         return 1;
+    }
+    if (commandLine.action == TCommandLine::Action::ExportPrices &&
+        IsProgramFile(csvPath, locations)) {
+        std::fprintf(stderr, "velmorin: %s\n", qPrintable(ProgramFileRefusal(csvPath)));
+        return 2;
     }
     const TToolOutcome outcome = commandLine.action == TCommandLine::Action::ExportPrices
                                      ? ExportPrices(csvPath, commandLine.utf8)
