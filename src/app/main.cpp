@@ -4,6 +4,7 @@
 #include "core/users/userobject.h"
 #include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
+#include "platform/core/instancelock.h"
 #include "platform/ui/afterfirstpaint.h"
 #include "platform/ui/composeinputchoice.h"
 #include "platform/ui/composeinputcontext.h"
@@ -17,10 +18,13 @@
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
 #include <QtPlugin>
+
+#include <cstdio>
 
 Q_IMPORT_PLUGIN(ComposeInputPlugin)
 
@@ -81,6 +85,34 @@ void EndSession(TMainForm &window)
                 window.close();
         },
         Qt::QueuedConnection);
+}
+
+// Keeps a second cash desk, and the console modes that change data files, off this data folder
+// whatever their environments; false when another holds it. A lock that cannot be made is told
+// and the start goes on.
+bool LockDataFolder(InstanceLock &lock)
+{
+    switch (lock.tryTake()) {
+    case InstanceLockState::Taken:
+        return true;
+    case InstanceLockState::Running: {
+        const QString text =
+            QStringLiteral("Pokladna s datovou složkou %1 už je spuštěna, nebo s ní pracuje "
+                           "import ceníku.\n\nDruhou pokladnu nad stejnými daty spustit nelze.")
+                .arg(QDir::toNativeSeparators(QDir::currentPath()));
+        std::fprintf(stderr, "velmorin: %s\n", qPrintable(text));
+        MessageBox::error(nullptr, text);
+        return false;
+    }
+    case InstanceLockState::Foreign:
+    case InstanceLockState::Unusable:
+        MessageBox::error(nullptr, QStringLiteral("Datovou složku nelze zamknout: %1\n\nProgram "
+                                                  "se spustí, ale nepozná druhou pokladnu ani "
+                                                  "import ceníku nad stejnými daty.")
+                                       .arg(lock.error()));
+        return true;
+    }
+    return true;
 }
 
 void RestoreApplication(QWidget *window)
@@ -145,6 +177,12 @@ int main(int argc, char *argv[])
                          "Pro spuštění tohoto programu je vyžadováno rozlišení alespoň 800x600."));
         return 0;
     }
+    // Held until the process ends, before any data file is read or written.
+    InstanceLock dataFolderLock(DataFolderLockFile, InstanceLock::Owner::Anyone);
+    if (!LockDataFolder(dataFolderLock))
+        return 1;
+    if (!instance.refusal().isEmpty())
+        MessageBox::message(nullptr, instance.refusal());
     // Before anything writes the data files; a failure is told later and never stops the start.
     const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
     if (!LoadUsers())

@@ -32,6 +32,18 @@ class TestDailyBackup : public QObject
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    // `count` day folders from `first` on, each with a copy in it; gives their names.
+    static QStringList makeDays(const QString &backup, const QDate &first, int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names << first.addDays(i).toString(Qt::ISODate);
+            QDir(backup).mkpath(names.last());
+            WriteBytes(QDir(backup).filePath(names.last() + QStringLiteral("/zbozi.dat")), "old");
+        }
+        return names;
+    }
+
     static const QDate &today()
     {
         static const QDate day(2026, 12, 14);
@@ -81,28 +93,63 @@ private Q_SLOTS:
                 WriteBytes(backup.filePath(name + u'/' + file), "old");
         };
         const QStringList copies = {QStringLiteral("zbozi.dat"), QStringLiteral("users.dat")};
+        const QStringList recent = makeDays(backup.path(), QDate(2026, 11, 14), 30);
         day(QStringLiteral("2026-11-13"), copies); // 31 days old
         day(QStringLiteral("2025-01-01"), copies);
-        day(QStringLiteral("2026-11-14"), copies); // 30 days old: kept
         day(QStringLiteral("2026-10-01"), copies + QStringList{QStringLiteral("poznamka.txt")});
         day(QStringLiteral("2026-10-02-puvodni"), copies);
-        day(QStringLiteral("2027-01-01"), copies); // a clock set back
         WriteBytes(backup.filePath(QStringLiteral("jak obnovit.txt")), "note");
         QTemporaryDir elsewhere;
         WriteBytes(elsewhere.filePath(QStringLiteral("zbozi.dat")), "keep");
         QVERIFY(QFile::link(elsewhere.path(), backup.filePath(QStringLiteral("2020-01-01"))));
 
         QVERIFY(DailyBackup::Make(backup.path(), files, today(), 30).ok);
-        QCOMPARE(entries(backup.path()),
-                 (QStringList{QStringLiteral("2020-01-01"), QStringLiteral("2026-10-01"),
-                              QStringLiteral("2026-10-02-puvodni"), QStringLiteral("2026-11-14"),
-                              QStringLiteral("2026-12-14"), QStringLiteral("2027-01-01"),
-                              QStringLiteral("jak obnovit.txt")}));
+        const QStringList kept =
+            QStringList{QStringLiteral("2020-01-01"), QStringLiteral("2026-10-01"),
+                        QStringLiteral("2026-10-02-puvodni")} +
+            recent + QStringList{QStringLiteral("2026-12-14"), QStringLiteral("jak obnovit.txt")};
+        QCOMPARE(entries(backup.path()), kept);
         // A day folder with someone's file in it loses only the copies.
         QCOMPARE(entries(backup.filePath(QStringLiteral("2026-10-01"))),
                  QStringList{QStringLiteral("poznamka.txt")});
-        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-11-14"))).size(), 2);
+        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-11-14"))),
+                 QStringList{QStringLiteral("zbozi.dat")});
         QCOMPARE(ReadBytes(elsewhere.filePath(QStringLiteral("zbozi.dat"))), QByteArray("keep"));
+    }
+
+    // A clock that is wrong now or was wrong at an earlier start never costs the newest days.
+    void wrongClock_data()
+    {
+        QTest::addColumn<QDate>("firstDay");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("keepDays");
+        QTest::addColumn<int>("removed"); // the oldest of the 40 folders
+        QTest::newRow("a day later") << QDate(2026, 11, 5) << QDate(2026, 12, 15) << 30 << 10;
+        QTest::newRow("years ahead") << QDate(2026, 11, 5) << QDate(2031, 6, 1) << 30 << 10;
+        QTest::newRow("years ahead, 5 days kept")
+            << QDate(2026, 11, 5) << QDate(2031, 6, 1) << 5 << 35;
+        QTest::newRow("after a long pause") << QDate(2026, 5, 1) << QDate(2026, 12, 14) << 30 << 10;
+        QTest::newRow("set back before the newest")
+            << QDate(2026, 11, 5) << QDate(2026, 10, 1) << 30 << 0;
+        QTest::newRow("set back a day") << QDate(2026, 11, 5) << QDate(2026, 12, 13) << 30 << 0;
+    }
+    void wrongClock()
+    {
+        QFETCH(QDate, firstDay);
+        QFETCH(QDate, today);
+        QFETCH(int, keepDays);
+        QFETCH(int, removed);
+        QTemporaryDir data;
+        const QStringList files = writeDataFiles(data.path(), "");
+        const QString backup = data.filePath(QStringLiteral("backup"));
+        const QStringList days = makeDays(backup, firstDay, 40);
+
+        QVERIFY(DailyBackup::Make(backup, files, today, keepDays).ok);
+        QStringList expected = days.mid(removed);
+        if (!expected.contains(today.toString(Qt::ISODate)))
+            expected << today.toString(Qt::ISODate);
+        expected.sort();
+        QCOMPARE(entries(backup), expected);
     }
 
     void zeroDaysTurnsItOff()
@@ -171,6 +218,7 @@ private Q_SLOTS:
         WriteBytes(data.filePath(QStringLiteral("zbozi.dat")), "goods");
         const QDir backup(data.filePath(QStringLiteral("backup")));
         QVERIFY(backup.mkpath(QStringLiteral("2026-11-01")));
+        makeDays(backup.path(), QDate(2026, 11, 14), 30);
 
         arguments.prepend(QStringLiteral("velmorin"));
         QVERIFY(DailyBackup::MakeAtStart(arguments, today()).ok);

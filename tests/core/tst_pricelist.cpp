@@ -64,7 +64,7 @@ private Q_SLOTS:
             QFile::remove(path(name));
         m_files.goods = path(QStringLiteral("zbozi.dat"));
         m_files.restore = path(QStringLiteral("restore.dat"));
-        m_files.instanceLock = path(QStringLiteral("instance.lock"));
+        m_files.dataFolderLock = path(QStringLiteral("velmorin.lock"));
     }
 
     void exportFormat()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(sample().SaveGoods(m_files.goods).ok);
         const QByteArray before = ReadBytes(m_files.goods);
         WriteBytes(csv(), "Pivo;30\r\n");
-        InstanceLock running(m_files.instanceLock);
+        InstanceLock running(m_files.dataFolderLock, InstanceLock::Owner::Anyone);
         QCOMPARE(running.tryTake(), InstanceLockState::Taken);
 
         const TToolOutcome refused = ImportPrices(csv(), m_files);

@@ -34,6 +34,6 @@ e2e_expect_settings "$E2E_RUN/bin/settings.ini"
 cmp -s "$E2E_RUN/zbozi.before" "$E2E_WORK/zbozi.dat" ||
     e2e_fail "the saved price list differs from the one loaded"
 e2e_expect_no_file "$E2E_WORK/restore.dat" "restore.dat (given up on Yes)"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat backup
+e2e_expect_only_files "$E2E_WORK" zbozi.dat backup velmorin.lock
 
 echo PASS

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -78,6 +79,9 @@ private slots:
     void firstInAnotherProcess();
     void crashedFirstInstanceLeavesNoGuard();
     void sharedFolderKeepsOthersOut();
+    void anotherUsersLockIsRefused_data();
+    void anotherUsersLockIsRefused();
+    void anotherUsersSocketIsNeverContacted();
 };
 
 void TestSingleInstance::laterStartAsksFirstToComeForward()
@@ -144,6 +148,67 @@ void TestSingleInstance::crashedFirstInstanceLeavesNoGuard()
     second.start(name, false);
     QCOMPARE(second.readLine(), "second");
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 5000);
+}
+
+// Another local user squats the lock's name (the shared fallback folder): we are told, and start.
+void TestSingleInstance::anotherUsersLockIsRefused_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a file") << false;
+    QTest::newRow("a link") << true;
+}
+
+void TestSingleInstance::anotherUsersLockIsRefused()
+{
+    QFETCH(bool, link);
+    if (::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    const uid_t nobody = ::getpwnam("nobody")->pw_uid;
+    const QString name = uniqueName();
+    SingleInstance guard(name);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"lock"_s);
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+    if (link)
+        QVERIFY(QFile::link(target, guard.lockPath()));
+    else
+        QVERIFY(QFile::copy(target, guard.lockPath()));
+    const QByteArray lock = QFile::encodeName(guard.lockPath());
+    QCOMPARE(::lchown(lock.constData(), nobody, nobody), 0);
+
+    QVERIFY(guard.tryRun());
+    QVERIFY2(guard.refusal().contains(guard.lockPath()), qPrintable(guard.refusal()));
+    QVERIFY2(guard.refusal().contains(u"jinému uživateli (%1)"_s.arg(UserName(nobody))),
+             qPrintable(guard.refusal()));
+    QVERIFY(!QFile::exists(guard.socketPath()));
+    QFile::remove(guard.lockPath());
+}
+
+// The first instance runs, but the socket in its place is someone else's: no connection is made.
+void TestSingleInstance::anotherUsersSocketIsNeverContacted()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    const uid_t nobody = ::getpwnam("nobody")->pw_uid;
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryRun());
+    QVERIFY(first.refusal().isEmpty());
+    const QByteArray socket = QFile::encodeName(first.socketPath());
+    QCOMPARE(::lchown(socket.constData(), nobody, nobody), 0);
+
+    SingleInstance refused(name);
+    QVERIFY(refused.tryRun());
+    QVERIFY2(refused.refusal().contains(first.socketPath()), qPrintable(refused.refusal()));
+
+    // Both would be accepted at once had the refused one connected.
+    QCOMPARE(::lchown(socket.constData(), ::geteuid(), ::getegid()), 0);
+    SingleInstance later(name);
+    QVERIFY(!later.tryRun());
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(activated.count(), 1);
 }
 
 int main(int argc, char **argv)

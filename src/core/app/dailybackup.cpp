@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace DailyBackup {
 
@@ -75,6 +78,29 @@ bool isDayName(const QString &name)
     return true;
 }
 
+// The day folders older than `keepDays` days, but never the newest `keepDays` of them: a start
+// with its clock years ahead would otherwise take them all. While today is earlier than the
+// newest folder the clock is wrong now or was then, so no age can be trusted.
+void removeOldDays(const QDir &root, const QStringList &names, const QDate &today, int keepDays)
+{
+    std::vector<std::pair<QDate, QString>> days;
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDate day = QDate::fromString(entry, QStringLiteral("yyyy-MM-dd"));
+        if (isDayName(entry) && day.isValid() && isFolder(root.filePath(entry)))
+            days.emplace_back(day, entry);
+    }
+    if (days.size() <= size_t(keepDays))
+        return;
+    std::sort(days.begin(), days.end(), std::greater<>());
+    if (today < days.front().first)
+        return;
+    const QDate oldest = today.addDays(-keepDays);
+    for (auto day = days.cbegin() + keepDays; day != days.cend(); ++day) {
+        if (day->first < oldest)
+            removeCopies(root.filePath(day->second), names);
+    }
+}
+
 } // namespace
 
 QStringList DataFiles()
@@ -97,13 +123,8 @@ FileResult Make(const QString &backupFolder, const QStringList &files, const QDa
     for (const QString &file : files)
         names << QFileInfo(file).fileName();
 
-    const QDate oldest = today.addDays(-keepDays);
     const QDir root(backupFolder);
-    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDate day = QDate::fromString(entry, QStringLiteral("yyyy-MM-dd"));
-        if (isDayName(entry) && day.isValid() && day < oldest && isFolder(root.filePath(entry)))
-            removeCopies(root.filePath(entry), names);
-    }
+    removeOldDays(root, names, today, keepDays);
 
     const QString target = root.filePath(dayName(today));
     // Before the first start that leaves files there is nothing to keep.

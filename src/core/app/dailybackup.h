@@ -17,7 +17,8 @@ inline const QString Folder = QStringLiteral("backup");
 QStringList DataFiles();
 
 // Copies `files` into <backupFolder>/<today as YYYY-MM-DD>/ unless that folder exists, and
-// removes the day folders older than `keepDays` days; 0 does nothing. No folder is made while
+// removes the day folders older than `keepDays` days, except the newest `keepDays` of them and
+// nothing at all while today is earlier than the newest; 0 does nothing. No folder is made while
 // none of the files exists. A day folder appears
 // whole or not at all: the copies (each written and synced under a temporary name, then
 // renamed) are made in a hidden folder, which is renamed when all are in. Nothing in

@@ -1,5 +1,6 @@
 #include "core/catalogue/pricelisttool.h"
 
+#include "core/app/programfiles.h"
 #include "core/catalogue/pricelistcsv.h"
 #include "platform/core/commandline.h"
 #include "platform/core/filelocations.h"
@@ -93,11 +94,20 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
 
     // Held until the new list is in place, so that the cash desk cannot start in between.
-    InstanceLock lock(files.instanceLock);
-    if (lock.tryTake() == InstanceLockState::Running)
+    InstanceLock lock(files.dataFolderLock, InstanceLock::Owner::Anyone);
+    switch (lock.tryTake()) {
+    case InstanceLockState::Taken:
+        break;
+    case InstanceLockState::Running:
         return failed(NotChanged +
                       QStringLiteral("the cash desk is running. Its accounts refer to goods by "
                                      "their place in the list; close it first."));
+    case InstanceLockState::Foreign:
+    case InstanceLockState::Unusable:
+        return failed(NotChanged + QStringLiteral("the data folder's lock, which tells whether "
+                                                  "the cash desk runs, cannot be taken: %1")
+                                       .arg(lock.error()));
+    }
     if (const std::optional<QString> open = openAccountsIn(files.restore))
         return failed(NotChanged + *open);
     // Without open accounts restore.dat is only a goods count, which the new list would
@@ -152,9 +162,15 @@ std::optional<int> RunPriceListMode(int argc, char *argv[])
     // Named from the folder the command was given in, before the data folder becomes the
     // working folder.
     const QString csvPath = QFileInfo(commandLine.priceFile).absoluteFilePath();
-    if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {
+    const TFileLocations locations = FileLocationsOfRun(commandLine.dataDir);
+    if (const FileResult applied = ApplyFileLocations(locations); !applied) {
         std::fprintf(stderr, "velmorin: %s\n", qPrintable(applied.error));
         return 1;
+    }
+    if (commandLine.action == TCommandLine::Action::ExportPrices &&
+        IsProgramFile(csvPath, locations)) {
+        std::fprintf(stderr, "velmorin: %s\n", qPrintable(ProgramFileRefusal(csvPath)));
+        return 2;
     }
     const TToolOutcome outcome = commandLine.action == TCommandLine::Action::ExportPrices
                                      ? ExportPrices(csvPath, commandLine.utf8)

@@ -13,7 +13,7 @@ struct TPriceListFiles
 {
     QString goods = GoodsCatalogue::DefaultFile;
     QString restore = RestoreFile::DefaultFile;
-    QString instanceLock = InstanceLockPath();
+    QString dataFolderLock = DataFolderLockFile; // what the cash desk holds while it runs
 };
 
 // An exit status and what to print: standard output for 0, standard error otherwise.

@@ -1,5 +1,6 @@
 #include "core/report/reportmode.h"
 
+#include "core/app/programfiles.h"
 #include "core/report/billsreport.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
@@ -50,7 +51,10 @@ int RunReport(int argc, char *argv[])
                            .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
 
     // Read where the cash desk keeps it; the folder is neither made nor entered.
-    const QString dataFolder = FileLocationsOfRun(commandLine.dataDir).dataFolder;
+    const TFileLocations locations = FileLocationsOfRun(commandLine.dataDir);
+    if (!commandLine.reportHtml.isEmpty() && IsProgramFile(commandLine.reportHtml, locations))
+        return Fail(2, ProgramFileRefusal(commandLine.reportHtml));
+    const QString dataFolder = locations.dataFolder;
     const QString path =
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
     const ReadResult bills = ReadWholeFile(path);

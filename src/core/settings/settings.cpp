@@ -100,7 +100,7 @@ QString realText(double value)
 
 QString SettingsPath()
 {
-    return QDir(SettingsFolder()).filePath(QStringLiteral("settings.ini"));
+    return QDir(SettingsFolder()).filePath(SettingsFile);
 }
 
 SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,

@@ -36,6 +36,8 @@ struct TWindowLayout
     int LB_Width = 180;
 };
 
+inline const QString SettingsFile = QStringLiteral("settings.ini");
+
 // settings.ini: beside the executable, or in the user's configuration folder when the program
 // is installed (SettingsFolder()).
 QString SettingsPath();

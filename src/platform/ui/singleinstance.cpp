@@ -63,6 +63,16 @@ bool bindForUser(int fd, const QString &path)
     return bound;
 }
 
+// Whether a file is there and belongs to another user, who is then `owner`.
+bool foreign(const QString &path, uid_t &owner)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid == ::geteuid())
+        return false;
+    owner = info.st_uid;
+    return true;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
@@ -85,8 +95,10 @@ bool SingleInstance::tryRun()
         listen();
         return true;
     case InstanceLockState::Running:
-        activateRunning();
-        return false;
+        return !activateRunning();
+    case InstanceLockState::Foreign:
+        refuseForeign(lockPath(), m_lock->foreignOwner());
+        return true;
     case InstanceLockState::Unusable:
         break;
     }
@@ -97,6 +109,11 @@ bool SingleInstance::tryRun()
 
 void SingleInstance::listen()
 {
+    uid_t owner;
+    if (foreign(socketPath(), owner)) {
+        refuseForeign(socketPath(), owner);
+        return;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // We hold the lock, so a socket file left here belongs to a crashed instance.
     QFile::remove(socketPath());
@@ -117,22 +134,39 @@ void SingleInstance::listen()
     });
 }
 
-void SingleInstance::activateRunning() const
+bool SingleInstance::activateRunning()
 {
     sockaddr_un address;
     if (!socketAddress(socketPath(), address))
-        return;
+        return true;
     // The first instance may have taken the lock and not be listening yet.
     const QDeadlineTimer deadline(2000);
     do {
+        // Never a word to another user's socket: it would learn of us, or stop our start.
+        uid_t owner;
+        if (foreign(socketPath(), owner)) {
+            refuseForeign(socketPath(), owner);
+            return false;
+        }
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
-            return;
+            return true;
         const bool connected =
             ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
         ::close(fd);
         if (connected)
-            return;
+            return true;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
+    return true;
+}
+
+void SingleInstance::refuseForeign(const QString &path, uid_t owner)
+{
+    m_refusal = QStringLiteral("Soubor %1, podle kterého program pozná, že už je spuštěn, patří "
+                               "jinému uživateli (%2).\n\nProgram se spustí, ale další spuštění "
+                               "ho nepřivede do popředí. Požádejte správce počítače, aby soubor "
+                               "odstranil.")
+                    .arg(path, UserName(owner));
+    qWarning("%s", qPrintable(m_refusal));
 }

@@ -19,8 +19,12 @@ public:
     ~SingleInstance() override;
 
     // True when we are the first instance (we then listen for later starts); false when another
-    // one runs and has been asked to come to the front: the caller quits.
+    // one runs and has been asked to come to the front: the caller quits. Also true when the
+    // guard cannot be trusted (its lock or socket belongs to another user): refusal() says why.
     bool tryRun();
+
+    // What the user should be told after tryRun(): empty when the guard works.
+    QString refusal() const { return m_refusal; }
 
     QString lockPath() const { return m_path + QStringLiteral(".lock"); }
     QString socketPath() const { return m_path; }
@@ -31,9 +35,11 @@ Q_SIGNALS:
 
 private:
     void listen();
-    void activateRunning() const;
+    bool activateRunning();
+    void refuseForeign(const QString &path, uid_t owner);
 
     QString m_path;
+    QString m_refusal;
     std::unique_ptr<InstanceLock> m_lock;
     int m_listener = -1; // the listening socket
 };
