@@ -129,6 +129,13 @@ private Q_SLOTS:
                "Cena zboží: 9,50 Kč, celková cena: 9,50 Kč\r\n"_s
             << u"#2406151234;15.6.2024 14:05:09;\"Jan \"\"Honza\"\" Novák\";0:00:00;0,00 Kč;"
                "9,50 Kč;9,50 Kč\r\n"_s;
+        QTest::newRow("user name a spreadsheet would run")
+            << u"=SUM(A1)"_s << u"Kč"_s << 0.0 << 9.5
+            << u"#2406151234 [15.6.2024 14:05:09] Vystavil: =SUM(A1)\r\n"
+               "Internet 0:00:00 => cena: 0,00 Kč\r\n"
+               "Cena zboží: 9,50 Kč, celková cena: 9,50 Kč\r\n"_s
+            << u"#2406151234;15.6.2024 14:05:09;\"'=SUM(A1)\";0:00:00;0,00 Kč;9,50 Kč;"
+               "9,50 Kč\r\n"_s;
         QTest::newRow("semicolon in the currency")
             << u"admin"_s << u"Kč;-"_s << 0.0 << 9.5
             << u"#2406151234 [15.6.2024 14:05:09] Vystavil: admin\r\n"

@@ -123,16 +123,13 @@ QByteArray TJournalEntry::textEntry()
 
 QByteArray TJournalEntry::csvEntry()
 {
-    const QStringList fields = {u'#' + m_accountNo,
-                                stamp(),
-                                m_user,
-                                FormatSpan(m_inetTime),
-                                MoneyText(m_inetPrice, m_settings),
-                                MoneyText(m_goodsPrice, m_settings),
-                                MoneyText(m_inetPrice + m_goodsPrice, m_settings)};
-    QStringList line;
-    for (const QString &field : fields)
-        line << CsvField(field);
+    const QStringList line = {CsvField(u'#' + m_accountNo),
+                              CsvField(stamp()),
+                              CsvTextField(m_user),
+                              CsvField(FormatSpan(m_inetTime)),
+                              CsvField(MoneyText(m_inetPrice, m_settings)),
+                              CsvField(MoneyText(m_goodsPrice, m_settings)),
+                              CsvField(MoneyText(m_inetPrice + m_goodsPrice, m_settings))};
     return ToCp1250(line.join(u';') + Crlf);
 }
 
