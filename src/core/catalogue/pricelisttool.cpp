@@ -75,18 +75,30 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
 
 TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
 {
-    const ReadResult read = ReadWholeFile(csvPath);
+    const ReadResult read = ReadWholeFile(csvPath, PriceListCsv::MaxFileBytes);
+    if (read.status == ReadStatus::Missing)
+        return failed(NotChanged + DescribeFileError(csvPath, QStringLiteral("no such file")));
+    if (read.status == ReadStatus::TooLarge)
+        return failed(NotChanged +
+                      DescribeFileError(csvPath, QStringLiteral("larger than %1 MiB, which "
+                                                                "no price list is")
+                                                     .arg(PriceListCsv::MaxFileBytes >> 20)));
     if (read.status != ReadStatus::Ok)
-        return failed(NotChanged + (read.status == ReadStatus::Missing
-                                        ? DescribeFileError(csvPath, QStringLiteral("no such file"))
-                                        : read.error));
+        return failed(NotChanged + read.error);
     const PriceListCsv::Contents contents = PriceListCsv::Parse(read.data);
-    if (!contents.errors.empty()) {
-        QString text = NotChanged + QStringLiteral("%1 line(s) of %2 are wrong.\n")
-                                        .arg(contents.errors.size())
-                                        .arg(csvPath);
+    if (contents.tooManyGoods)
+        return failed(NotChanged + QStringLiteral("%1 holds more than %2 goods; a price list has "
+                                                  "a few hundred.")
+                                       .arg(csvPath)
+                                       .arg(PriceListCsv::MaxGoods));
+    if (contents.errorCount > 0) {
+        QString text =
+            NotChanged +
+            QStringLiteral("%1 line(s) of %2 are wrong.\n").arg(contents.errorCount).arg(csvPath);
         for (const PriceListCsv::LineError &error : contents.errors)
             text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+        if (contents.errorCount > qsizetype(contents.errors.size()))
+            text += QStringLiteral("(the first %1 are listed)\n").arg(contents.errors.size());
         return {1, text};
     }
     if (contents.entries.empty())
