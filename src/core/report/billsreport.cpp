@@ -38,7 +38,6 @@ struct TFieldSpan
 {
     const char *begin = nullptr;
     const char *end = nullptr;
-    bool quoted = false;
     bool doubledQuotes = false; // a quoted field whose inner quotes are still doubled
 
     std::string_view view() const { return {begin, size_t(end - begin)}; }
@@ -248,7 +247,7 @@ struct TBillsReportBuilder::State
     bool addLine(const char *begin, const char *end);
     bool addBill(const TFieldSpan *fields, const TBillValues &bill);
     bool addUser(TCurrencyAccumulator &currency, const TFieldSpan &user);
-    bool takePiece(const char *begin, const char *end);
+    void takePiece(const char *begin, const char *end);
 };
 
 // Splits one line, without its line end, into fields: ";" between them, a field that starts
@@ -277,7 +276,6 @@ bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
     for (;;) {
         TFieldSpan field;
         if (p < end && *p == '"') {
-            field.quoted = true;
             field.begin = ++p;
             for (;;) {
                 const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
@@ -377,17 +375,16 @@ bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const T
 
 // Bytes up to a line end, or the file's last ones: a line in pieces is gathered in `pending`,
 // unless it is far too long for a bill, when it is only counted.
-bool TBillsReportBuilder::State::takePiece(const char *begin, const char *end)
+void TBillsReportBuilder::State::takePiece(const char *begin, const char *end)
 {
     if (overlong)
-        return true;
+        return;
     if (qsizetype(pending.size()) + (end - begin) > MaxBillLineBytes) {
         overlong = true;
         pending = std::string();
-        return true;
+        return;
     }
     pending.append(begin, size_t(end - begin));
-    return true;
 }
 
 TBillsReportBuilder::TBillsReportBuilder(const QDate &from, const QDate &to)
@@ -410,8 +407,10 @@ bool TBillsReportBuilder::Add(const char *data, qsizetype size)
     const char *const end = data + size;
     while (p < end) {
         const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd)
-            return state.takePiece(p, end);
+        if (!lineEnd) {
+            state.takePiece(p, end);
+            return true;
+        }
         bool going = true;
         if (state.overlong) {
             state.overlong = false;
