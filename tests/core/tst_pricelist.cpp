@@ -417,6 +417,16 @@ private Q_SLOTS:
         QVERIFY2(outcome.text.contains(QStringLiteral("line 3: the name \"Káva\" is already on "
                                                       "line 2")),
                  qPrintable(outcome.text));
+        // Of many, the first are listed.
+        for (int i = 0; i < 150; ++i)
+            goods.AddItem(QStringLiteral("Káva"), 3);
+        QVERIFY(goods.SaveGoods(m_files.goods).ok);
+        const TToolOutcome many = ExportPrices(csv(), false, m_files);
+        QCOMPARE(many.status, 0);
+        QVERIFY(many.text.contains(QStringLiteral("\nline 102: ")));
+        QVERIFY(!many.text.contains(QStringLiteral("\nline 103: ")));
+        QVERIFY2(many.text.contains(QStringLiteral("(the first 100 are listed)")),
+                 qPrintable(many.text));
     }
 };
 

@@ -45,6 +45,17 @@ std::optional<QString> openAccountsIn(const QString &path)
     return std::nullopt;
 }
 
+// The bad lines, one to a line, as many as were kept.
+QString listed(const PriceListCsv::Contents &contents)
+{
+    QString text;
+    for (const PriceListCsv::LineError &error : contents.errors)
+        text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+    if (contents.errorCount > qsizetype(contents.errors.size()))
+        text += QStringLiteral("(the first %1 are listed)\n").arg(contents.errors.size());
+    return text;
+}
+
 } // namespace
 
 TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFiles &files)
@@ -64,12 +75,13 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
     QString text = QStringLiteral("%1 goods written to %2.\n").arg(goods.GoodsCount()).arg(csvPath);
     // The catalogue may hold what the import refuses (a name given twice by renaming).
     const PriceListCsv::Contents check = PriceListCsv::Parse(csv);
-    if (!check.errors.empty()) {
+    if (check.tooManyGoods)
+        text += QStringLiteral("An import would refuse this file: it holds more than %1 goods.\n")
+                    .arg(PriceListCsv::MaxGoods);
+    else if (check.errorCount > 0)
         text += QStringLiteral("An import would refuse this file until these lines are "
-                               "corrected:\n");
-        for (const PriceListCsv::LineError &error : check.errors)
-            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
-    }
+                               "corrected:\n") +
+                listed(check);
     return {0, text};
 }
 
@@ -95,11 +107,7 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         QString text =
             NotChanged +
             QStringLiteral("%1 line(s) of %2 are wrong.\n").arg(contents.errorCount).arg(csvPath);
-        for (const PriceListCsv::LineError &error : contents.errors)
-            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
-        if (contents.errorCount > qsizetype(contents.errors.size()))
-            text += QStringLiteral("(the first %1 are listed)\n").arg(contents.errors.size());
-        return {1, text};
+        return {1, text + listed(contents)};
     }
     if (contents.entries.empty())
         return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
