@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -51,31 +53,62 @@ QByteArray MonthOfBills()
     return bills;
 }
 
+// VmHWM: the peak resident memory of this process.
+double PeakMemoryMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
+// Sets VmHWM back to the present resident memory.
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 } // namespace
 
-// bills.csv of a million lines: the report in memory (parse and sum, then the text), and the
-// whole console run of the program, reading the file from the disk.
+// bills.csv of a million lines: the report read from the disk in pieces (parse and sum, then the
+// text), and the whole console run of the program with its peak memory.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(BillsFile);
-    const QByteArray bills = MonthOfBills();
-    if (!WriteFileAtomically(path, bills)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return 1;
+    qsizetype fileBytes = 0;
+    {
+        const QByteArray bills = MonthOfBills();
+        fileBytes = bills.size();
+        if (!WriteFileAtomically(path, bills)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
     }
     const QDate last = First.addDays(Days - 1);
 
+    // From here the peak is the report's: the file's making is forgotten.
+    ResetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    const TBillsReport report = ReportBills(ReadWholeFile(path).data, First, last);
+    TBillsReportBuilder builder(First, last);
+    ReadFileInChunks(path, 1024 * 1024, [&builder](const char *data, qsizetype size) {
+        return builder.Add(data, size);
+    });
+    const TBillsReport report = builder.Finish();
     const qint64 parsed = timer.elapsed();
     const QString text = ReportText(report);
     const qint64 reported = timer.elapsed();
     std::printf("bills.csv of %d lines (%.0f MB): read and summed in %lld ms, with the text in "
-                "%lld ms (%lld bills in %lld currencies, %lld skipped)\n",
-                Lines, double(bills.size()) / 1e6, parsed, reported,
+                "%lld ms, peak memory %.1f MB (%lld bills in %lld currencies, %lld skipped)\n",
+                Lines, double(fileBytes) / 1e6, parsed, reported, PeakMemoryMegabytes(),
                 static_cast<long long>(report.Currencies.value(0).Total.Bills +
                                        report.Currencies.value(1).Total.Bills),
                 static_cast<long long>(report.Currencies.size()),
@@ -93,7 +126,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "velmorin --report failed\n");
         return 1;
     }
-    std::printf("velmorin --report over the same file, the whole run: %lld ms (limit 2000 ms)\n",
-                timer.elapsed());
+    const qint64 elapsed = timer.elapsed();
+    // The program is the only child waited for: its peak resident memory, or this process's
+    // when it was started, if that was more.
+    rusage children = {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("velmorin --report over the same file, the whole run: %lld ms (limit 2000 ms), "
+                "peak memory %.1f MB (limit 100 MB)\n",
+                elapsed, double(children.ru_maxrss) / 1024);
     return 0;
 }

@@ -76,6 +76,66 @@ private Q_SLOTS:
         QVERIFY(BillLine(bill, At).contains(";\"Nov\xfd; \"\"host\"\"\";"));
     }
 
+    // Text a spreadsheet would run gets an apostrophe and quotes; the readers take it off again,
+    // also from names that begin with apostrophes of their own.
+    void textFieldsAreGuarded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("formula") << "=1+1"
+                                 << "\"'=1+1\"";
+        QTest::newRow("plus") << "+420 123"
+                              << "\"'+420 123\"";
+        QTest::newRow("minus") << "-Jana"
+                               << "\"'-Jana\"";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "\"'@SUM(A1)\"";
+        QTest::newRow("quotes inside") << "=\"x\";"
+                                       << "\"'=\"\"x\"\";\"";
+        QTest::newRow("guarded already") << "'=x"
+                                         << "\"''=x\"";
+        QTest::newRow("apostrophes, then a formula") << "''-1"
+                                                     << "\"'''-1\"";
+        QTest::newRow("apostrophe alone") << "'x"
+                                          << "'x";
+        QTest::newRow("sign inside") << "Jana-Nová"
+                                     << "Jana-Nová";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("apostrophes only") << "''"
+                                          << "''";
+    }
+    void textFieldsAreGuarded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(CsvTextField(text), field);
+        QString unquoted = field;
+        if (unquoted.startsWith(u'"'))
+            unquoted =
+                unquoted.mid(1).chopped(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        QCOMPARE(UnguardedText(unquoted), text);
+        const QByteArray bytes = unquoted.toUtf8();
+        const std::string_view unguarded =
+            UnguardedText(std::string_view(bytes.constData(), size_t(bytes.size())));
+        QCOMPARE(QByteArray(unguarded.data(), qsizetype(unguarded.size())), text.toUtf8());
+    }
+
+    // The place, the user and the currency are text; the amounts, negative ones too, are not.
+    void billLineGuardsTextOnly()
+    {
+        TBillRecord bill;
+        bill.AccountNo = QStringLiteral("1");
+        bill.Account = QStringLiteral("@PC");
+        bill.User = QStringLiteral("=HYPERLINK(\"x\")");
+        bill.Rounding = -0.2;
+        bill.Currency = QStringLiteral("-");
+        QCOMPARE(
+            BillLine(bill, At),
+            QByteArray("#1;2026-12-14T14:05:09;\"'@PC\";\"'=HYPERLINK(\"\"x\"\")\";0;0,00;0,00;"
+                       "0,00;0,00;-0,20;0,00;0,00;0,00;0,00;0,00;0,00;\"'-\"\r\n"));
+    }
+
     // bills.csv follows the journals' rules: a header when created, each sale once, the time of
     // the first attempt, a retry only where the entry is missing.
     void writtenBesideTheJournals()

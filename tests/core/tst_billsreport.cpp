@@ -159,23 +159,154 @@ private Q_SLOTS:
                  QStringLiteral("Vynechané chybné řádky: 3 (řádky 5, 7, 9)"));
     }
 
-    // A quoted name may hold a line break, so line numbers count the file's lines; beyond the
-    // first ten, the lines are only counted.
+    // Beyond the first ten, skipped lines are only counted.
     void skippedLineNumbers()
     {
         QByteArray bills = BillsHeader();
-        bills += BillLine(Bill(QStringLiteral("PC 01"), QStringLiteral("Jana\r\nNová"), 0, 0, 1, 0,
-                               0, 1, 21, 0.17, 0.83),
-                          At(14, 9));
+        bills += BillLine(
+            Bill(QStringLiteral("PC 01"), QStringLiteral("Jana"), 0, 0, 1, 0, 0, 1, 21, 0.17, 0.83),
+            At(14, 9));
         for (int i = 0; i < 12; ++i)
             bills += "x;" + QByteArray::number(i) + "\r\n";
         bills += "\"unclosed;2026-12-14T09:00:00\r\n";
         const TBillsReport report = ReportBills(bills, QDate(2026, 12, 14), QDate(2026, 12, 14));
         QCOMPARE(report.Skipped, 13);
-        QCOMPARE(report.FirstSkippedLines, (QList<int64_t>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-        QVERIFY(SkippedText(report).endsWith(QStringLiteral("13, …)")));
+        QCOMPARE(report.FirstSkippedLines, (QList<int64_t>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        QVERIFY(SkippedText(report).endsWith(QStringLiteral("12, …)")));
         QCOMPARE(report.Currencies.size(), 1);
-        QCOMPARE(report.Currencies.first().Users.first().first, QStringLiteral("Jana\r\nNová"));
+    }
+
+    // A bill is one line: a quote that is not closed ends with its line, and a line far too long
+    // for a bill is counted unread, so that the damage costs only its own lines.
+    void damagedLineHidesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QList<int64_t>>("skipped");
+        QTest::newRow("a stray quote") << QByteArray("\"\r\n") << QList<int64_t>{2};
+        QTest::newRow("a quote opening the user")
+            << QByteArray("#2612140001;2026-12-14T09:00:00;PC 01;\"Jana;0;0,00;0,00;1,00;0,00;"
+                          "0,00;1,00;21,00;0,17;0,83;1,00;0,00;K\xe8\r\n")
+            << QList<int64_t>{2};
+        QTest::newRow("a name over two lines")
+            << BillLine(Bill(QStringLiteral("PC 01"), QStringLiteral("Jana\r\nNová"), 0, 0, 1, 0, 0,
+                             1, 21, 0.17, 0.83),
+                        At(14, 9))
+            << QList<int64_t>{2, 3};
+        QTest::newRow("a line far too long") << QByteArray(MaxBillLineBytes + 1, '"') + "\r\n"
+                                             << QList<int64_t>{2};
+        QTest::newRow("carriage returns without line feeds")
+            << QByteArray(3 * MaxBillLineBytes, '\r') + "\n"
+            << QList<int64_t>{2};
+    }
+    void damagedLineHidesNothing()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QList<int64_t>, skipped);
+        const QByteArray bill = BillLine(
+            Bill(QStringLiteral("PC 01"), QStringLiteral("Jana"), 0, 0, 1, 0, 0, 1, 21, 0.17, 0.83),
+            At(14, 9));
+        const QByteArray bills = BillsHeader() + damage + bill.repeated(1000);
+        const TBillsReport report = ReportBills(bills, QDate(2026, 12, 14), QDate(2026, 12, 14));
+        QCOMPARE(report.FirstSkippedLines, skipped);
+        QCOMPARE(report.Skipped, skipped.size());
+        QCOMPARE(report.Currencies.size(), 1);
+        QCOMPARE(report.Currencies.first().Total.Bills, 1000);
+        QCOMPARE(report.Currencies.first().Total.Total, 100000);
+    }
+
+    // Read in pieces cut anywhere (through a CR LF, a quoted name, a line too long), the file
+    // gives the report that it gives whole; its last line needs no line end.
+    void piecesGiveTheWholeReport()
+    {
+        QByteArray bills = Fixture();
+        bills += QByteArray(MaxBillLineBytes + 10, 'x') + "\r\n";
+        bills += "\"unclosed\r\n";
+        bills += BillLine(Bill(QStringLiteral("PC 01"), QStringLiteral("=Nová; \"host\""), 0, 0, 3,
+                               0, 0, 3, 21, 0.52, 2.48),
+                          At(15, 9))
+                     .chopped(2);
+        const QDate from(2026, 12, 14);
+        const QDate to(2026, 12, 15);
+        const TBillsReport whole = ReportBills(bills, from, to);
+        QCOMPARE(whole.Skipped, 5);
+        QCOMPARE(whole.Currencies.first().Total.Bills, 5);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7),
+                                      qsizetype(130), MaxBillLineBytes - 1}) {
+            TBillsReportBuilder builder(from, to);
+            for (qsizetype at = 0; at < bills.size(); at += piece)
+                QVERIFY(builder.Add(bills.constData() + at, std::min(piece, bills.size() - at)));
+            QCOMPARE(ReportText(builder.Finish()), ReportText(whole));
+        }
+    }
+
+    // The names are shown as given, not as guarded from spreadsheets; a line written before the
+    // guard counts for the same user.
+    void guardedNamesAreShownAsGiven()
+    {
+        TBillRecord guarded = Bill(QStringLiteral("PC 01"), QStringLiteral("=Jana"), 0, 0, 1, 0, 0,
+                                   1, 21, 0.17, 0.83);
+        guarded.Currency = QStringLiteral("-Kč");
+        TBillRecord apostrophe = guarded;
+        apostrophe.User = QStringLiteral("'@x");
+        const QByteArray lines =
+            BillsHeader() + BillLine(guarded, At(14, 9)) + BillLine(apostrophe, At(14, 10)) +
+            "#2612140003;2026-12-14T11:00:00;PC 01;=Jana;0;0,00;0,00;1,00;0,00;"
+            "0,00;1,00;21,00;0,17;0,83;1,00;0,00;-K\xe8\r\n";
+        const TBillsReport report = ReportBills(lines, QDate(2026, 12, 14), QDate(2026, 12, 14));
+        QCOMPARE(report.Skipped, 0);
+        QCOMPARE(report.Currencies.size(), 1);
+        QCOMPARE(report.Currencies.first().Currency, QStringLiteral("-Kč"));
+        QMap<QString, int64_t> bills;
+        for (const auto &[user, totals] : report.Currencies.first().Users)
+            bills[user] = totals.Bills;
+        QCOMPARE(bills, (QMap<QString, int64_t>{{QStringLiteral("'@x"), 1},
+                                                {QStringLiteral("=Jana"), 2}}));
+    }
+
+    // A report holds at most so many currencies, users and VAT rates: one more refuses it.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("varied");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("currencies at the limit") << "currency" << MaxReportCurrencies << "";
+        QTest::newRow("one currency more")
+            << "currency" << MaxReportCurrencies + 1 << "the bills are in more than 100 currencies";
+        QTest::newRow("users at the limit") << "user" << MaxReportUsers << "";
+        QTest::newRow("one user more")
+            << "user" << MaxReportUsers + 1 << "the bills name more than 10000 users";
+        QTest::newRow("VAT rates at the limit") << "rate" << MaxReportVatRates << "";
+        QTest::newRow("one VAT rate more")
+            << "rate" << MaxReportVatRates + 1 << "the bills have more than 100 VAT rates";
+    }
+    void limits()
+    {
+        QFETCH(QString, varied);
+        QFETCH(int, count);
+        QFETCH(QString, refused);
+        QByteArray bills = BillsHeader();
+        for (int i = 0; i < count; ++i) {
+            TBillRecord bill = Bill(QStringLiteral("PC 01"), QStringLiteral("Jana"), 0, 0, 1, 0, 0,
+                                    1, 21, 0.17, 0.83);
+            if (varied == u"currency")
+                bill.Currency = QString::number(i);
+            else if (varied == u"user")
+                bill.User = QString::number(i);
+            else
+                bill.VatRate = i / 100.0;
+            bills += BillLine(bill, At(14, 9));
+        }
+        const TBillsReport report = ReportBills(bills, QDate(2026, 12, 14), QDate(2026, 12, 14));
+        QCOMPARE(report.Refused, refused);
+        if (refused.isEmpty()) {
+            qsizetype found = varied == u"currency" ? report.Currencies.size()
+                              : varied == u"user"
+                                  ? report.Currencies.first().Users.size()
+                                  : report.Currencies.first().Total.VatByRate.size();
+            QCOMPARE(found, count);
+        } else {
+            QVERIFY(report.Currencies.isEmpty());
+        }
     }
 
     void cents_data()

@@ -150,6 +150,49 @@ private Q_SLOTS:
         QVERIFY(result.error.startsWith(path + QStringLiteral(": ")));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
+    // Pieces come in order and whole; the reader stops when told; a file that cannot be read
+    // says so as ReadWholeFile does.
+    void readsInChunks()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data.bin"));
+        QByteArray data;
+        for (int i = 0; i < 1000; ++i)
+            data += QByteArray::number(i) + ';';
+        QVERIFY(WriteBytes(path, data));
+        QByteArray read;
+        int pieces = 0;
+        const auto collect = [&](const char *bytes, qsizetype size) {
+            read.append(bytes, size);
+            return ++pieces < 3 || size > 7; // stops after the third piece of a small file
+        };
+        QCOMPARE(ReadFileInChunks(path, 1000, collect).status, ReadStatus::Ok);
+        QCOMPARE(read, data);
+        read.clear();
+        pieces = 0;
+        QCOMPARE(ReadFileInChunks(path, 7, collect).status, ReadStatus::Ok);
+        QCOMPARE(read, data.left(21));
+
+        QCOMPARE(ReadFileInChunks(path + QStringLiteral(".none"), 7, collect).status,
+                 ReadStatus::Missing);
+        const ReadResult folderRead = ReadFileInChunks(folder.path(), 7, collect);
+        QCOMPARE(folderRead.status, ReadStatus::Failed);
+        QVERIFY(folderRead.error.startsWith(folder.path()));
+    }
+
+    // A file over the limit is refused after its size, a device after limit + 1 bytes.
+    void readsUpToALimit()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data.bin"));
+        QVERIFY(WriteBytes(path, "12345"));
+        QCOMPARE(ReadWholeFile(path, 5).data, QByteArray("12345"));
+        QCOMPARE(ReadWholeFile(path, 4).status, ReadStatus::TooLarge);
+        const ReadResult zero = ReadWholeFile(QStringLiteral("/dev/zero"), 1 << 20);
+        QCOMPARE(zero.status, ReadStatus::TooLarge);
+        QVERIFY(zero.data.isEmpty());
+        QCOMPARE(ReadWholeFile(QStringLiteral("/dev/null"), 4).status, ReadStatus::Ok);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileIo)

@@ -1,11 +1,13 @@
 #include "core/settlement/journals.h"
 #include "core/stations/tariff.h"
+#include "fulldisk.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/regionalsettings.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +129,13 @@ private Q_SLOTS:
                "Cena zboží: 9,50 Kč, celková cena: 9,50 Kč\r\n"_s
             << u"#2406151234;15.6.2024 14:05:09;\"Jan \"\"Honza\"\" Novák\";0:00:00;0,00 Kč;"
                "9,50 Kč;9,50 Kč\r\n"_s;
+        QTest::newRow("user name a spreadsheet would run")
+            << u"=SUM(A1)"_s << u"Kč"_s << 0.0 << 9.5
+            << u"#2406151234 [15.6.2024 14:05:09] Vystavil: =SUM(A1)\r\n"
+               "Internet 0:00:00 => cena: 0,00 Kč\r\n"
+               "Cena zboží: 9,50 Kč, celková cena: 9,50 Kč\r\n"_s
+            << u"#2406151234;15.6.2024 14:05:09;\"'=SUM(A1)\";0:00:00;0,00 Kč;9,50 Kč;"
+               "9,50 Kč\r\n"_s;
         QTest::newRow("semicolon in the currency")
             << u"admin"_s << u"Kč;-"_s << 0.0 << 9.5
             << u"#2406151234 [15.6.2024 14:05:09] Vystavil: admin\r\n"
@@ -210,8 +219,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("txtWritten");
         QTest::newRow("log.txt is a folder") << u"dir:log.txt"_s << u"log.txt"_s << EISDIR << false;
         QTest::newRow("log.csv is a folder") << u"dir:log.csv"_s << u"log.csv"_s << EISDIR << true;
-        QTest::newRow("disk full on log.csv")
-            << u"full:log.csv"_s << u"log.csv"_s << ENOSPC << true;
         QTest::newRow("folder does not exist") << u"missing"_s << u"log.txt"_s << ENOENT << false;
         QTest::newRow("read-only folder") << u"readonly"_s << u"log.txt"_s << EACCES << false;
     }
@@ -227,10 +234,6 @@ private Q_SLOTS:
         QString folder = dir.path();
         if (blocked.startsWith(u"dir:")) {
             QVERIFY(QDir(folder).mkdir(blocked.mid(4)));
-        } else if (blocked.startsWith(u"full:")) {
-            if (!QFile::exists(u"/dev/full"_s))
-                QSKIP("no /dev/full here");
-            QVERIFY(QFile::link(u"/dev/full"_s, dir.filePath(blocked.mid(5))));
         } else if (blocked == u"missing") {
             folder = dir.filePath(u"missing"_s);
         } else if (blocked == u"readonly") {
@@ -250,6 +253,64 @@ private Q_SLOTS:
             QVERIFY(contents(QDir(folder).filePath(u"log.txt"_s)).endsWith(Separator));
         else
             QVERIFY(!QFile::exists(QDir(folder).filePath(u"log.csv"_s)));
+    }
+
+    // log.txt has the sale when the disk fills: log.csv fails as it is created, and goes again.
+    void diskFullOnCsv()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting a small tmpfs needs root");
+        const QString folder = QFileInfo(disk.file(u"log.csv"_s)).absolutePath();
+        QVERIFY(QDir(folder).mkdir(u"log.csv"_s));
+        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, folder,
+                            pinnedNow);
+        QVERIFY(!entry.Write().ok);
+        QVERIFY(QDir(folder).rmdir(u"log.csv"_s));
+        disk.fill();
+
+        const FileResult result = entry.Write();
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(u"log.csv"_s), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason(ENOSPC)), qPrintable(result.error));
+        QVERIFY(contents(disk.file(u"log.txt"_s)).endsWith(Separator));
+        QVERIFY(!QFile::exists(disk.file(u"log.csv"_s)));
+    }
+
+    // A link planted in a journal's place is refused; what it points to stays as it was, or
+    // missing.
+    void plantedLinkIsRefused_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("log.txt to a file") << u"log.txt"_s << true;
+        QTest::newRow("log.csv to a file") << u"log.csv"_s << true;
+        QTest::newRow("log.txt to nothing yet") << u"log.txt"_s << false;
+    }
+    void plantedLinkIsRefused()
+    {
+        QFETCH(QString, journal);
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QVERIFY(dir.isValid() && elsewhere.isValid());
+        const QString target = elsewhere.filePath(u"secret"_s);
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("untouched\n");
+        }
+        QVERIFY(QFile::link(target, dir.filePath(journal)));
+
+        const FileResult result = write(dir.path());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(journal), qPrintable(result.error));
+        QVERIFY2(result.error.contains(u"symbolic link"_s), qPrintable(result.error));
+        if (targetExists)
+            QCOMPARE(contents(target), QByteArray("untouched\n"));
+        else
+            QVERIFY(!QFile::exists(target));
+        QVERIFY(QFileInfo(dir.filePath(journal)).isSymLink());
     }
 
     // Confirming again after a failure puts the same sale, with the first attempt's time, only
@@ -306,15 +367,19 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        // log.txt goes nowhere, so that only the new log.csv meets the size limit of 0.
-        QVERIFY(QFile::link(u"/dev/null"_s, dir.filePath(u"log.txt"_s)));
+        // log.txt is written first, so that only the new log.csv meets the size limit of 0.
+        QVERIFY(QDir(dir.path()).mkdir(u"log.csv"_s));
+        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, dir.path(),
+                            pinnedNow);
+        QVERIFY(!entry.Write().ok);
+        QVERIFY(QDir(dir.path()).rmdir(u"log.csv"_s));
         rlimit previous{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
         rlimit none = previous;
         none.rlim_cur = 0;
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
-        const FileResult result = write(dir.path());
+        const FileResult result = entry.Write();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 

@@ -53,6 +53,10 @@ class TestPriceList : public QObject
         goods.AddItem(QStringLiteral("Sleva stálý zákazník"), -12.3);
         goods.AddItem(QStringLiteral("Žluťoučký kůň úpěl ódy!!"), 999999.99);
         goods.AddItem(QStringLiteral("čaj"), -999999.99);
+        // What a spreadsheet would run, with and without apostrophes of its own, 25 characters.
+        goods.AddItem(QStringLiteral("=1+1"), 1);
+        goods.AddItem(QStringLiteral("'-sleva"), -1);
+        goods.AddItem(QStringLiteral("@Tisk A4 oboustranně 2 ks"), 4);
         return goods;
     }
 
@@ -78,7 +82,10 @@ private Q_SLOTS:
                                                 "\"Tisk A4 \"\"barevný\"\"\";0,00\r\n"
                                                 "Sleva stálý zákazník;-12,30\r\n"
                                                 "Žluťoučký kůň úpěl ódy!!;999999,99\r\n"
-                                                "čaj;-999999,99\r\n");
+                                                "čaj;-999999,99\r\n"
+                                                "\"'=1+1\";1,00\r\n"
+                                                "\"''-sleva\";-1,00\r\n"
+                                                "\"'@Tisk A4 oboustranně 2 ks\";4,00\r\n");
         QCOMPARE(ReadBytes(csv()), ToCp1250(expected));
         QVERIFY(ExportPrices(csv(), true, m_files).status == 0);
         QCOMPARE(ReadBytes(csv()), "\xEF\xBB\xBF" + expected.toUtf8());
@@ -150,6 +157,12 @@ private Q_SLOTS:
         QTest::newRow("not in Windows-1250")
             << "Čaj €uro ★;5"
             << "line 3: the name holds \"★\", which Windows-1250 lacks";
+        QTest::newRow("byte-order mark inside")
+            << "Ča\uFEFFj;5"
+            << "line 3: the name holds U+FEFF, which Windows-1250 lacks";
+        QTest::newRow("byte-order mark first")
+            << QChar(0xFEFF) + QStringLiteral("Čaj;5")
+            << "line 3: the name holds U+FEFF, which Windows-1250 lacks";
         QTest::newRow("control character") << "Ča\x01j;5"
                                            << "line 3: the name holds a control";
         QTest::newRow("price not a number") << "Čaj;5 Kč"
@@ -194,6 +207,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_files.goods + QStringLiteral(".bak")));
     }
 
+    // A soft hyphen has its own Windows-1250 byte and is kept as it is; a second byte-order mark
+    // at the start of the file is text that the code page lacks.
+    void namesAreKeptExactly()
+    {
+        WriteBytes(csv(), "\xEF\xBB\xBF" + QStringLiteral("Ká\u00ADva;5\r\n").toUtf8());
+        QCOMPARE(ImportPrices(csv(), m_files).status, 0);
+        QVERIFY(ReadBytes(m_files.goods).contains("K\xE1\xADva"));
+
+        WriteBytes(csv(), "\xEF\xBB\xBF\xEF\xBB\xBFPivo;5\r\n");
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.text.contains(QStringLiteral("line 1: the name holds U+FEFF")),
+                 qPrintable(outcome.text));
+    }
+
     void everyBadLineIsListed()
     {
         WriteBytes(csv(), "Kava;1\r\n;2\r\nCaj;x\r\nKava;3\r\n");
@@ -203,6 +231,107 @@ private Q_SLOTS:
         for (const char *line : {"line 2: ", "line 3: ", "line 4: "})
             QVERIFY2(outcome.text.contains(QLatin1String(line)), qPrintable(outcome.text));
         QVERIFY(!QFile::exists(m_files.goods));
+    }
+
+    // A file far beyond any price list is refused unread, a device that never ends included;
+    // one of exactly the limit is read, and its empty lines make nothing.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QString>("source"); // what the import is given
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("2 GiB, sparse") << "sparse" << true;
+        QTest::newRow("one byte over") << "over" << true;
+        QTest::newRow("an endless device") << "/dev/zero" << true;
+        QTest::newRow("the limit, in bare CRs") << "limit" << false;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, refused);
+        QVERIFY(sample().SaveGoods(m_files.goods).ok);
+        const QByteArray before = ReadBytes(m_files.goods);
+        QString file = csv();
+        if (source == u"sparse") {
+            QFile sparse(file);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(qint64(2) << 30));
+        } else if (source == u"over") {
+            QVERIFY(
+                WriteBytes(file, "Pivo;30\r\n" + QByteArray(PriceListCsv::MaxFileBytes - 8, '\n')));
+        } else if (source == u"limit") {
+            QVERIFY(
+                WriteBytes(file, "Pivo;30\r" + QByteArray(PriceListCsv::MaxFileBytes - 8, '\r')));
+        } else {
+            file = source;
+        }
+
+        const TToolOutcome outcome = ImportPrices(file, m_files);
+        if (refused) {
+            QCOMPARE(outcome.status, 1);
+            QVERIFY2(outcome.text.contains(QStringLiteral("larger than 16 MiB")),
+                     qPrintable(outcome.text));
+            QCOMPARE(ReadBytes(m_files.goods), before);
+        } else {
+            QVERIFY2(outcome.status == 0, qPrintable(outcome.text));
+            QVERIFY2(outcome.text.contains(QStringLiteral("1 goods")), qPrintable(outcome.text));
+        }
+    }
+
+    // Up to MaxGoods lines of goods are imported; one more refuses the file without a line of
+    // it listed.
+    void goodsLimit_data()
+    {
+        QTest::addColumn<int>("goods");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit") << int(PriceListCsv::MaxGoods) << false;
+        QTest::newRow("one more, and that one bad") << int(PriceListCsv::MaxGoods) + 1 << true;
+    }
+    void goodsLimit()
+    {
+        QFETCH(int, goods);
+        QFETCH(bool, refused);
+        QByteArray file = "n\xE1zev;cena\r\n";
+        for (int i = 1; i < goods; ++i)
+            file += "Zbo\x9e\xed " + QByteArray::number(i) + ";" + QByteArray::number(i) + "\r\n";
+        file += refused ? "Zbytek;x\r\n" : "Zbytek;1\r\n";
+        WriteBytes(csv(), file);
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(outcome.text.contains(QStringLiteral("more than 10000 goods")),
+                     qPrintable(outcome.text));
+            QVERIFY(!outcome.text.contains(QStringLiteral("line ")));
+            QVERIFY(!QFile::exists(m_files.goods));
+        } else {
+            GoodsCatalogue imported;
+            QCOMPARE(imported.LoadGoods(m_files.goods).status, DataFileLoad::Loaded);
+            QCOMPARE(imported.GoodsCount(), goods);
+        }
+    }
+
+    // Every bad line is counted, the first MaxListedErrors listed; a field quoted in a reason is
+    // cut short and shows no control character.
+    void errorListIsBounded()
+    {
+        QByteArray file =
+            "\x1b[2J" + QByteArray(1 << 20, 'x') + ";\x1b[31m" + QByteArray(1 << 20, '9') + "\r\n";
+        for (int i = 2; i <= 150; ++i)
+            file += "Zbo\x9e\xed;x\r\n";
+        WriteBytes(csv(), file);
+        const TToolOutcome outcome = ImportPrices(csv(), m_files);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.text.contains(QStringLiteral("150 line(s)")), qPrintable(outcome.text));
+        QVERIFY(outcome.text.contains(QStringLiteral("\nline 100: ")));
+        QVERIFY(!outcome.text.contains(QStringLiteral("\nline 101: ")));
+        QVERIFY(outcome.text.contains(QStringLiteral("(the first 100 are listed)")));
+        QVERIFY(outcome.text.size() < 20000);
+        QVERIFY(std::none_of(outcome.text.cbegin(), outcome.text.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control && c != u'\n';
+        }));
+        QVERIFY2(outcome.text.contains(QStringLiteral("line 1: the name is longer than 25 "
+                                                      "characters; the price \"?[31m") +
+                                       QString(35, u'9') + QStringLiteral("…\" is not a number")),
+                 qPrintable(outcome.text.left(400)));
     }
 
     void emptyFileIsRefused()
@@ -288,6 +417,16 @@ private Q_SLOTS:
         QVERIFY2(outcome.text.contains(QStringLiteral("line 3: the name \"Káva\" is already on "
                                                       "line 2")),
                  qPrintable(outcome.text));
+        // Of many, the first are listed.
+        for (int i = 0; i < 150; ++i)
+            goods.AddItem(QStringLiteral("Káva"), 3);
+        QVERIFY(goods.SaveGoods(m_files.goods).ok);
+        const TToolOutcome many = ExportPrices(csv(), false, m_files);
+        QCOMPARE(many.status, 0);
+        QVERIFY(many.text.contains(QStringLiteral("\nline 102: ")));
+        QVERIFY(!many.text.contains(QStringLiteral("\nline 103: ")));
+        QVERIFY2(many.text.contains(QStringLiteral("(the first 100 are listed)")),
+                 qPrintable(many.text));
     }
 };
 

@@ -18,13 +18,15 @@ const QByteArray Utf8Mark = "\xEF\xBB\xBF";
 const QString NameHeader = QStringLiteral("název");
 const QString PriceHeader = QStringLiteral("cena");
 
+// Only the mark at the start is taken off: a byte-order mark anywhere else stays in the text,
+// for the name check to refuse.
 QString decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith(Utf8Mark))
-        return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? FromCp1250(bytes) : text;
+    const bool marked = bytes.startsWith(Utf8Mark);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(marked ? bytes.mid(Utf8Mark.size()) : bytes);
+    return marked || !utf8.hasError() ? text : FromCp1250(bytes);
 }
 
 struct Record
@@ -34,25 +36,37 @@ struct Record
     bool unclosedQuote = false;
 };
 
-// Splits CSV text into records: ";" between fields, CR LF, LF or CR between records, a field
-// that starts with a double quote runs to the closing one (line breaks included, "" for a quote).
-std::vector<Record> splitRecords(const QString &text)
+// Reads CSV text record by record: ";" between fields, CR LF, LF or CR between records, a field
+// that starts with a double quote runs to the closing one (line breaks included, "" for a
+// quote). One record at a time, so that a file of empty lines builds nothing.
+class RecordReader
 {
-    std::vector<Record> records;
-    int line = 1;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    while (i < size) {
-        Record record;
-        record.line = line;
+public:
+    explicit RecordReader(const QString &text) : m_text(text) {}
+
+    bool next(Record &record)
+    {
+        const qsizetype size = m_text.size();
+        // Empty lines carry nothing and make no record.
+        while (m_at < size && (m_text.at(m_at) == u'\r' || m_text.at(m_at) == u'\n')) {
+            if (m_text.at(m_at) == u'\r' && m_at + 1 < size && m_text.at(m_at + 1) == u'\n')
+                ++m_at;
+            ++m_at;
+            ++m_line;
+        }
+        if (m_at >= size)
+            return false;
+        record = Record();
+        record.line = m_line;
         QString field;
         bool quoted = false;
         bool fieldStart = true;
+        qsizetype &i = m_at;
         for (; i < size; ++i) {
-            const QChar c = text.at(i);
+            const QChar c = m_text.at(i);
             if (quoted) {
                 if (c == u'"') {
-                    if (i + 1 < size && text.at(i + 1) == u'"') {
+                    if (i + 1 < size && m_text.at(i + 1) == u'"') {
                         field += u'"';
                         ++i;
                     } else {
@@ -60,8 +74,8 @@ std::vector<Record> splitRecords(const QString &text)
                     }
                     continue;
                 }
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < size && text.at(i + 1) == u'\n')))
-                    ++line;
+                if (c == u'\n' || (c == u'\r' && !(i + 1 < size && m_text.at(i + 1) == u'\n')))
+                    ++m_line;
                 field += c;
                 continue;
             }
@@ -77,10 +91,10 @@ std::vector<Record> splitRecords(const QString &text)
                 continue;
             }
             if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+                if (c == u'\r' && i + 1 < size && m_text.at(i + 1) == u'\n')
                     ++i;
                 ++i;
-                ++line;
+                ++m_line;
                 break;
             }
             field += c;
@@ -88,9 +102,32 @@ std::vector<Record> splitRecords(const QString &text)
         }
         record.fields << field;
         record.unclosedQuote = quoted;
-        records.push_back(record);
+        return true;
     }
-    return records;
+
+private:
+    const QString &m_text;
+    qsizetype m_at = 0;
+    int m_line = 1;
+};
+
+// A field quoted in a message: short, and nothing in it that moves the terminal's cursor.
+QString shown(const QString &field)
+{
+    QString text;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < field.size(); ++i, ++characters) {
+        if (characters == MaxShownCharacters)
+            return text + u'…';
+        const QChar c = field.at(i);
+        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate()) {
+            text += c;
+            text += field.at(++i);
+        } else {
+            text += c.category() == QChar::Other_Control || c.isSurrogate() ? QChar(u'?') : c;
+        }
+    }
+    return text;
 }
 
 bool isHeader(const QStringList &fields)
@@ -104,12 +141,19 @@ QString nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("the name is empty");
-    for (const uint code : name.toUcs4()) {
-        const char32_t c = code;
-        const QString character = QString::fromUcs4(&c, 1);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool pair =
+            name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        const QString character = name.mid(i, pair ? 2 : 1);
+        i += character.size() - 1;
+        const char32_t code = character.toUcs4().value(0);
+        // The one check the item dialog makes too: written and read back as it was.
         if (!IsCp1250Text(character))
-            return QStringLiteral("the name holds \"%1\", which Windows-1250 lacks").arg(character);
-        if (QChar::category(c) == QChar::Other_Control)
+            return QStringLiteral("the name holds %1, which Windows-1250 lacks")
+                .arg(QChar::isPrint(code)
+                         ? u'"' + character + u'"'
+                         : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper());
+        if (QChar::category(code) == QChar::Other_Control)
             return QStringLiteral("the name holds a control character");
     }
     if (name.size() > GoodsCatalogue::MaxNameBytes)
@@ -125,17 +169,17 @@ QString parsePrice(const QString &field, double &price)
     const QString text = field.trimmed();
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch())
-        return QStringLiteral("the price \"%1\" is not a number").arg(text);
+        return QStringLiteral("the price \"%1\" is not a number").arg(shown(text));
     if (match.capturedLength(3) > 2 || match.capturedLength(4) > 2)
-        return QStringLiteral("the price %1 has more than two decimals").arg(text);
+        return QStringLiteral("the price %1 has more than two decimals").arg(shown(text));
     QString point = text;
     point.replace(u',', u'.');
     bool ok = false;
     price = point.toDouble(&ok) + 0.0; // no negative zero
     if (!ok)
-        return QStringLiteral("the price \"%1\" is not a number").arg(text);
+        return QStringLiteral("the price \"%1\" is not a number").arg(shown(text));
     if (price < -GoodsCatalogue::MaxPrice || price > GoodsCatalogue::MaxPrice)
-        return QStringLiteral("the price %1 lies outside -999999.99 .. 999999.99").arg(text);
+        return QStringLiteral("the price %1 lies outside -999999.99 .. 999999.99").arg(shown(text));
     return {};
 }
 
@@ -145,7 +189,7 @@ QByteArray Build(const GoodsCatalogue &goods, bool utf8)
 {
     QString text = NameHeader + u';' + PriceHeader + QStringLiteral("\r\n");
     for (int i = 0; i < goods.GoodsCount(); ++i)
-        text += CsvField(goods.ItemName(i)) + u';' + CsvField(FormatFixed(goods.ItemPrice(i))) +
+        text += CsvTextField(goods.ItemName(i)) + u';' + CsvField(FormatFixed(goods.ItemPrice(i))) +
                 QStringLiteral("\r\n");
     return utf8 ? Utf8Mark + text.toUtf8() : ToCp1250(text);
 }
@@ -154,13 +198,26 @@ Contents Parse(const QByteArray &bytes)
 {
     Contents contents;
     QHash<QString, int> lineOfName;
+    auto refuse = [&contents](int line, const QStringList &reasons) {
+        if (contents.errors.size() < size_t(MaxListedErrors))
+            contents.errors.push_back({line, reasons.join(QStringLiteral("; "))});
+        ++contents.errorCount;
+    };
     bool first = true;
-    for (const Record &record : splitRecords(decode(bytes))) {
-        // An empty line carries nothing; spreadsheets leave them at the end.
+    qsizetype goodsLines = 0;
+    const QString text = decode(bytes);
+    RecordReader reader(text);
+    for (Record record; reader.next(record);) {
+        // An empty line, if only quoted, carries nothing; spreadsheets leave them at the end.
         if (record.fields.size() == 1 && record.fields.at(0).isEmpty())
             continue;
         if (std::exchange(first, false) && isHeader(record.fields))
             continue;
+        if (++goodsLines > MaxGoods) {
+            contents = Contents();
+            contents.tooManyGoods = true;
+            return contents;
+        }
 
         QStringList reasons;
         if (record.unclosedQuote)
@@ -171,11 +228,11 @@ Contents Parse(const QByteArray &bytes)
             --used;
         if (used != 2) {
             reasons << QStringLiteral("expected 2 fields (name;price), found %1").arg(used);
-            contents.errors.push_back({record.line, reasons.join(QStringLiteral("; "))});
+            refuse(record.line, reasons);
             continue;
         }
 
-        const QString name = GoodsCatalogue::TrimmedName(record.fields.at(0));
+        const QString name = UnguardedText(GoodsCatalogue::TrimmedName(record.fields.at(0)));
         if (const QString problem = nameProblem(name); !problem.isEmpty())
             reasons << problem;
         else if (const auto earlier = lineOfName.constFind(name); earlier != lineOfName.cend())
@@ -192,7 +249,7 @@ Contents Parse(const QByteArray &bytes)
         if (reasons.isEmpty())
             contents.entries.push_back({name, price});
         else
-            contents.errors.push_back({record.line, reasons.join(QStringLiteral("; "))});
+            refuse(record.line, reasons);
     }
     return contents;
 }

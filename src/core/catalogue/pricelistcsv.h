@@ -27,15 +27,25 @@ struct LineError
     QString reason;
 };
 
+// A café's price list is a few hundred lines; a file far beyond that is refused unread.
+inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype MaxGoods = 10000;
+inline constexpr qsizetype MaxListedErrors = 100;
+// Of a field quoted in a reason.
+inline constexpr qsizetype MaxShownCharacters = 40;
+
 struct Contents
 {
     std::vector<Entry> entries;
-    std::vector<LineError> errors; // any error refuses the whole file
+    std::vector<LineError> errors; // the first MaxListedErrors; any error refuses the whole file
+    qsizetype errorCount = 0;      // of every bad line
+    bool tooManyGoods = false;     // more than MaxGoods lines of goods; nothing else is read
 };
 
 // Reads either encoding (a byte-order mark, or text that is valid UTF-8, is UTF-8; anything
 // else Windows-1250), "," or "." as the decimal separator, the header line optional. Names are
-// trimmed and compared as the item dialog does; every bad line is listed with its reasons.
+// trimmed, lose the apostrophe that guards them from spreadsheets, and are compared as the item
+// dialog does; every bad line is counted with its reasons.
 Contents Parse(const QByteArray &bytes);
 
 } // namespace PriceListCsv

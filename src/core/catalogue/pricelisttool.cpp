@@ -46,6 +46,17 @@ std::optional<QString> openAccountsIn(const QString &path)
     return std::nullopt;
 }
 
+// The bad lines, one to a line, as many as were kept.
+QString listed(const PriceListCsv::Contents &contents)
+{
+    QString text;
+    for (const PriceListCsv::LineError &error : contents.errors)
+        text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+    if (contents.errorCount > qsizetype(contents.errors.size()))
+        text += QStringLiteral("(the first %1 are listed)\n").arg(contents.errors.size());
+    return text;
+}
+
 } // namespace
 
 TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFiles &files)
@@ -65,30 +76,39 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
     QString text = QStringLiteral("%1 goods written to %2.\n").arg(goods.GoodsCount()).arg(csvPath);
     // The catalogue may hold what the import refuses (a name given twice by renaming).
     const PriceListCsv::Contents check = PriceListCsv::Parse(csv);
-    if (!check.errors.empty()) {
+    if (check.tooManyGoods)
+        text += QStringLiteral("An import would refuse this file: it holds more than %1 goods.\n")
+                    .arg(PriceListCsv::MaxGoods);
+    else if (check.errorCount > 0)
         text += QStringLiteral("An import would refuse this file until these lines are "
-                               "corrected:\n");
-        for (const PriceListCsv::LineError &error : check.errors)
-            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
-    }
+                               "corrected:\n") +
+                listed(check);
     return {0, text};
 }
 
 TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
 {
-    const ReadResult read = ReadWholeFile(csvPath);
+    const ReadResult read = ReadWholeFile(csvPath, PriceListCsv::MaxFileBytes);
+    if (read.status == ReadStatus::Missing)
+        return failed(NotChanged + DescribeFileError(csvPath, QStringLiteral("no such file")));
+    if (read.status == ReadStatus::TooLarge)
+        return failed(NotChanged +
+                      DescribeFileError(csvPath, QStringLiteral("larger than %1 MiB, which "
+                                                                "no price list is")
+                                                     .arg(PriceListCsv::MaxFileBytes >> 20)));
     if (read.status != ReadStatus::Ok)
-        return failed(NotChanged + (read.status == ReadStatus::Missing
-                                        ? DescribeFileError(csvPath, QStringLiteral("no such file"))
-                                        : read.error));
+        return failed(NotChanged + read.error);
     const PriceListCsv::Contents contents = PriceListCsv::Parse(read.data);
-    if (!contents.errors.empty()) {
-        QString text = NotChanged + QStringLiteral("%1 line(s) of %2 are wrong.\n")
-                                        .arg(contents.errors.size())
-                                        .arg(csvPath);
-        for (const PriceListCsv::LineError &error : contents.errors)
-            text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
-        return {1, text};
+    if (contents.tooManyGoods)
+        return failed(NotChanged + QStringLiteral("%1 holds more than %2 goods; a price list has "
+                                                  "a few hundred.")
+                                       .arg(csvPath)
+                                       .arg(PriceListCsv::MaxGoods));
+    if (contents.errorCount > 0) {
+        QString text =
+            NotChanged +
+            QStringLiteral("%1 line(s) of %2 are wrong.\n").arg(contents.errorCount).arg(csvPath);
+        return {1, text + listed(contents)};
     }
     if (contents.entries.empty())
         return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));

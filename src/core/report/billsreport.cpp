@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,6 @@ struct TFieldSpan
 {
     const char *begin = nullptr;
     const char *end = nullptr;
-    bool quoted = false;
     bool doubledQuotes = false; // a quoted field whose inner quotes are still doubled
 
     std::string_view view() const { return {begin, size_t(end - begin)}; }
@@ -106,6 +106,8 @@ bool ParseSeconds(const TFieldSpan &field)
     return std::all_of(field.begin, field.end, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The text as it was written: quotes undone, the apostrophe that guards it from spreadsheets
+// taken off.
 std::string FieldText(const TFieldSpan &field)
 {
     std::string text(field.view());
@@ -114,12 +116,13 @@ std::string FieldText(const TFieldSpan &field)
         while ((at = text.find("\"\"", at)) != std::string::npos)
             text.erase(at++, 1);
     }
-    return text;
+    return std::string(UnguardedText(text));
 }
 
 bool SameText(const TFieldSpan &field, const std::string &text)
 {
-    return field.doubledQuotes ? FieldText(field) == text : field.view() == text;
+    return field.doubledQuotes || field.view().starts_with('\'') ? FieldText(field) == text
+                                                                 : field.view() == text;
 }
 
 bool ParseBill(const TFieldSpan *fields, TBillValues &bill)
@@ -141,7 +144,7 @@ bool ParseBill(const TFieldSpan *fields, TBillValues &bill)
            ParseCents(fields[bfChange].begin, fields[bfChange].end, unused);
 }
 
-void Add(TReportTotals &totals, const TBillValues &bill)
+void AddTo(TReportTotals &totals, const TBillValues &bill)
 {
     ++totals.Bills;
     totals.InetTariff += bill.InetTariff;
@@ -153,24 +156,6 @@ void Add(TReportTotals &totals, const TBillValues &bill)
     TVatTotals &vat = totals.VatByRate[bill.VatRate];
     vat.Base += bill.VatBase;
     vat.Vat += bill.Vat;
-}
-
-void Add(TCurrencyAccumulator &currency, const TFieldSpan &user, const TBillValues &bill)
-{
-    Add(currency.Total, bill);
-    if (!currency.LastDayTotals || currency.LastDay != bill.Day) {
-        currency.LastDay = bill.Day;
-        currency.LastDayTotals = &currency.Days[bill.Day];
-    }
-    Add(*currency.LastDayTotals, bill);
-    if (!currency.LastUserTotals || !SameText(user, currency.LastUser)) {
-        currency.LastUser = FieldText(user);
-        auto found = currency.Users.find(currency.LastUser);
-        if (found == currency.Users.end())
-            found = currency.Users.emplace(currency.LastUser, TReportTotals()).first;
-        currency.LastUserTotals = &found->second;
-    }
-    Add(*currency.LastUserTotals, bill);
 }
 
 QString Decode(const std::string &bytes)
@@ -233,108 +218,249 @@ bool ParseCents(const char *p, const char *end, TCents &cents)
     return true;
 }
 
-TBillsReport ReportBills(const QByteArray &bills, const QDate &from, const QDate &to)
+struct TBillsReportBuilder::State
 {
     TBillsReport report;
-    report.From = from;
-    report.To = to;
-    const int fromDay = DayKey(from);
-    const int toDay = DayKey(to);
+    int fromDay = 0;
+    int toDay = 0;
     std::map<std::string, TCurrencyAccumulator, std::less<>> currencies;
     TCurrencyAccumulator *lastCurrency = nullptr;
     std::string lastCurrencyName;
+    int64_t users = 0;
+    std::set<TCents> vatRates;
 
-    const char *p = bills.constData();
-    const char *const end = p + bills.size();
-    int64_t line = 1;
-    // The header as written, or as an editor may have saved it with LF alone.
-    const QByteArray header = BillsHeader().chopped(2);
-    if (bills.startsWith(header) && bills.size() > header.size() &&
-        (bills[header.size()] == '\r' || bills[header.size()] == '\n')) {
-        p += header.size() + (bills[header.size()] == '\r' ? 1 : 0);
-        if (p < end && *p == '\n')
-            ++p;
-        line = 2;
+    int64_t line = 0;    // of the last line read whole
+    std::string pending; // the start of a line that goes on in the next bytes
+    bool overlong = false;
+
+    bool refuse(const QString &reason)
+    {
+        report.Refused = reason;
+        return false;
     }
+    void skip(int64_t lineNo)
+    {
+        if (report.FirstSkippedLines.size() < ReportedSkippedLines)
+            report.FirstSkippedLines.append(lineNo);
+        ++report.Skipped;
+    }
+    bool addLine(const char *begin, const char *end);
+    bool addBill(const TFieldSpan *fields, const TBillValues &bill);
+    bool addUser(TCurrencyAccumulator &currency, const TFieldSpan &user);
+    void takePiece(const char *begin, const char *end);
+};
+
+// Splits one line, without its line end, into fields: ";" between them, a field that starts
+// with a double quote runs to the closing one, "" standing for a quote.
+bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
+{
+    ++line;
+    if (end - p > MaxBillLineBytes) {
+        skip(line); // as when it comes in pieces
+        return true;
+    }
+    if (end > p && end[-1] == '\r')
+        --end;
+    if (line == 1) {
+        // The header as written, or as an editor may have saved it with LF alone.
+        const QByteArray header = BillsHeader().chopped(2);
+        if (std::string_view(p, size_t(end - p)) == std::string_view(header.constData()))
+            return true;
+    }
+    if (p == end)
+        return true; // a blank line
 
     TFieldSpan fields[BillFieldCount];
-    while (p < end) {
-        const int64_t lineOfBill = line;
-        int count = 0;
-        bool wellFormed = true;
-        for (;;) {
-            TFieldSpan field;
-            if (p < end && *p == '"') {
-                field.quoted = true;
-                field.begin = ++p;
-                for (;;) {
-                    const char *quote = static_cast<const char *>(std::memchr(p, '"', end - p));
-                    if (!quote) {
-                        wellFormed = false; // an unclosed quote runs to the end of the file
-                        quote = end;
-                    }
-                    line += std::count(p, quote, '\n');
-                    p = quote;
-                    if (p + 1 < end && p[1] == '"') {
-                        field.doubledQuotes = true;
-                        p += 2;
-                        continue;
-                    }
-                    field.end = p;
-                    if (p < end)
-                        ++p;
+    int count = 0;
+    bool wellFormed = true;
+    for (;;) {
+        TFieldSpan field;
+        if (p < end && *p == '"') {
+            field.begin = ++p;
+            for (;;) {
+                const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+                if (!quote) {
+                    wellFormed = false; // an unclosed quote ends with its line
+                    p = end;
                     break;
                 }
-                if (p < end && *p != ';' && *p != '\r' && *p != '\n') {
-                    wellFormed = false;
-                    while (p < end && *p != ';' && *p != '\r' && *p != '\n')
-                        ++p;
+                if (quote + 1 < end && quote[1] == '"') {
+                    field.doubledQuotes = true;
+                    p = quote + 2;
+                    continue;
                 }
-            } else {
-                field.begin = p;
-                while (p < end && *p != ';' && *p != '\r' && *p != '\n')
-                    ++p;
-                field.end = p;
+                p = quote + 1;
+                break;
             }
-            if (count < BillFieldCount)
-                fields[count] = field;
-            ++count;
-            if (p < end && *p == ';') {
-                ++p;
-                continue;
+            field.end = wellFormed ? p - 1 : p;
+            if (p < end && *p != ';') {
+                wellFormed = false;
+                p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)));
+                if (!p)
+                    p = end;
             }
+        } else {
+            field.begin = p;
+            p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)));
+            if (!p)
+                p = end;
+            field.end = p;
+        }
+        if (count < BillFieldCount)
+            fields[count] = field;
+        ++count;
+        if (p == end)
             break;
-        }
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n') {
-            ++p;
-            ++line;
-        }
-        if (count == 1 && fields[0].begin == fields[0].end && !fields[0].quoted)
-            continue; // a blank line
-        TBillValues bill;
-        if (!wellFormed || count != BillFieldCount || !ParseBill(fields, bill)) {
-            if (report.FirstSkippedLines.size() < ReportedSkippedLines)
-                report.FirstSkippedLines.append(lineOfBill);
-            ++report.Skipped;
-            continue;
-        }
-        if (bill.Day < fromDay || bill.Day > toDay)
-            continue;
-        const TFieldSpan &currency = fields[bfCurrency];
-        if (!lastCurrency || !SameText(currency, lastCurrencyName)) {
-            lastCurrencyName = FieldText(currency);
-            lastCurrency = &currencies[lastCurrencyName];
-        }
-        Add(*lastCurrency, fields[bfUser], bill);
+        ++p; // the ';'
     }
+    TBillValues bill;
+    if (!wellFormed || count != BillFieldCount || !ParseBill(fields, bill)) {
+        skip(line);
+        return true;
+    }
+    if (bill.Day < fromDay || bill.Day > toDay)
+        return true;
+    return addBill(fields, bill);
+}
 
-    for (const auto &[name, accumulator] : currencies)
+bool TBillsReportBuilder::State::addBill(const TFieldSpan *fields, const TBillValues &bill)
+{
+    const TFieldSpan &currencyField = fields[bfCurrency];
+    if (!lastCurrency || !SameText(currencyField, lastCurrencyName)) {
+        lastCurrencyName = FieldText(currencyField);
+        auto found = currencies.find(lastCurrencyName);
+        if (found == currencies.end()) {
+            if (currencies.size() >= size_t(MaxReportCurrencies))
+                return refuse(QStringLiteral("the bills are in more than %1 currencies")
+                                  .arg(MaxReportCurrencies));
+            found = currencies.emplace(lastCurrencyName, TCurrencyAccumulator()).first;
+        }
+        lastCurrency = &found->second;
+    }
+    if (!vatRates.contains(bill.VatRate)) {
+        if (vatRates.size() >= size_t(MaxReportVatRates))
+            return refuse(
+                QStringLiteral("the bills have more than %1 VAT rates").arg(MaxReportVatRates));
+        vatRates.insert(bill.VatRate);
+    }
+    TCurrencyAccumulator &currency = *lastCurrency;
+    if (!addUser(currency, fields[bfUser]))
+        return false;
+    AddTo(currency.Total, bill);
+    if (!currency.LastDayTotals || currency.LastDay != bill.Day) {
+        currency.LastDay = bill.Day;
+        currency.LastDayTotals = &currency.Days[bill.Day];
+    }
+    AddTo(*currency.LastDayTotals, bill);
+    AddTo(*currency.LastUserTotals, bill);
+    return true;
+}
+
+bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const TFieldSpan &user)
+{
+    if (currency.LastUserTotals && SameText(user, currency.LastUser))
+        return true;
+    currency.LastUser = FieldText(user);
+    auto found = currency.Users.find(currency.LastUser);
+    if (found == currency.Users.end()) {
+        if (++users > MaxReportUsers) {
+            currency.LastUserTotals = nullptr;
+            return refuse(QStringLiteral("the bills name more than %1 users").arg(MaxReportUsers));
+        }
+        found = currency.Users.emplace(currency.LastUser, TReportTotals()).first;
+    }
+    currency.LastUserTotals = &found->second;
+    return true;
+}
+
+// Bytes up to a line end, or the file's last ones: a line in pieces is gathered in `pending`,
+// unless it is far too long for a bill, when it is only counted.
+void TBillsReportBuilder::State::takePiece(const char *begin, const char *end)
+{
+    if (overlong)
+        return;
+    if (qsizetype(pending.size()) + (end - begin) > MaxBillLineBytes) {
+        overlong = true;
+        pending = std::string();
+        return;
+    }
+    pending.append(begin, size_t(end - begin));
+}
+
+TBillsReportBuilder::TBillsReportBuilder(const QDate &from, const QDate &to)
+    : m_state(std::make_unique<State>())
+{
+    m_state->report.From = from;
+    m_state->report.To = to;
+    m_state->fromDay = DayKey(from);
+    m_state->toDay = DayKey(to);
+}
+
+TBillsReportBuilder::~TBillsReportBuilder() = default;
+
+bool TBillsReportBuilder::Add(const char *data, qsizetype size)
+{
+    State &state = *m_state;
+    if (!state.report.Refused.isEmpty())
+        return false;
+    const char *p = data;
+    const char *const end = data + size;
+    while (p < end) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd) {
+            state.takePiece(p, end);
+            return true;
+        }
+        bool going = true;
+        if (state.overlong) {
+            state.overlong = false;
+            state.skip(++state.line);
+        } else if (state.pending.empty()) {
+            going = state.addLine(p, lineEnd);
+        } else {
+            state.takePiece(p, lineEnd);
+            if (state.overlong) {
+                state.overlong = false;
+                state.skip(++state.line);
+            } else {
+                going = state.addLine(state.pending.data(),
+                                      state.pending.data() + state.pending.size());
+            }
+            state.pending.clear();
+        }
+        if (!going)
+            return false;
+        p = lineEnd + 1;
+    }
+    return true;
+}
+
+TBillsReport TBillsReportBuilder::Finish()
+{
+    State &state = *m_state;
+    if (state.report.Refused.isEmpty()) {
+        if (state.overlong)
+            state.skip(++state.line);
+        else if (!state.pending.empty())
+            state.addLine(state.pending.data(), state.pending.data() + state.pending.size());
+    }
+    state.overlong = false;
+    state.pending.clear();
+    TBillsReport report = std::move(state.report);
+    if (!report.Refused.isEmpty())
+        return report;
+    for (const auto &[name, accumulator] : state.currencies)
         report.Currencies.append(MakeCurrencyReport(name, accumulator));
     std::stable_sort(report.Currencies.begin(), report.Currencies.end(),
                      [](const TCurrencyReport &a, const TCurrencyReport &b) {
                          return a.Total.Bills > b.Total.Bills;
                      });
     return report;
+}
+
+TBillsReport ReportBills(const QByteArray &bills, const QDate &from, const QDate &to)
+{
+    TBillsReportBuilder builder(from, to);
+    builder.Add(bills.constData(), bills.size());
+    return builder.Finish();
 }

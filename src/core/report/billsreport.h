@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 // Money in hundredths: bills.csv holds two decimals, so sums of a million lines stay exact.
 using TCents = int64_t;
@@ -49,12 +50,43 @@ struct TBillsReport
     QList<TCurrencyReport> Currencies; // the currency with the most bills first
     int64_t Skipped = 0;               // malformed lines, whatever their date
     QList<int64_t> FirstSkippedLines;  // line numbers in the file, counted from 1
+    QString Refused; // why there is no report (a limit below was passed); empty otherwise
 };
 
 inline constexpr int ReportedSkippedLines = 10;
 
-// The bills of bills.csv (its whole content) dated from `from` to `to`, both included. A line
-// with a wrong field count, a number or a time that does not parse is skipped and counted.
+// What a report holds is bounded, so that a damaged or hostile bills.csv cannot take the
+// machine's memory: a café has a few currencies, VAT rates and staff.
+inline constexpr int MaxReportCurrencies = 100;
+inline constexpr int MaxReportUsers = 10000; // the users of every currency together
+inline constexpr int MaxReportVatRates = 100;
+// A bill's line is some 150 bytes; a longer one is skipped without being held.
+inline constexpr qsizetype MaxBillLineBytes = 64 * 1024;
+
+// Sums bills.csv as its bytes come, dated from `from` to `to`, both included. A line with a
+// wrong field count, a number or a time that does not parse is skipped and counted. A bill is
+// one line: a quoted field ends at the end of its line at the latest, so that a damaged line
+// cannot hide the ones after it.
+class TBillsReportBuilder
+{
+public:
+    TBillsReportBuilder(const QDate &from, const QDate &to);
+    ~TBillsReportBuilder();
+    TBillsReportBuilder(const TBillsReportBuilder &) = delete;
+    TBillsReportBuilder &operator=(const TBillsReportBuilder &) = delete;
+
+    // The next bytes of the file, cut anywhere. False once the report is refused: the rest of
+    // the file is not needed.
+    bool Add(const char *data, qsizetype size);
+    // The report after the last bytes (the last line needs no line end).
+    TBillsReport Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// The report of a whole bills.csv in memory.
 TBillsReport ReportBills(const QByteArray &bills, const QDate &from, const QDate &to);
 
 // "60,00" or "60.00" in hundredths; false for anything else (at most nine digits before the

@@ -57,15 +57,25 @@ int RunReport(int argc, char *argv[])
     const QString dataFolder = locations.dataFolder;
     const QString path =
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
-    const ReadResult bills = ReadWholeFile(path);
+    // In pieces: the report's memory does not grow with the file.
+    constexpr qsizetype ChunkBytes = 1024 * 1024;
+    TBillsReportBuilder builder(from, to);
+    const ReadResult bills =
+        ReadFileInChunks(path, ChunkBytes, [&builder](const char *data, qsizetype size) {
+            return builder.Add(data, size);
+        });
     if (bills.status == ReadStatus::Missing)
         return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
                                       "folder yet (--data-dir chooses another).")
                            .arg(path));
-    if (bills.status == ReadStatus::Failed)
+    if (bills.status != ReadStatus::Ok)
         return Fail(1, bills.error);
-
-    const TBillsReport report = ReportBills(bills.data, from, to);
+    const TBillsReport report = builder.Finish();
+    if (!report.Refused.isEmpty())
+        return Fail(1, DescribeFileError(path, QStringLiteral("%1, more than a café has; the file "
+                                                              "is taken for damaged and no report "
+                                                              "is made.")
+                                                   .arg(report.Refused)));
     if (!commandLine.reportHtml.isEmpty()) {
         if (const FileResult written =
                 WriteFileAtomically(commandLine.reportHtml, ReportHtml(report));

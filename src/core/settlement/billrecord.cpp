@@ -46,6 +46,43 @@ QString CsvField(const QString &field)
     return u'"' + quoted + u'"';
 }
 
+namespace {
+
+// ^'*[=+\-@]: what a spreadsheet would run, with or without the apostrophes that guard it.
+template <typename Text>
+bool LooksLikeFormula(const Text &text)
+{
+    for (const auto c : text) {
+        if (c != u'\'')
+            return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+    }
+    return false;
+}
+
+} // namespace
+
+QString CsvTextField(const QString &text)
+{
+    if (!LooksLikeFormula(text))
+        return CsvField(text);
+    QString quoted = u'\'' + text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString UnguardedText(const QString &field)
+{
+    return field.startsWith(u'\'') && LooksLikeFormula(QStringView(field).mid(1)) ? field.mid(1)
+                                                                                  : field;
+}
+
+std::string_view UnguardedText(std::string_view field)
+{
+    return !field.empty() && field.front() == '\'' && LooksLikeFormula(field.substr(1))
+               ? field.substr(1)
+               : field;
+}
+
 QByteArray BillsHeader()
 {
     return ToCp1250(QStringLiteral("účet;datum_čas;místo;uživatel;internet_s;internet_cena;"
@@ -55,11 +92,13 @@ QByteArray BillsHeader()
 
 QByteArray BillLine(const TBillRecord &bill, const QDateTime &when)
 {
-    const QStringList fields = {
-        u'#' + bill.AccountNo,
-        when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-        bill.Account,
-        bill.User,
+    QStringList line = {
+        CsvField(u'#' + bill.AccountNo),
+        CsvField(when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))),
+        CsvTextField(bill.Account),
+        CsvTextField(bill.User),
+    };
+    const QStringList numbers = {
         QString::number(bill.InetSeconds),
         FormatFixed(bill.InetTariff),
         FormatFixed(bill.InetDiscount),
@@ -72,11 +111,9 @@ QByteArray BillLine(const TBillRecord &bill, const QDateTime &when)
         FormatFixed(bill.VatBase),
         FormatFixed(bill.Received),
         FormatFixed(bill.Change),
-        bill.Currency,
     };
-    QStringList line;
-    line.reserve(fields.size());
-    for (const QString &field : fields)
-        line << CsvField(field);
+    for (const QString &number : numbers)
+        line << CsvField(number);
+    line << CsvTextField(bill.Currency);
     return ToCp1250(line.join(u';') + QStringLiteral("\r\n"));
 }

@@ -29,10 +29,15 @@ FileResult appendEntry(const QString &path, const QByteArray &header,
 {
     const QByteArray name = QFile::encodeName(path);
     // Created or not is decided by the open itself, so that an existing empty file gets no header.
-    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A link planted in the journal's place is not followed: the sales would go to its target.
+    int fd = ::open(name.constData(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     const bool created = fd >= 0;
     if (!created && errno == EEXIST)
-        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        return FileResult::failure(DescribeFileError(
+            path, QStringLiteral("it is a symbolic link, which the journals do not follow")));
     if (fd < 0)
         return FileResult::failure(DescribeFileError(path, errno));
 
@@ -118,16 +123,13 @@ QByteArray TJournalEntry::textEntry()
 
 QByteArray TJournalEntry::csvEntry()
 {
-    const QStringList fields = {u'#' + m_accountNo,
-                                stamp(),
-                                m_user,
-                                FormatSpan(m_inetTime),
-                                MoneyText(m_inetPrice, m_settings),
-                                MoneyText(m_goodsPrice, m_settings),
-                                MoneyText(m_inetPrice + m_goodsPrice, m_settings)};
-    QStringList line;
-    for (const QString &field : fields)
-        line << CsvField(field);
+    const QStringList line = {CsvField(u'#' + m_accountNo),
+                              CsvField(stamp()),
+                              CsvTextField(m_user),
+                              CsvField(FormatSpan(m_inetTime)),
+                              CsvField(MoneyText(m_inetPrice, m_settings)),
+                              CsvField(MoneyText(m_goodsPrice, m_settings)),
+                              CsvField(MoneyText(m_inetPrice + m_goodsPrice, m_settings))};
     return ToCp1250(line.join(u';') + Crlf);
 }
 

@@ -99,7 +99,10 @@ FileResult SyncFolderOf(const QString &path)
     return synced ? FileResult::success() : FileResult::failure(DescribeFileError(folder, error));
 }
 
-ReadResult ReadWholeFile(const QString &path)
+namespace {
+
+// Opens a file for reading, or says why not: missing, a folder, no access.
+ReadResult openForReading(const QString &path, QFile &file)
 {
     ReadResult result;
     QFileInfo info(path);
@@ -107,20 +110,82 @@ ReadResult ReadWholeFile(const QString &path)
         result.status = ReadStatus::Missing;
         return result;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (info.isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.status = ReadStatus::Failed;
         result.error = info.isDir() ? DescribeFileError(path, EISDIR)
                                     : DescribeFileError(path, file.errorString());
-        return result;
-    }
-    result.data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = ReadStatus::Failed;
-        result.error = DescribeFileError(path, file.errorString());
-        result.data.clear();
     }
     return result;
+}
+
+ReadResult readFailure(const QString &path, const QFile &file)
+{
+    ReadResult result;
+    result.status = ReadStatus::Failed;
+    result.error = DescribeFileError(path, file.errorString());
+    return result;
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    ReadResult result = openForReading(path, file);
+    if (result.status != ReadStatus::Ok)
+        return result;
+    result.data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return readFailure(path, file);
+    return result;
+}
+
+ReadResult ReadWholeFile(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    ReadResult result = openForReading(path, file);
+    if (result.status != ReadStatus::Ok)
+        return result;
+    // A device reports no size; its bytes are counted as they come.
+    if (file.size() > limit) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    constexpr qint64 Piece = 64 * 1024;
+    result.data.reserve(qsizetype(std::min(file.size(), limit) + 1));
+    for (;;) {
+        const qsizetype had = result.data.size();
+        const qint64 wanted = std::min(Piece, limit + 1 - had);
+        result.data.resize(had + qsizetype(wanted));
+        const qint64 got = file.read(result.data.data() + had, wanted);
+        if (got < 0)
+            return readFailure(path, file);
+        result.data.resize(had + qsizetype(got));
+        if (result.data.size() > limit) {
+            result.status = ReadStatus::TooLarge;
+            result.data = QByteArray();
+            return result;
+        }
+        if (got == 0)
+            return result;
+    }
+}
+
+ReadResult ReadFileInChunks(const QString &path, qsizetype chunkBytes,
+                            const std::function<bool(const char *data, qsizetype size)> &consume)
+{
+    QFile file(path);
+    ReadResult result = openForReading(path, file);
+    if (result.status != ReadStatus::Ok)
+        return result;
+    QByteArray chunk(chunkBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(chunk.data(), chunkBytes);
+        if (got < 0)
+            return readFailure(path, file);
+        if (got == 0 || !consume(chunk.constData(), qsizetype(got)))
+            return result;
+    }
 }
 
 // Every step is checked on the file descriptor itself: a buffered write that "succeeds" tells

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Outcome of a file operation; `error` names the file and the system's reason.
 struct FileResult
 {
@@ -18,7 +20,8 @@ enum class ReadStatus
 {
     Ok,
     Missing,
-    Failed
+    Failed,
+    TooLarge // more bytes than the reader takes; none of them kept
 };
 
 struct ReadResult
@@ -39,6 +42,13 @@ FileResult SyncFolderOf(const QString &path);
 
 // Reads a whole file; a file that does not exist is reported as Missing, not as a failure.
 ReadResult ReadWholeFile(const QString &path);
+// The same for a file that must hold at most `limit` bytes: a larger one, or a device that never
+// ends, is TooLarge after its size, or at most limit + 1 bytes, were looked at.
+ReadResult ReadWholeFile(const QString &path, qint64 limit);
+// Reads a file `chunkBytes` at a time, so that memory does not grow with it, and hands each piece
+// to `consume`, which stops the reading by returning false. `data` stays empty.
+ReadResult ReadFileInChunks(const QString &path, qsizetype chunkBytes,
+                            const std::function<bool(const char *data, qsizetype size)> &consume);
 
 // Replaces a file so that a crash leaves either the old or the new content, never a torn one:
 // temporary file, sync, rename, then the folder is synced. A write that cannot put every byte on
