@@ -59,6 +59,41 @@ private Q_SLOTS:
         QVERIFY2(room >= priceWidth,
                  qPrintable(QStringLiteral("%1 < %2").arg(room).arg(priceWidth)));
     }
+
+    // A held Enter sells one unit: the key's auto-repeats are ignored; the arrows' still move.
+    void heldEnterSellsOnce()
+    {
+        GoodsCatalogue goods;
+        for (const char *name : {"Pivo", "Chips", "Voda"})
+            goods.AddItem(QString::fromLatin1(name), 10);
+        GoodsListModel model(goods);
+        TGoodsListBox list;
+        list.setModel(&model);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentIndex(model.index(0, 0));
+        QSignalSpy sold(&list, &TGoodsListBox::doubleClicked);
+        QSignalSpy popups(&list, &QWidget::customContextMenuRequested);
+
+        const auto press = [&list](Qt::Key key, bool repeat) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(&list, &event);
+        };
+        press(Qt::Key_Return, false);
+        for (int i = 0; i < 25; ++i)
+            press(Qt::Key_Return, true);
+        QCOMPARE(sold.size(), 1);
+        press(Qt::Key_Enter, false);
+        press(Qt::Key_Enter, true);
+        QCOMPARE(sold.size(), 2);
+        press(Qt::Key_Menu, false);
+        press(Qt::Key_Menu, true);
+        QCOMPARE(popups.size(), 1);
+
+        press(Qt::Key_Down, false);
+        press(Qt::Key_Down, true);
+        QCOMPARE(list.currentIndex().row(), 2);
+    }
 };
 
 QTEST_MAIN(TestGoodsListBox)

@@ -109,7 +109,10 @@ void TGoodsListBox::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool popup = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (enter && selectionModel()->hasSelection()) {
+    // A held key sells one unit: its repeats would sell about 25 more a second.
+    if ((enter || popup) && event->isAutoRepeat()) {
+        event->accept();
+    } else if (enter && selectionModel()->hasSelection()) {
         event->accept();
         Q_EMIT doubleClicked();
     } else if (popup) {

@@ -6,7 +6,7 @@
 // The goods list: reports every mouse press with the goods index under the pointer (-1 below the
 // last item) and drags the pressed item once the pointer has moved 5 pixels. From the keyboard,
 // Enter counts as a double-click on the highlighted item and the Menu key or Shift+F10 asks for
-// the popup at it.
+// the popup at it; their auto-repeats are ignored, the arrows' move on.
 class TGoodsListBox : public QListView
 {
     Q_OBJECT
