@@ -128,18 +128,29 @@ private Q_SLOTS:
         QVERIFY(!sale.Open());
     }
 
+    // Any unit on the direct-sale account locks the price list, whatever its price: its counts
+    // name goods by their place in the list.
+    void anyAccountOpen_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("priced") << 10.0;
+        QTest::newRow("free") << 0.0;
+        QTest::newRow("a deposit returned") << -3.0;
+    }
     void anyAccountOpen()
     {
-        const GoodsCatalogue goods = Goods();
+        QFETCH(double, price);
+        GoodsCatalogue goods = Goods();
+        goods.AddItem(QStringLiteral("Zboží"), price);
         TAccounts accounts(4, goods);
         QVERIFY(!accounts.AnyAccountOpen());
 
-        // Goods priced 0 do not lock the price list, though the popup is there.
-        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(3);
         QVERIFY(accounts.DirectSaleAccount().HasPopup());
-        QVERIFY(!accounts.AnyAccountOpen());
-        accounts.DirectSaleAccount().AddGoods(2);
         QVERIFY(accounts.AnyAccountOpen());
+        accounts.DirectSaleAccount().SetGoodsCounts({0, 0, 0, 0});
+        QVERIFY(!accounts.AnyAccountOpen());
+        accounts.DirectSaleAccount().AddGoods(3);
         accounts.DirectSaleAccount().Clear();
         QVERIFY(!accounts.AnyAccountOpen());
 
