@@ -160,6 +160,46 @@ private Q_SLOTS:
         QVERIFY(!accounts.AnyAccountOpen());
     }
 
+    void boundedCount_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("count");
+        QTest::newRow("negative") << -5.0 << 0;
+        QTest::newRow("fraction") << 12.9 << 12;
+        QTest::newRow("the bound") << 9999.0 << 9999;
+        QTest::newRow("just above") << 10000.0 << 9999;
+        QTest::newRow("a barcode") << 8594001234567.0 << 9999;
+        QTest::newRow("past int32") << 2147483648.0 << 9999;
+        QTest::newRow("int32 minimum") << -2147483648.0 << 0;
+        QTest::newRow("infinity") << qInf() << 9999;
+        QTest::newRow("not a number") << qQNaN() << 0;
+    }
+    void boundedCount()
+    {
+        QFETCH(double, value);
+        QTEST(int(BoundedCount(value)), "count");
+    }
+
+    // No way of setting a count passes the bound: edited counts, and units added one by one.
+    void countsStayWithinTheirBounds()
+    {
+        const GoodsCatalogue goods = Goods();
+        TStationAccount station(1, goods);
+        station.StartSession();
+        station.SetGoodsCounts({-3, 20000, TGoodsAccount::MaxCount - 1});
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 9999, 9998}));
+        station.AddGoods(1);
+        station.AddGoods(2);
+        station.AddGoods(2);
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 9999, 9999}));
+        QCOMPARE(station.GoodsTotal(), 9999 * 10.0);
+
+        TDirectSaleAccount sale(goods);
+        sale.SetGoodsCounts({TGoodsAccount::MaxCount, 0, 0});
+        sale.AddGoods(0);
+        QCOMPARE(sale.GoodsCounts().front(), TGoodsAccount::MaxCount);
+    }
+
     void selection()
     {
         const GoodsCatalogue goods = Goods();

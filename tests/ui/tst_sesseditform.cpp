@@ -271,6 +271,39 @@ private Q_SLOTS:
         QCOMPARE(journal("log.csv").count("\r\n"), 2);
     }
 
+    // A barcode read into a count (or a count typed too long) stops at 9999, in both modes:
+    // no bill of minus billions, no item dropping off the account.
+    void countsAreBounded_data()
+    {
+        QTest::addColumn<bool>("settle");
+        QTest::newRow("settle") << true;
+        QTest::newRow("edit") << false;
+    }
+    void countsAreBounded()
+    {
+        QFETCH(bool, settle);
+        TAccounts accounts(2, m_goods, m_settings);
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        station.AddGoods(1);
+        station.FreezeClock();
+        auto form = dialog(accounts, settle);
+        type(edit(form.get(), QStringLiteral("CountEdit0")), QStringLiteral("8594001234567"));
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit0"))->text(), QStringLiteral("9999"));
+        if (settle) {
+            QCOMPARE(text(form.get(), "L_PocetZbozi"), QStringLiteral("10000 ks"));
+            QVERIFY(text(form.get(), "L_CenaZbozi").startsWith(QStringLiteral("249985,00")));
+            // Nothing received does not pay for it.
+            QTest::keyClick(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), Qt::Key_Return);
+            QVERIFY(!button(form.get())->isEnabled());
+            return;
+        }
+        button(form.get())->click();
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{9999, 1, 0}));
+        QCOMPARE(station.Hint(), QStringLiteral("9999x Pivo\r\n1x Chips"));
+    }
+
     // The session ends while the change due is on screen: neither dialog asks, nothing reaches the
     // journals and the bill is not saved.
     void sessionEndOverTheChangeDue()

@@ -152,6 +152,7 @@ void TSessEditForm::buildGoodsArea()
         row.CountEdit->setGeometry(195, y, 40, 13);
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
+        row.CountEdit->setMaximum(TGoodsAccount::MaxCount);
         row.CountEdit->setDisplaySuffix(QStringLiteral(" ks"));
         row.CountEdit->setRedAboveZero(true);
         fill(row.CountEdit, CountYellow);
@@ -326,7 +327,7 @@ TSettlementInput TSessEditForm::input() const
     in.Counts.reserve(FRows.size());
     in.Prices.reserve(FRows.size());
     for (size_t i = 0; i < FRows.size(); ++i) {
-        in.Counts.push_back(int32_t(std::max(FRows[i].CountEdit->value(), 0.0)));
+        in.Counts.push_back(BoundedCount(FRows[i].CountEdit->value()));
         in.Prices.push_back(goods.ItemPrice(int(i)));
     }
     in.InetDiscount = JVVE_SlevaInet->value();
@@ -417,7 +418,7 @@ void TSessEditForm::BB_EditEndClick()
         std::vector<int32_t> counts;
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
-            counts.push_back(int32_t(std::max(row.CountEdit->value(), 0.0)));
+            counts.push_back(BoundedCount(row.CountEdit->value()));
         account().SetGoodsCounts(counts);
         FSaved = true;
         accept();
