@@ -248,6 +248,7 @@ private Q_SLOTS:
     }
 
     // A journal that cannot be written keeps the bill open; confirming again writes it once.
+    // Once log.txt holds the sale, the bill is frozen: the other journals get the same one.
     void failingJournalIsRetried()
     {
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
@@ -259,16 +260,35 @@ private Q_SLOTS:
         button(form.get())->click();
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("log.csv")));
+        QVERIFY2(m_messages[0].contains(QStringLiteral("proto účet nelze měnit")),
+                 qPrintable(m_messages[0]));
         QVERIFY(form->isVisible());
         QVERIFY(!form->Saved());
+        QVERIFY(journal("log.txt").contains("Vystavil"));
+
+        // The cashier tries a discount, another count, another kind and other money.
+        type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("5"));
+        type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("2"));
+        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("L_SlevaInet")), Qt::LeftButton);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("40"));
+        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi"))->value(), 0.0);
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit1"))->value(), 0.0);
+        QCOMPARE(text(form.get(), "L_SlevaInet"), QStringLiteral("Kč"));
+        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->value(), 30.0);
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("25,00 Kč"));
 
         QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
         answerChangeDue();
         button(form.get())->click();
         QVERIFY(form->Saved());
         QCOMPARE(m_changeDue.size(), 2);
+        QCOMPARE(m_changeDue[1], QStringLiteral("|Peníze nazpět: 5,00 Kč"));
         QCOMPARE(journal("log.txt").count("Vystavil"), 1);
         QCOMPARE(journal("log.csv").count("\r\n"), 2);
+        QVERIFY(journal("log.csv").contains(";25,00 K\xe8\r\n"));
+        // The total, the VAT and the money: 25 paid of 30 received, 5 back.
+        QVERIFY2(journal("bills.csv").contains(";25,00;19,00;3,99;21,01;30,00;5,00;"),
+                 journal("bills.csv"));
     }
 
     // A barcode read into a count (or a count typed too long) stops at 9999, in both modes:

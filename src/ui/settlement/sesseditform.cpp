@@ -66,6 +66,10 @@ QRect amountAt(int right, int top, int width = 90)
     return QRect(right - width, top, width, LineStep);
 }
 
+const QString FrozenText =
+    QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze měnit. "
+                   "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
+
 QString accountLabel(int accountIndex)
 {
     return accountIndex < 0 ? QStringLiteral("přímý prodej")
@@ -381,6 +385,8 @@ void TSessEditForm::SlevaChanged()
 
 void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 {
+    if (frozen())
+        return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
     kind = kind == dkAmount ? dkPercent : dkAmount;
     kindLabel->setText(DiscountKindText(kind, m_settings));
@@ -448,11 +454,36 @@ void TSessEditForm::BB_EditEndClick()
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
-        MessageBox::error(this, written.error);
+        const bool keep = frozen();
+        if (keep)
+            freezeBill();
+        MessageBox::error(this, keep ? written.error + QStringLiteral("\r\n\r\n") + FrozenText
+                                     : written.error);
         return;
     }
     FSaved = true;
     accept();
+}
+
+bool TSessEditForm::frozen() const
+{
+    return m_journalEntry && m_journalEntry->AnyWritten();
+}
+
+// The journals that hold the sale hold it as it stood: the others must get the same bill.
+void TSessEditForm::freezeBill()
+{
+    std::vector<TValidateEdit *> edits{JVVE_SlevaInet, JVVE_SlevaZbozi, JVVE_PrijCastka};
+    for (const TGoodsRow &row : FRows)
+        edits.push_back(row.CountEdit);
+    for (TValidateEdit *edit : edits) {
+        edit->setReadOnly(true);
+        edit->setToolTip(FrozenText);
+    }
+    for (QLabel *kind : {L_SlevaInet, L_SlevaZbozi}) {
+        kind->setCursor(Qt::ArrowCursor);
+        kind->setToolTip(FrozenText);
+    }
 }
 
 void TSessEditForm::showEvent(QShowEvent *event)
