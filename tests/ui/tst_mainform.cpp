@@ -24,6 +24,7 @@ class TestMainForm : public QObject
     QTemporaryDir m_dir;
     QString m_startDir;
     QStringList m_questions;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
@@ -83,9 +84,11 @@ private Q_SLOTS:
         for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(m_dir.filePath(name));
         m_questions.clear();
+        m_defaults.clear();
         m_answer = true;
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_questions << request.title + u'|' + request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -322,6 +325,7 @@ private Q_SLOTS:
         if (endWhileAsking)
             MessageBox::setResponder([this, &form](const MessageBox::Request &request) {
                 m_questions << request.title + u'|' + request.text;
+                m_defaults << request.defaultButton;
                 SessionEnd::begin();
                 form.ClearConfirmClose();
                 return QMessageBox::NoButton;
@@ -331,6 +335,9 @@ private Q_SLOTS:
                  confirm
                      ? QStringList{QStringLiteral("Velmorin|Opravdu si přejete aplikaci ukončit?")}
                      : QStringList{});
+        // Nothing is open: Yes stays the default.
+        QCOMPARE(m_defaults,
+                 confirm ? QList{QMessageBox::Yes} : QList<QMessageBox::StandardButton>{});
         QCOMPARE(QFile::exists(settingsPath()), closed);
         QCOMPARE(QFile::exists(QStringLiteral("zbozi.dat")), closed);
     }

@@ -51,6 +51,7 @@ class TestSessEditForm : public QObject
     TSettings m_settings;
     GoodsCatalogue m_goods;
     QStringList m_messages;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
     QStringList m_status;
     QStringList m_changeDue;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void init()
     {
         m_messages.clear();
+        m_defaults.clear();
         m_status.clear();
         m_changeDue.clear();
         m_answer = true;
@@ -108,6 +110,7 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(QStringLiteral("bills.csv")));
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_messages << request.title + u'|' + request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -241,6 +244,8 @@ private Q_SLOTS:
         QCOMPARE(m_messages,
                  QStringList{form->windowTitle() +
                              QStringLiteral("|Opravdu si přejete stornovat tento účet?")});
+        // An Enter pressed by habit keeps the customer's account.
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
         QCOMPARE(form->isVisible(), !answer);
         QVERIFY(!form->Saved());
         QVERIFY(m_status.isEmpty());

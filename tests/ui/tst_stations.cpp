@@ -66,6 +66,7 @@ class TestStations : public QObject
     QTemporaryDir m_dir;
     QString m_startDir;
     QStringList m_questions;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
@@ -116,9 +117,11 @@ private Q_SLOTS:
     {
         SessionEnd::reset();
         m_questions.clear();
+        m_defaults.clear();
         m_answer = true;
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_questions << request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -324,6 +327,7 @@ private Q_SLOTS:
         QCOMPARE(m_questions,
                  QStringList{QStringLiteral("Opravdu si přejete stornovat tento účet bez "
                                             "zaúčtování?")});
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
         QVERIFY(first->Account().Active());
 
         m_answer = true;
@@ -385,16 +389,30 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("log.csv")));
     }
 
+    // An open station, or free goods on the direct-sale account (its total 0): the closing
+    // question warns and an Enter by habit answers No.
+    void openAccountLocksThePriceListAndWarnsAtClose_data()
+    {
+        QTest::addColumn<int>("station");
+        QTest::newRow("PC 09") << 9;
+        QTest::newRow("free goods on the direct sale") << 0;
+    }
     void openAccountLocksThePriceListAndWarnsAtClose()
     {
+        QFETCH(int, station);
         auto form = mainForm();
-        panel(*form, 9)->ButtonClick();
+        QVERIFY(!form->AnyAccountOpen());
+        if (station > 0)
+            panel(*form, station)->ButtonClick();
+        else
+            form->PrimyProdej()->AddGoods(2);
         QVERIFY(form->AnyAccountOpen());
         m_answer = false;
         QVERIFY(!form->close());
         QCOMPARE(m_questions.value(0),
                  QStringLiteral("Pozor, existují aktivní účty. V případě ukončení programu "
                                 "nebudou zaúčtovány.\r\nOpravdu si přejete aplikaci ukončit?"));
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
     }
 
     // A goods name is shown as it is, tags and all, one line per goods line.

@@ -525,7 +525,8 @@ void TMainForm::MI_SessCancelClick()
 {
     Guarded([this] {
         if (!MessageBox::askYesNo(
-                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?")))
+                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?"),
+                QMessageBox::No))
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
@@ -645,7 +646,8 @@ bool TMainForm::FormCloseQuery()
         if (AnyAccountOpen())
             question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
                                             "programu nebudou zaúčtovány.\r\n"));
-        if (MessageBox::askYesNo(this, question)) {
+        if (MessageBox::askYesNo(this, question,
+                                 AnyAccountOpen() ? QMessageBox::No : QMessageBox::Yes)) {
             // The open accounts are given up: nothing brings them back at the next start.
             FRecovery->RemoveFile();
             return true;

@@ -503,7 +503,8 @@ bool TSessEditForm::FormCloseQuery()
     // The end of the session closes without settling and without asking; the account stays open.
     if (!FSettle || FSaved || SessionEnd::ending())
         return true;
-    return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"));
+    return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
+                                QMessageBox::No);
 }
 
 void TSessEditForm::FormClose()
