@@ -299,6 +299,41 @@ private Q_SLOTS:
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
     }
 
+    // The settings reach settings.ini when their dialog closes, not only when the window does: a
+    // display that goes away ends the program without its close. A failed write is shown.
+    void settingsWrittenWhenTheirDialogCloses_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("not written") << false;
+    }
+    void settingsWrittenWhenTheirDialogCloses()
+    {
+        QFETCH(bool, writable);
+        const QString path =
+            writable ? settingsPath() : m_dir.filePath(QStringLiteral("missing/settings.ini"));
+        TMainForm form(administrator(), path);
+        form.show();
+        m_questions.clear();
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        if (writable) {
+            QVERIFY(m_questions.isEmpty());
+            QVERIFY(ReadBytes(path).contains("Telefon=602123456\r\n"));
+        } else {
+            QCOMPARE(m_questions.size(), 1);
+            QVERIFY2(m_questions[0].contains(QStringLiteral("Unable to write to ")),
+                     qPrintable(m_questions[0]));
+        }
+    }
+
     void closeQuery_data()
     {
         QTest::addColumn<bool>("confirm");

@@ -575,6 +575,10 @@ void TMainForm::MI_MoznostiClick()
         TSettingsForm::Execute(this, Settings);
         LB_Zbozi->pricesChanged();
         update();
+        // Now, not only at the end: a display that goes away ends the program without its close.
+        const FileResult saved = SaveSettings(m_settingsPath, Settings, layout());
+        if (!saved.ok)
+            MessageBox::error(this, saved.error);
     });
 }
 
