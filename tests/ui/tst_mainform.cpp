@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "fulldisk.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -297,6 +298,47 @@ private Q_SLOTS:
         QCOMPARE(onDisk.GoodsCount(), 1);
         QCOMPARE(onDisk.ItemName(0), QStringLiteral("Káva"));
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
+    }
+
+    // Price-list changes that cannot be saved are not made: the list on screen is the list on the
+    // disk (which restore.dat's accounts count by), and the message says so.
+    void priceListChangeThatCannotBeSavedIsTakenBack()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        QDir::setCurrent(QFileInfo(disk.file(QStringLiteral("zbozi.dat"))).path());
+        writeGoods(2);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        disk.fill();
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
+                ->setText(QStringLiteral("Káva"));
+            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+        });
+        form.MI_NewItemClick();
+        pressGoods(form, 1, Qt::LeftButton);
+        form.MI_DelItemClick();
+        const QStringList refused = m_questions.filter(
+            QStringLiteral("Změna ceníku se neprovedla, ceník zůstává, jak byl."));
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused[0].contains(QStringLiteral("zbozi.dat")), qPrintable(refused[0]));
+        QCOMPARE(goodsList(form)->model()->rowCount(), 2);
+        QCOMPARE(form.FGoodsIndex, 1);
+
+        // With room again, the same delete goes through.
+        QVERIFY(QFile::remove(disk.file(QStringLiteral("filler"))));
+        form.MI_DelItemClick();
+        QCOMPARE(goodsList(form)->model()->rowCount(), 1);
+        GoodsCatalogue onDisk;
+        onDisk.LoadGoods();
+        QCOMPARE(onDisk.GoodsCount(), 1);
+        QCOMPARE(onDisk.ItemName(0), QStringLiteral("Zboží 0"));
+        QDir::setCurrent(m_dir.path());
     }
 
     // The settings reach settings.ini when their dialog closes, not only when the window does: a

@@ -605,32 +605,41 @@ void TMainForm::MI_EditItemClick()
 void TMainForm::editGoods(int index)
 {
     Guarded([&] {
-        TItemEditForm dialog(this, index, FGoods, Settings);
+        GoodsCatalogue edited = FGoods;
+        TItemEditForm dialog(this, index, edited, Settings);
         if (dialog.exec() == QDialog::Accepted)
-            goodsChanged();
+            goodsChanged(edited);
     });
 }
 
 void TMainForm::MI_DelItemClick()
 {
     Guarded([&] {
-        FGoods.DeleteItem(FGoodsIndex);
+        const int index = FGoodsIndex;
+        GoodsCatalogue edited = FGoods;
+        edited.DeleteItem(index);
         FGoodsIndex = -1;
-        goodsChanged();
+        if (!goodsChanged(edited))
+            FGoodsIndex = index;
     });
 }
 
 // Every change reaches zbozi.dat at once, so that a crash cannot leave the price list and the
-// recovered accounts disagreeing on the goods indexes.
-void TMainForm::goodsChanged()
+// recovered accounts disagreeing on the goods indexes; a change that cannot be saved is not made.
+bool TMainForm::goodsChanged(const GoodsCatalogue &edited)
 {
+    const FileResult saved = edited.SaveGoods();
+    if (!saved.ok) {
+        MessageBox::error(this, saved.error + QStringLiteral("\r\nZměna ceníku se neprovedla, "
+                                                             "ceník zůstává, jak byl."));
+        return false;
+    }
+    FGoods = edited;
     m_goodsModel->refresh();
     // The item acted on stays highlighted.
     if (FGoodsIndex >= 0 && FGoodsIndex < m_goodsModel->rowCount())
         LB_Zbozi->setCurrentIndex(m_goodsModel->index(FGoodsIndex, 0));
-    const FileResult saved = FGoods.SaveGoods();
-    if (!saved.ok)
-        MessageBox::error(this, saved.error);
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
