@@ -75,17 +75,29 @@ private Q_SLOTS:
         QSignalSpy sold(&list, &TGoodsListBox::doubleClicked);
         QSignalSpy popups(&list, &QWidget::customContextMenuRequested);
 
-        const auto press = [&list](Qt::Key key, bool repeat) {
-            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+        const auto send = [&list](QEvent::Type type, Qt::Key key, bool repeat, ulong time) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(time);
             QApplication::sendEvent(&list, &event);
+        };
+        const auto press = [&](Qt::Key key, bool repeat) {
+            send(QEvent::KeyPress, key, repeat, 0);
         };
         press(Qt::Key_Return, false);
         for (int i = 0; i < 25; ++i)
             press(Qt::Key_Return, true);
         QCOMPARE(sold.size(), 1);
+        // The server's repeat is a release and a press of the same time, which Qt does not always
+        // mark; a press of its own time is the hand's.
+        send(QEvent::KeyRelease, Qt::Key_Return, false, 1000);
+        send(QEvent::KeyPress, Qt::Key_Return, false, 1000);
+        QCOMPARE(sold.size(), 1);
+        send(QEvent::KeyRelease, Qt::Key_Return, false, 1040);
+        send(QEvent::KeyPress, Qt::Key_Return, false, 1200);
+        QCOMPARE(sold.size(), 2);
         press(Qt::Key_Enter, false);
         press(Qt::Key_Enter, true);
-        QCOMPARE(sold.size(), 2);
+        QCOMPARE(sold.size(), 3);
         press(Qt::Key_Menu, false);
         press(Qt::Key_Menu, true);
         QCOMPARE(popups.size(), 1);

@@ -36,10 +36,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
     int m_dragIndex = -1;
     mutable int m_priceRoom = -1;
     QPoint m_pressPos;
+    // The key and server time of the last release, to know a repeat that Qt took for a press.
+    int m_releasedKey = 0;
+    ulong m_releasedAt = 0;
 };
