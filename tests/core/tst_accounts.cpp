@@ -128,18 +128,29 @@ private Q_SLOTS:
         QVERIFY(!sale.Open());
     }
 
+    // Any unit on the direct-sale account locks the price list, whatever its price: its counts
+    // name goods by their place in the list.
+    void anyAccountOpen_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("priced") << 10.0;
+        QTest::newRow("free") << 0.0;
+        QTest::newRow("a deposit returned") << -3.0;
+    }
     void anyAccountOpen()
     {
-        const GoodsCatalogue goods = Goods();
+        QFETCH(double, price);
+        GoodsCatalogue goods = Goods();
+        goods.AddItem(QStringLiteral("Zboží"), price);
         TAccounts accounts(4, goods);
         QVERIFY(!accounts.AnyAccountOpen());
 
-        // Goods priced 0 do not lock the price list, though the popup is there.
-        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(3);
         QVERIFY(accounts.DirectSaleAccount().HasPopup());
-        QVERIFY(!accounts.AnyAccountOpen());
-        accounts.DirectSaleAccount().AddGoods(2);
         QVERIFY(accounts.AnyAccountOpen());
+        accounts.DirectSaleAccount().SetGoodsCounts({0, 0, 0, 0});
+        QVERIFY(!accounts.AnyAccountOpen());
+        accounts.DirectSaleAccount().AddGoods(3);
         accounts.DirectSaleAccount().Clear();
         QVERIFY(!accounts.AnyAccountOpen());
 
@@ -147,6 +158,46 @@ private Q_SLOTS:
         QVERIFY(accounts.AnyAccountOpen());
         accounts.Station(4).EndSession();
         QVERIFY(!accounts.AnyAccountOpen());
+    }
+
+    void boundedCount_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("count");
+        QTest::newRow("negative") << -5.0 << 0;
+        QTest::newRow("fraction") << 12.9 << 12;
+        QTest::newRow("the bound") << 9999.0 << 9999;
+        QTest::newRow("just above") << 10000.0 << 9999;
+        QTest::newRow("a barcode") << 8594001234567.0 << 9999;
+        QTest::newRow("past int32") << 2147483648.0 << 9999;
+        QTest::newRow("int32 minimum") << -2147483648.0 << 0;
+        QTest::newRow("infinity") << qInf() << 9999;
+        QTest::newRow("not a number") << qQNaN() << 0;
+    }
+    void boundedCount()
+    {
+        QFETCH(double, value);
+        QTEST(int(BoundedCount(value)), "count");
+    }
+
+    // No way of setting a count passes the bound: edited counts, and units added one by one.
+    void countsStayWithinTheirBounds()
+    {
+        const GoodsCatalogue goods = Goods();
+        TStationAccount station(1, goods);
+        station.StartSession();
+        station.SetGoodsCounts({-3, 20000, TGoodsAccount::MaxCount - 1});
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 9999, 9998}));
+        station.AddGoods(1);
+        station.AddGoods(2);
+        station.AddGoods(2);
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 9999, 9999}));
+        QCOMPARE(station.GoodsTotal(), 9999 * 10.0);
+
+        TDirectSaleAccount sale(goods);
+        sale.SetGoodsCounts({TGoodsAccount::MaxCount, 0, 0});
+        sale.AddGoods(0);
+        QCOMPARE(sale.GoodsCounts().front(), TGoodsAccount::MaxCount);
     }
 
     void selection()

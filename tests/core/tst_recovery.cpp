@@ -356,6 +356,22 @@ private Q_SLOTS:
         QVERIFY(m_reports.isEmpty());
     }
 
+    // Counts come back within 0 .. 9999, however the file got them.
+    void countsOutsideTheirBounds()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray data = int32(2) + text("2612140001") + int32(-7) +
+                                int32(std::numeric_limits<int32_t>::max()) + int32(0) +
+                                float64(Started) + text("2612140002") + int32(10000) + int32(3);
+        QVERIFY(WriteBytes(file(), data));
+        TAccounts accounts(1, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(accounts.DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{0, 9999}));
+        QCOMPARE(accounts.Station(1).GoodsCounts(), (std::vector<int32_t>{9999, 3}));
+        QCOMPARE(accounts.Station(1).GoodsTotal(), 9999 * 35.0 + 3 * 25.0);
+    }
+
     // A file another process holds locked is left alone at start and skipped at a tick.
     void busyFile()
     {

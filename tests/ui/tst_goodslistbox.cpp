@@ -59,6 +59,53 @@ private Q_SLOTS:
         QVERIFY2(room >= priceWidth,
                  qPrintable(QStringLiteral("%1 < %2").arg(room).arg(priceWidth)));
     }
+
+    // A held Enter sells one unit: the key's auto-repeats are ignored; the arrows' still move.
+    void heldEnterSellsOnce()
+    {
+        GoodsCatalogue goods;
+        for (const char *name : {"Pivo", "Chips", "Voda"})
+            goods.AddItem(QString::fromLatin1(name), 10);
+        GoodsListModel model(goods);
+        TGoodsListBox list;
+        list.setModel(&model);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentIndex(model.index(0, 0));
+        QSignalSpy sold(&list, &TGoodsListBox::doubleClicked);
+        QSignalSpy popups(&list, &QWidget::customContextMenuRequested);
+
+        const auto send = [&list](QEvent::Type type, Qt::Key key, bool repeat, ulong time) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(&list, &event);
+        };
+        const auto press = [&](Qt::Key key, bool repeat) {
+            send(QEvent::KeyPress, key, repeat, 0);
+        };
+        press(Qt::Key_Return, false);
+        for (int i = 0; i < 25; ++i)
+            press(Qt::Key_Return, true);
+        QCOMPARE(sold.size(), 1);
+        // The server's repeat is a release and a press of the same time, which Qt does not always
+        // mark; a press of its own time is the hand's.
+        send(QEvent::KeyRelease, Qt::Key_Return, false, 1000);
+        send(QEvent::KeyPress, Qt::Key_Return, false, 1000);
+        QCOMPARE(sold.size(), 1);
+        send(QEvent::KeyRelease, Qt::Key_Return, false, 1040);
+        send(QEvent::KeyPress, Qt::Key_Return, false, 1200);
+        QCOMPARE(sold.size(), 2);
+        press(Qt::Key_Enter, false);
+        press(Qt::Key_Enter, true);
+        QCOMPARE(sold.size(), 3);
+        press(Qt::Key_Menu, false);
+        press(Qt::Key_Menu, true);
+        QCOMPARE(popups.size(), 1);
+
+        press(Qt::Key_Down, false);
+        press(Qt::Key_Down, true);
+        QCOMPARE(list.currentIndex().row(), 2);
+    }
 };
 
 QTEST_MAIN(TestGoodsListBox)

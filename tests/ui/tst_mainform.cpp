@@ -25,6 +25,7 @@ class TestMainForm : public QObject
     QTemporaryDir m_dir;
     QString m_startDir;
     QStringList m_questions;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
@@ -84,9 +85,11 @@ private Q_SLOTS:
         for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(m_dir.filePath(name));
         m_questions.clear();
+        m_defaults.clear();
         m_answer = true;
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_questions << request.title + u'|' + request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -297,6 +300,82 @@ private Q_SLOTS:
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
     }
 
+    // Price-list changes that cannot be saved are not made: the list on screen is the list on the
+    // disk (which restore.dat's accounts count by), and the message says so.
+    void priceListChangeThatCannotBeSavedIsTakenBack()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        QDir::setCurrent(QFileInfo(disk.file(QStringLiteral("zbozi.dat"))).path());
+        writeGoods(2);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        disk.fill();
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
+                ->setText(QStringLiteral("Káva"));
+            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+        });
+        form.MI_NewItemClick();
+        pressGoods(form, 1, Qt::LeftButton);
+        form.MI_DelItemClick();
+        const QStringList refused = m_questions.filter(
+            QStringLiteral("Změna ceníku se neprovedla, ceník zůstává, jak byl."));
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused[0].contains(QStringLiteral("zbozi.dat")), qPrintable(refused[0]));
+        QCOMPARE(goodsList(form)->model()->rowCount(), 2);
+        QCOMPARE(form.FGoodsIndex, 1);
+
+        // With room again, the same delete goes through.
+        QVERIFY(QFile::remove(disk.file(QStringLiteral("filler"))));
+        form.MI_DelItemClick();
+        QCOMPARE(goodsList(form)->model()->rowCount(), 1);
+        GoodsCatalogue onDisk;
+        onDisk.LoadGoods();
+        QCOMPARE(onDisk.GoodsCount(), 1);
+        QCOMPARE(onDisk.ItemName(0), QStringLiteral("Zboží 0"));
+        QDir::setCurrent(m_dir.path());
+    }
+
+    // The settings reach settings.ini when their dialog closes, not only when the window does: a
+    // display that goes away ends the program without its close. A failed write is shown.
+    void settingsWrittenWhenTheirDialogCloses_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("not written") << false;
+    }
+    void settingsWrittenWhenTheirDialogCloses()
+    {
+        QFETCH(bool, writable);
+        const QString path =
+            writable ? settingsPath() : m_dir.filePath(QStringLiteral("missing/settings.ini"));
+        TMainForm form(administrator(), path);
+        form.show();
+        m_questions.clear();
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        if (writable) {
+            QVERIFY(m_questions.isEmpty());
+            QVERIFY(ReadBytes(path).contains("Telefon=602123456\r\n"));
+        } else {
+            QCOMPARE(m_questions.size(), 1);
+            QVERIFY2(m_questions[0].contains(QStringLiteral("Unable to write to ")),
+                     qPrintable(m_questions[0]));
+        }
+    }
+
     void closeQuery_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -323,6 +402,7 @@ private Q_SLOTS:
         if (endWhileAsking)
             MessageBox::setResponder([this, &form](const MessageBox::Request &request) {
                 m_questions << request.title + u'|' + request.text;
+                m_defaults << request.defaultButton;
                 SessionEnd::begin();
                 form.ClearConfirmClose();
                 return QMessageBox::NoButton;
@@ -332,6 +412,9 @@ private Q_SLOTS:
                  confirm
                      ? QStringList{QStringLiteral("Velmorin|Opravdu si přejete aplikaci ukončit?")}
                      : QStringList{});
+        // Nothing is open: Yes stays the default.
+        QCOMPARE(m_defaults,
+                 confirm ? QList{QMessageBox::Yes} : QList<QMessageBox::StandardButton>{});
         QCOMPARE(QFile::exists(settingsPath()), closed);
         QCOMPARE(QFile::exists(QStringLiteral("zbozi.dat")), closed);
     }

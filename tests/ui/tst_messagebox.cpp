@@ -74,6 +74,29 @@ private Q_SLOTS:
                    });
     }
 
+    // Enter answers the default button: Yes unless the question asks for No.
+    void enterAnswersTheDefault_data()
+    {
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+    }
+    void enterAnswersTheDefault()
+    {
+        QFETCH(int, defaultButton);
+        QFETCH(bool, answer);
+        bool answered = !answer;
+        QTimer::singleShot(0, [] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answered = MessageBox::askYesNo(nullptr, QStringLiteral("Opravdu?"),
+                                        QMessageBox::StandardButton(defaultButton));
+        QCOMPARE(answered, answer);
+    }
+
     void fixedFrame()
     {
         whileShown(

@@ -51,6 +51,7 @@ class TestSessEditForm : public QObject
     TSettings m_settings;
     GoodsCatalogue m_goods;
     QStringList m_messages;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
     QStringList m_status;
     QStringList m_changeDue;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void init()
     {
         m_messages.clear();
+        m_defaults.clear();
         m_status.clear();
         m_changeDue.clear();
         m_answer = true;
@@ -108,6 +110,7 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(QStringLiteral("bills.csv")));
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_messages << request.title + u'|' + request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -244,6 +247,8 @@ private Q_SLOTS:
         QCOMPARE(m_messages,
                  QStringList{form->windowTitle() +
                              QStringLiteral("|Opravdu si přejete stornovat tento účet?")});
+        // An Enter pressed by habit keeps the customer's account.
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
         QCOMPARE(form->isVisible(), !answer);
         QCOMPARE(accounts.DirectSaleAccount().Units(), answer ? 0 : 1);
         QVERIFY(!form->Saved());
@@ -252,6 +257,7 @@ private Q_SLOTS:
     }
 
     // A journal that cannot be written keeps the bill open; confirming again writes it once.
+    // Once log.txt holds the sale, the bill is frozen: the other journals get the same one.
     void failingJournalIsRetried()
     {
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
@@ -263,16 +269,68 @@ private Q_SLOTS:
         button(form.get())->click();
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("log.csv")));
+        QVERIFY2(m_messages[0].contains(QStringLiteral("proto účet nelze měnit")),
+                 qPrintable(m_messages[0]));
         QVERIFY(form->isVisible());
         QVERIFY(!form->Saved());
+        QVERIFY(journal("log.txt").contains("Vystavil"));
+
+        // The cashier tries a discount, another count, another kind and other money.
+        type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("5"));
+        type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("2"));
+        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("L_SlevaInet")), Qt::LeftButton);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("40"));
+        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi"))->value(), 0.0);
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit1"))->value(), 0.0);
+        QCOMPARE(text(form.get(), "L_SlevaInet"), QStringLiteral("Kč"));
+        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->value(), 30.0);
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("25,00 Kč"));
 
         QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
         answerChangeDue();
         button(form.get())->click();
         QVERIFY(form->Saved());
         QCOMPARE(m_changeDue.size(), 2);
+        QCOMPARE(m_changeDue[1], QStringLiteral("|Peníze nazpět: 5,00 Kč"));
         QCOMPARE(journal("log.txt").count("Vystavil"), 1);
         QCOMPARE(journal("log.csv").count("\r\n"), 2);
+        QVERIFY(journal("log.csv").contains(";25,00 K\xe8\r\n"));
+        // The total, the VAT and the money: 25 paid of 30 received, 5 back.
+        QVERIFY2(journal("bills.csv").contains(";25,00;19,00;3,99;21,01;30,00;5,00;"),
+                 journal("bills.csv"));
+    }
+
+    // A barcode read into a count (or a count typed too long) stops at 9999, in both modes:
+    // no bill of minus billions, no item dropping off the account.
+    void countsAreBounded_data()
+    {
+        QTest::addColumn<bool>("settle");
+        QTest::newRow("settle") << true;
+        QTest::newRow("edit") << false;
+    }
+    void countsAreBounded()
+    {
+        QFETCH(bool, settle);
+        TAccounts accounts(2, m_goods, m_settings);
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        station.AddGoods(1);
+        station.FreezeClock();
+        auto form = dialog(accounts, settle);
+        type(edit(form.get(), QStringLiteral("CountEdit0")), QStringLiteral("8594001234567"));
+        QCOMPARE(edit(form.get(), QStringLiteral("CountEdit0"))->text(), QStringLiteral("9999"));
+        if (settle) {
+            QCOMPARE(text(form.get(), "L_PocetZbozi"), QStringLiteral("10000 ks"));
+            QVERIFY(text(form.get(), "L_CenaZbozi").startsWith(QStringLiteral("249985,00")));
+            // Nothing received does not pay for it.
+            QTest::keyClick(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), Qt::Key_Return);
+            QVERIFY(!button(form.get())->isEnabled());
+            return;
+        }
+        button(form.get())->click();
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{9999, 1, 0}));
+        QCOMPARE(station.Hint(), QStringLiteral("9999x Pivo\r\n1x Chips"));
     }
 
     // The session ends while the change due is on screen: neither dialog asks, nothing reaches the

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -30,6 +31,17 @@ QColor colourOf(const QWidget *widget)
     if (const auto *panel = qobject_cast<const TPC_Panel *>(widget))
         return panel->Colour();
     return widget->palette().color(QPalette::Window);
+}
+
+// What a tooltip shows, as Qt tells plain text from rich text.
+QString shownToolTip(const QWidget *widget)
+{
+    const QString tip = widget->toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument shown;
+    shown.setHtml(tip);
+    return shown.toPlainText();
 }
 
 QString labelText(const QWidget *parent, const char *name)
@@ -54,18 +66,22 @@ class TestStations : public QObject
     QTemporaryDir m_dir;
     QString m_startDir;
     QStringList m_questions;
+    QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = true;
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
 
-    std::unique_ptr<TMainForm> mainForm(int stations = 24)
+    // Goods priced 25, 10 and 0.
+    std::unique_ptr<TMainForm> mainForm(int stations = 24,
+                                        const QStringList &names = {QStringLiteral("Pivo"),
+                                                                    QStringLiteral("Chips"),
+                                                                    QStringLiteral("Voda")})
     {
         WriteBytes(settingsPath(),
                    QByteArray("[General]\r\nStanic=") + QByteArray::number(stations) + "\r\n");
         GoodsCatalogue goods;
-        goods.AddItem(QStringLiteral("Pivo"), 25);
-        goods.AddItem(QStringLiteral("Chips"), 10);
-        goods.AddItem(QStringLiteral("Voda"), 0);
+        for (int i = 0; i < 3; ++i)
+            goods.AddItem(names[i], std::vector<double>{25, 10, 0}[size_t(i)]);
         goods.SaveGoods();
         auto form = std::make_unique<TMainForm>(
             TLoggedOnUser{QStringLiteral("Jana"), QStringLiteral("user"), false}, settingsPath());
@@ -101,9 +117,11 @@ private Q_SLOTS:
     {
         SessionEnd::reset();
         m_questions.clear();
+        m_defaults.clear();
         m_answer = true;
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_questions << request.text;
+            m_defaults << request.defaultButton;
             return m_answer ? QMessageBox::Yes : QMessageBox::No;
         });
     }
@@ -227,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(form->Accounts().DirectSaleAccount().GoodsCounts(),
                  (std::vector<int32_t>{0, 1, 0}));
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 10,00 Kč (1 ks)"));
-        QCOMPARE(control<QWidget>(form.get(), "P_PrimyProdej")->toolTip(),
+        QCOMPARE(shownToolTip(control<QWidget>(form.get(), "P_PrimyProdej")),
                  QStringLiteral("1x Chips"));
 
         QTest::mousePress(second, Qt::LeftButton);
@@ -240,7 +258,7 @@ private Q_SLOTS:
         doubleClickGoods(*form, 0);
         doubleClickGoods(*form, 0);
         QCOMPARE(second->Account().GoodsCounts(), (std::vector<int32_t>{2, 0, 0}));
-        QCOMPARE(second->toolTip(), QStringLiteral("2x Pivo"));
+        QCOMPARE(shownToolTip(second), QStringLiteral("2x Pivo"));
         QTRY_COMPARE(second->GoodsText(), QStringLiteral("Zboží: 50,00 Kč"));
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Položka přidána na účet PC 02."));
@@ -309,6 +327,7 @@ private Q_SLOTS:
         QCOMPARE(m_questions,
                  QStringList{QStringLiteral("Opravdu si přejete stornovat tento účet bez "
                                             "zaúčtování?")});
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
         QVERIFY(first->Account().Active());
 
         m_answer = true;
@@ -370,16 +389,46 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("log.csv")));
     }
 
+    // An open station, or free goods on the direct-sale account (its total 0): the closing
+    // question warns and an Enter by habit answers No.
+    void openAccountLocksThePriceListAndWarnsAtClose_data()
+    {
+        QTest::addColumn<int>("station");
+        QTest::newRow("PC 09") << 9;
+        QTest::newRow("free goods on the direct sale") << 0;
+    }
     void openAccountLocksThePriceListAndWarnsAtClose()
     {
+        QFETCH(int, station);
         auto form = mainForm();
-        panel(*form, 9)->ButtonClick();
+        QVERIFY(!form->AnyAccountOpen());
+        if (station > 0)
+            panel(*form, station)->ButtonClick();
+        else
+            form->PrimyProdej()->AddGoods(2);
         QVERIFY(form->AnyAccountOpen());
         m_answer = false;
         QVERIFY(!form->close());
         QCOMPARE(m_questions.value(0),
                  QStringLiteral("Pozor, existují aktivní účty. V případě ukončení programu "
                                 "nebudou zaúčtovány.\r\nOpravdu si přejete aplikaci ukončit?"));
+        QCOMPARE(m_defaults, QList{QMessageBox::No});
+    }
+
+    // A goods name is shown as it is, tags and all, one line per goods line.
+    void hintsArePlainText()
+    {
+        auto form = mainForm(
+            24, {QStringLiteral("<b>Pivo</b>"), QStringLiteral("<S>  x"), QStringLiteral("Voda")});
+        TPC_Panel *first = panel(*form, 1);
+        first->ButtonClick();
+        first->AddGoods(0);
+        first->AddGoods(0);
+        first->AddGoods(1);
+        form->PrimyProdej()->AddGoods(1);
+        QCOMPARE(shownToolTip(first), QStringLiteral("2x <b>Pivo</b>\n1x <S>  x"));
+        QCOMPARE(shownToolTip(control<QWidget>(form.get(), "P_PrimyProdej")),
+                 QStringLiteral("1x <S>  x"));
     }
 };
 

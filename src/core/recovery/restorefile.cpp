@@ -70,7 +70,7 @@ bool readCounts(BinaryReader &reader, int32_t n, std::vector<int32_t> &counts)
     counts.resize(size_t(n));
     for (int32_t &count : counts) {
         reader.getInt32(count);
-        count = std::max(count, 0);
+        count = BoundedCount(count);
     }
     return true;
 }

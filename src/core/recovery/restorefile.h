@@ -33,7 +33,7 @@ struct Station
 };
 
 // What the bytes hold, read up to the first field that the data ends inside (or whose byte
-// count is negative or runs past the end). Counts below 0 read as 0.
+// count is negative or runs past the end). Counts read within 0 .. TGoodsAccount::MaxCount.
 struct Contents
 {
     int32_t goodsCount = 0;

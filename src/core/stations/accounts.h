@@ -32,7 +32,7 @@ public:
     // The selected account's goods side, for the dialog that settles or edits it.
     TGoodsAccount &SelectedAccount();
 
-    // The direct-sale total above 0, or any station open: the price list must not change.
+    // Any unit on the direct-sale account, or any station open: the price list must not change.
     bool AnyAccountOpen() const;
 
     void setSelectionChanged(Notify changed) { m_selectionChanged = std::move(changed); }

@@ -2,11 +2,19 @@
 
 #include "core/stations/tariff.h"
 
+#include <algorithm>
+
 TDirectSaleAccount::TDirectSaleAccount(const GoodsCatalogue &goods) : TGoodsAccount(goods)
 {
     FAccountNo = NewAccountNo();
     FGoodsCounts.assign(size_t(m_goods.GoodsCount()), 0);
     RecalcGoods();
+}
+
+bool TDirectSaleAccount::Open() const
+{
+    return std::any_of(FGoodsCounts.cbegin(), FGoodsCounts.cend(),
+                       [](int32_t count) { return count != 0; });
 }
 
 void TDirectSaleAccount::AddGoods(int index)

@@ -5,13 +5,15 @@
 #include <functional>
 
 // The account of counter sales without a station: always there, no clock. It counts as open while
-// its total is above 0; its popup is offered from the first unit until it is cleared.
+// it holds any unit, free goods and deposits included (its counts name goods by index, so the
+// price list must not change under them); its popup is offered from the first unit until it is
+// cleared.
 class TDirectSaleAccount : public TGoodsAccount
 {
 public:
     explicit TDirectSaleAccount(const GoodsCatalogue &goods);
 
-    bool Open() const { return FGoodsTotal > 0; }
+    bool Open() const;
     bool HasPopup() const { return m_popup; }
 
     // One more unit, the counts first brought to the catalogue's length; throws

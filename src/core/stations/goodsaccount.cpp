@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -14,6 +15,13 @@ QString GoodsSummary(const std::vector<int32_t> &counts, const GoodsCatalogue &g
             lines << QStringLiteral("%1x %2").arg(counts[i]).arg(goods.ItemName(int(i)));
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+int32_t BoundedCount(double value)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= TGoodsAccount::MaxCount ? TGoodsAccount::MaxCount : int32_t(value);
 }
 
 int32_t TGoodsAccount::Units() const
@@ -40,7 +48,8 @@ void TGoodsAccount::RecalcGoods()
 
 void TGoodsAccount::SetGoodsCounts(const std::vector<int32_t> &counts)
 {
-    FGoodsCounts = counts;
+    FGoodsCounts.resize(counts.size());
+    std::transform(counts.cbegin(), counts.cend(), FGoodsCounts.begin(), BoundedCount);
     RecalcGoods();
     notify();
 }
@@ -49,6 +58,6 @@ void TGoodsAccount::addUnit(int index)
 {
     if (index < 0 || size_t(index) >= FGoodsCounts.size())
         throw std::out_of_range("Range check error: goods index out of range");
-    if (FGoodsCounts[size_t(index)] < std::numeric_limits<int32_t>::max())
+    if (FGoodsCounts[size_t(index)] < MaxCount)
         ++FGoodsCounts[size_t(index)];
 }

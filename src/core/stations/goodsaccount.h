@@ -12,12 +12,18 @@
 // catalogue no longer has is left out.
 QString GoodsSummary(const std::vector<int32_t> &counts, const GoodsCatalogue &goods);
 
+// A count as an account holds it, from any number (an edit's value, a file's field): truncated
+// and brought within 0 .. TGoodsAccount::MaxCount; what is not a number counts 0.
+int32_t BoundedCount(double value);
+
 // What a station account and the direct-sale account have in common: the number, one count per
 // goods index, their total and the summary shown as the account's hint.
 class TGoodsAccount
 {
 public:
     using Notify = std::function<void()>;
+    // No café sells more of one item on one bill; a barcode typed into a count is far above it.
+    static constexpr int32_t MaxCount = 9999;
 
     explicit TGoodsAccount(const GoodsCatalogue &goods) : m_goods(goods) {}
     virtual ~TGoodsAccount() = default;
@@ -31,7 +37,7 @@ public:
 
     // Recomputes the total (count × current unit price in goods-index order) and the hint.
     void RecalcGoods();
-    // Writes edited counts back (one per goods index) and recomputes.
+    // Writes edited counts back (one per goods index, each brought within bounds) and recomputes.
     void SetGoodsCounts(const std::vector<int32_t> &counts);
 
     // What changed: an account that ended (settled, cancelled, cleared) or any other change.
@@ -55,7 +61,8 @@ protected:
         if (m_record)
             m_record(change);
     }
-    // One more unit at `index`; throws std::out_of_range outside the counts and changes nothing.
+    // One more unit at `index`, none beyond MaxCount; throws std::out_of_range outside the counts
+    // and changes nothing.
     void addUnit(int index);
 
     const GoodsCatalogue &m_goods;

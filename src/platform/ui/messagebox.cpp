@@ -72,15 +72,18 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, const Request &req
         answer = responder()(request);
     } else {
         Box box(icon, request.title, request.text, buttons, parent);
+        if (request.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(request.defaultButton);
         answer = QMessageBox::StandardButton(box.exec());
     }
     // A box dismissed by the end of the session was not answered.
     return SessionEnd::ending() ? QMessageBox::NoButton : answer;
 }
 
-bool MessageBox::askYesNo(QWidget *parent, const QString &text)
+bool MessageBox::askYesNo(QWidget *parent, const QString &text,
+                          QMessageBox::StandardButton defaultButton)
 {
-    const Request request{Kind::Question, captionOf(parent), text};
+    const Request request{Kind::Question, captionOf(parent), text, defaultButton};
     return show(parent, request, QMessageBox::Information, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }

@@ -23,11 +23,15 @@ public:
         Kind kind;
         QString title;
         QString text;
+        // The button that Enter answers; for a question, Yes or No.
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     using Responder = std::function<QMessageBox::StandardButton(const Request &)>;
 
     // A question with Yes and No, the information icon and the asking window's caption as title.
-    static bool askYesNo(QWidget *parent, const QString &text);
+    // A question whose Yes gives up money defaults to No: an Enter pressed by habit keeps it.
+    static bool askYesNo(QWidget *parent, const QString &text,
+                         QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
     // A plain message titled with the application's title.
     static void message(QWidget *parent, const QString &text);
     // An error the user must know of (a file that cannot be read or written).

@@ -538,7 +538,8 @@ void TMainForm::MI_SessCancelClick()
 {
     Guarded([this] {
         if (!MessageBox::askYesNo(
-                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?")))
+                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?"),
+                QMessageBox::No))
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
@@ -587,6 +588,10 @@ void TMainForm::MI_MoznostiClick()
         TSettingsForm::Execute(this, Settings);
         LB_Zbozi->pricesChanged();
         update();
+        // Now, not only at the end: a display that goes away ends the program without its close.
+        const FileResult saved = SaveSettings(m_settingsPath, Settings, layout());
+        if (!saved.ok)
+            MessageBox::error(this, saved.error);
     });
 }
 
@@ -613,32 +618,41 @@ void TMainForm::MI_EditItemClick()
 void TMainForm::editGoods(int index)
 {
     Guarded([&] {
-        TItemEditForm dialog(this, index, FGoods, Settings);
+        GoodsCatalogue edited = FGoods;
+        TItemEditForm dialog(this, index, edited, Settings);
         if (dialog.exec() == QDialog::Accepted)
-            goodsChanged();
+            goodsChanged(edited);
     });
 }
 
 void TMainForm::MI_DelItemClick()
 {
     Guarded([&] {
-        FGoods.DeleteItem(FGoodsIndex);
+        const int index = FGoodsIndex;
+        GoodsCatalogue edited = FGoods;
+        edited.DeleteItem(index);
         FGoodsIndex = -1;
-        goodsChanged();
+        if (!goodsChanged(edited))
+            FGoodsIndex = index;
     });
 }
 
 // Every change reaches zbozi.dat at once, so that a crash cannot leave the price list and the
-// recovered accounts disagreeing on the goods indexes.
-void TMainForm::goodsChanged()
+// recovered accounts disagreeing on the goods indexes; a change that cannot be saved is not made.
+bool TMainForm::goodsChanged(const GoodsCatalogue &edited)
 {
+    const FileResult saved = edited.SaveGoods();
+    if (!saved.ok) {
+        MessageBox::error(this, saved.error + QStringLiteral("\r\nZměna ceníku se neprovedla, "
+                                                             "ceník zůstává, jak byl."));
+        return false;
+    }
+    FGoods = edited;
     m_goodsModel->refresh();
     // The item acted on stays highlighted.
     if (FGoodsIndex >= 0 && FGoodsIndex < m_goodsModel->rowCount())
         LB_Zbozi->setCurrentIndex(m_goodsModel->index(FGoodsIndex, 0));
-    const FileResult saved = FGoods.SaveGoods();
-    if (!saved.ok)
-        MessageBox::error(this, saved.error);
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -658,7 +672,8 @@ bool TMainForm::FormCloseQuery()
         if (AnyAccountOpen())
             question.prepend(QStringLiteral("Pozor, existují aktivní účty. V případě ukončení "
                                             "programu nebudou zaúčtovány.\r\n"));
-        if (MessageBox::askYesNo(this, question)) {
+        if (MessageBox::askYesNo(this, question,
+                                 AnyAccountOpen() ? QMessageBox::No : QMessageBox::Yes)) {
             // The open accounts are given up: nothing brings them back at the next start.
             if (const FileResult removed = FRecovery->RemoveFile(); !removed)
                 MessageBox::error(this, QStringLiteral("%1\nSmazání souboru se zopakuje při "

@@ -111,7 +111,9 @@ private:
     QMargins frameMargins() const;
     QSize frameExtent() const;
     void ShowGoodsPopup(const QPoint &pos);
-    void goodsChanged();
+    // Saves the edited price list and makes it the window's; false (and nothing changes) when it
+    // cannot be saved.
+    bool goodsChanged(const GoodsCatalogue &edited);
     void editGoods(int index);
 
     bool FConfirmClose = true;

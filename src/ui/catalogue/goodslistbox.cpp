@@ -109,7 +109,15 @@ void TGoodsListBox::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool popup = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (enter && selectionModel()->hasSelection()) {
+    // A held key sells one unit: its repeats would sell about 25 more a second. The X server
+    // repeats a key as a release and a press of the same time; Qt marks the press as a repeat only
+    // when both are already queued together.
+    const bool repeated =
+        event->isAutoRepeat() ||
+        (m_releasedAt != 0 && event->key() == m_releasedKey && event->timestamp() == m_releasedAt);
+    if ((enter || popup) && repeated) {
+        event->accept();
+    } else if (enter && selectionModel()->hasSelection()) {
         event->accept();
         Q_EMIT doubleClicked();
     } else if (popup) {
@@ -121,6 +129,13 @@ void TGoodsListBox::keyPressEvent(QKeyEvent *event)
     } else {
         QListView::keyPressEvent(event);
     }
+}
+
+void TGoodsListBox::keyReleaseEvent(QKeyEvent *event)
+{
+    m_releasedKey = event->key();
+    m_releasedAt = event->timestamp();
+    QListView::keyReleaseEvent(event);
 }
 
 // Focus alone highlights nothing; the first arrow then goes to the first item.

@@ -6,7 +6,7 @@
 // The goods list: reports every mouse press with the goods index under the pointer (-1 below the
 // last item) and drags the pressed item once the pointer has moved 5 pixels. From the keyboard,
 // Enter counts as a double-click on the highlighted item and the Menu key or Shift+F10 asks for
-// the popup at it.
+// the popup at it; their auto-repeats are ignored, the arrows' move on.
 class TGoodsListBox : public QListView
 {
     Q_OBJECT
@@ -36,10 +36,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
     int m_dragIndex = -1;
     mutable int m_priceRoom = -1;
     QPoint m_pressPos;
+    // The key and server time of the last release, to know a repeat that Qt took for a press.
+    int m_releasedKey = 0;
+    ulong m_releasedAt = 0;
 };

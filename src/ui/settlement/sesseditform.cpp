@@ -66,6 +66,10 @@ QRect amountAt(int right, int top, int width = 90)
     return QRect(right - width, top, width, LineStep);
 }
 
+const QString FrozenText =
+    QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze měnit. "
+                   "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
+
 } // namespace
 
 TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
@@ -146,6 +150,7 @@ void TSessEditForm::buildGoodsArea()
         row.CountEdit->setGeometry(195, y, 40, 13);
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
+        row.CountEdit->setMaximum(TGoodsAccount::MaxCount);
         row.CountEdit->setDisplaySuffix(QStringLiteral(" ks"));
         row.CountEdit->setRedAboveZero(true);
         fill(row.CountEdit, CountYellow);
@@ -320,7 +325,7 @@ TSettlementInput TSessEditForm::input() const
     in.Counts.reserve(FRows.size());
     in.Prices.reserve(FRows.size());
     for (size_t i = 0; i < FRows.size(); ++i) {
-        in.Counts.push_back(int32_t(std::max(FRows[i].CountEdit->value(), 0.0)));
+        in.Counts.push_back(BoundedCount(FRows[i].CountEdit->value()));
         in.Prices.push_back(goods.ItemPrice(int(i)));
     }
     in.InetDiscount = JVVE_SlevaInet->value();
@@ -374,6 +379,8 @@ void TSessEditForm::SlevaChanged()
 
 void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 {
+    if (frozen())
+        return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
     kind = kind == dkAmount ? dkPercent : dkAmount;
     kindLabel->setText(DiscountKindText(kind, m_settings));
@@ -411,7 +418,7 @@ void TSessEditForm::BB_EditEndClick()
         std::vector<int32_t> counts;
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
-            counts.push_back(int32_t(std::max(row.CountEdit->value(), 0.0)));
+            counts.push_back(BoundedCount(row.CountEdit->value()));
         account().SetGoodsCounts(counts);
         FSaved = true;
         accept();
@@ -441,11 +448,36 @@ void TSessEditForm::BB_EditEndClick()
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
-        MessageBox::error(this, written.error);
+        const bool keep = frozen();
+        if (keep)
+            freezeBill();
+        MessageBox::error(this, keep ? written.error + QStringLiteral("\r\n\r\n") + FrozenText
+                                     : written.error);
         return;
     }
     FSaved = true;
     accept();
+}
+
+bool TSessEditForm::frozen() const
+{
+    return m_journalEntry && m_journalEntry->AnyWritten();
+}
+
+// The journals that hold the sale hold it as it stood: the others must get the same bill.
+void TSessEditForm::freezeBill()
+{
+    std::vector<TValidateEdit *> edits{JVVE_SlevaInet, JVVE_SlevaZbozi, JVVE_PrijCastka};
+    for (const TGoodsRow &row : FRows)
+        edits.push_back(row.CountEdit);
+    for (TValidateEdit *edit : edits) {
+        edit->setReadOnly(true);
+        edit->setToolTip(FrozenText);
+    }
+    for (QLabel *kind : {L_SlevaInet, L_SlevaZbozi}) {
+        kind->setCursor(Qt::ArrowCursor);
+        kind->setToolTip(FrozenText);
+    }
 }
 
 void TSessEditForm::showEvent(QShowEvent *event)
@@ -465,7 +497,8 @@ bool TSessEditForm::FormCloseQuery()
     // The end of the session closes without settling and without asking; the account stays open.
     if (!FSettle || FSaved || SessionEnd::ending())
         return true;
-    return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"));
+    return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
+                                QMessageBox::No);
 }
 
 void TSessEditForm::EndAccount()

@@ -73,6 +73,9 @@ private:
     TSettlementInput input() const;
     TGoodsAccount &account() const;
     void checkReceived();
+    // Once a journal holds the sale, the bill can only be written again as it is.
+    bool frozen() const;
+    void freezeBill();
 
     const bool FSettle;
     bool FSaved = false;

@@ -4,6 +4,7 @@
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fontsetup.h"
+#include "ui/stations/hinttooltip.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/textlayouts.h"
 
@@ -272,7 +273,7 @@ void TPC_Panel::showState()
         FButton.text = button;
         update(FButton.rect);
     }
-    setToolTip(open ? m_account.Hint() : QString());
+    setToolTip(open ? HintToolTip(m_account.Hint()) : QString());
     m_popup = open ? m_grid.PanelPopup() : nullptr;
     m_grid.PaintSelection();
 }

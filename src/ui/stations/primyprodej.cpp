@@ -5,6 +5,7 @@
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/stations/hinttooltip.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -80,7 +81,7 @@ void TPrimyProdej::showState()
     L_PPcena->setText(QStringLiteral("Zboží: %1 (%2 ks)")
                           .arg(FormatMoney(account.GoodsTotal(), m_settings.Mena))
                           .arg(account.Units()));
-    FPanel->setToolTip(account.Hint());
+    FPanel->setToolTip(HintToolTip(account.Hint()));
 }
 
 bool TPrimyProdej::eventFilter(QObject *watched, QEvent *event)
