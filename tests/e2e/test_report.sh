@@ -65,7 +65,9 @@ settle "$dialog" 50
 [ "$(bills)" = 2 ] || e2e_fail "bills.csv holds $(bills) bills, not 2"
 
 e2e_step "velmorin --report without a display, while the cash desk runs"
-snapshot() { (cd "$E2E_WORK" && find . -printf '%p %s %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
+# restore.dat is the running cash desk's to rewrite.
+snapshot() { (cd "$E2E_WORK" && find . ! -name restore.dat -printf '%p %s %T@\n' | sort &&
+    find . -type f ! -name restore.dat -exec md5sum {} + | sort); }
 before=$(snapshot)
 # Yesterday too, in case the bills were settled just before midnight.
 out=$(report --from "$(date -d yesterday +%F)" --to "$(date +%F)" --html "$E2E_RUN/day.html") ||
