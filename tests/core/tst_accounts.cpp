@@ -1,4 +1,5 @@
 #include "core/stations/accounts.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -88,10 +89,10 @@ private Q_SLOTS:
     {
         const GoodsCatalogue goods = Goods();
         TStationAccount station(12, goods);
-        const TDateTime twoHoursAgo = OleNow() - 2.0 / 24;
+        const TInstant twoHoursAgo = InstantNow() - std::chrono::hours(2);
         station.StartSessionAt(twoHoursAgo);
         station.RestoreAccount(QStringLiteral("2612140042"), {1, 3, 0});
-        QCOMPARE(station.StartTime(), twoHoursAgo);
+        QCOMPARE(UtcOf(station.StartTime()), UtcOf(twoHoursAgo));
         QCOMPARE(station.AccountNo(), QStringLiteral("2612140042"));
         QCOMPARE(station.GoodsTotal(), 25.0);
         QCOMPARE(station.Hint(), QStringLiteral("1x Pivo\r\n3x Voda"));

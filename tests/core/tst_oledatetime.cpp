@@ -6,12 +6,25 @@
 
 #include <limits>
 
+namespace {
+
+QDateTime utc(QDate date, QTime time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 class TestOleDateTime : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PinCzechRegionalSettings(); }
+    void initTestCase()
+    {
+        PinCzechRegionalSettings();
+        PinPragueTimeZone();
+    }
 
     void conversions()
     {
@@ -44,11 +57,72 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QDateTime, expected);
         QCOMPARE(FromOleDate(value), expected);
+        QCOMPARE(InstantFromOleDate(value).has_value(), expected.isValid());
         // The user list's hint of such an account shows no date.
         TUserRecord account;
         account.Created = value;
         const QString date = expected.isValid() ? FormatShortDate(expected.date()) : QString();
         QVERIFY(AccountHint(account, false).startsWith(QStringLiteral("Účet vytvořen: ") + date));
+    }
+
+    // In Prague the clocks go from 02:00 to 03:00 on 28 March 2027 and from 03:00 back to 02:00
+    // on 31 October 2027.
+    void summerTime_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QTime>("shownAgain");
+        const QDate spring(2027, 3, 28);
+        const QDate autumn(2027, 10, 31);
+        QTest::newRow("winter") << QDate(2027, 1, 15) << QTime(12, 0)
+                                << utc(QDate(2027, 1, 15), QTime(11, 0)) << QTime(12, 0);
+        QTest::newRow("summer") << QDate(2027, 7, 1) << QTime(12, 0)
+                                << utc(QDate(2027, 7, 1), QTime(10, 0)) << QTime(12, 0);
+        QTest::newRow("before the epoch") << QDate(1899, 12, 29) << QTime(6, 0)
+                                          << utc(QDate(1899, 12, 29), QTime(5, 0)) << QTime(6, 0);
+        QTest::newRow("spring, before")
+            << spring << QTime(1, 59, 59, 999) << utc(spring, QTime(0, 59, 59, 999))
+            << QTime(1, 59, 59, 999);
+        // A time the clocks skip: read as if they had not been put forward yet.
+        QTest::newRow("spring, skipped hour")
+            << spring << QTime(2, 30) << utc(spring, QTime(1, 30)) << QTime(3, 30);
+        QTest::newRow("spring, after")
+            << spring << QTime(3, 0) << utc(spring, QTime(1, 0)) << QTime(3, 0);
+        QTest::newRow("autumn, before")
+            << autumn << QTime(1, 59) << utc(autumn.addDays(-1), QTime(23, 59)) << QTime(1, 59);
+        // A time that happens twice stands for the first pass.
+        QTest::newRow("autumn, repeated hour")
+            << autumn << QTime(2, 40) << utc(autumn, QTime(0, 40)) << QTime(2, 40);
+        QTest::newRow("autumn, last of the summer time")
+            << autumn << QTime(2, 59, 59, 999) << utc(autumn, QTime(0, 59, 59, 999))
+            << QTime(2, 59, 59, 999);
+        QTest::newRow("autumn, after")
+            << autumn << QTime(3, 0) << utc(autumn, QTime(2, 0)) << QTime(3, 0);
+    }
+    void summerTime()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, instant);
+        QFETCH(QTime, shownAgain);
+        QCOMPARE(UtcOf(InstantFromOleDate(WallClock(date, time))), instant);
+        QCOMPARE(OleDateFromInstant(InstantOf(instant)), WallClock(date, shownAgain));
+        // QDateTime's local time, which the texts use, agrees.
+        QCOMPARE(ToOleDate(instant), WallClock(date, shownAgain));
+    }
+
+    void instants()
+    {
+        // The second pass of the repeated hour shows the same wall clock as the first.
+        const QDate autumn(2027, 10, 31);
+        QCOMPARE(OleDateFromInstant(InstantOf(utc(autumn, QTime(1, 40)))),
+                 WallClock(autumn, QTime(2, 40)));
+        // Milliseconds survive the way through an OLE date.
+        const TInstant now = InstantOf(utc(QDate(2026, 12, 14), QTime(13, 37, 42, 123)));
+        QCOMPARE(UtcOf(InstantFromOleDate(OleDateFromInstant(now))), UtcOf(now));
+        const TInstant clock = InstantNow();
+        QVERIFY(qAbs(OleDateFromInstant(clock) - OleNow()) < 1.0 / (24 * 60 * 60));
     }
 
     void spans()

@@ -22,6 +22,12 @@ namespace {
 
 const TDateTime Started = 46005.25; // 14.12.2025 6:00
 
+// The instant of a local date-time.
+TInstant at(TDateTime local)
+{
+    return InstantFromOleDate(local).value();
+}
+
 GoodsCatalogue TwoGoods()
 {
     GoodsCatalogue goods;
@@ -116,6 +122,8 @@ class TestRecovery : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { PinPragueTimeZone(); }
+
     void init()
     {
         m_reports.clear();
@@ -134,7 +142,7 @@ private Q_SLOTS:
         const GoodsCatalogue goods = TwoGoods();
         TAccounts accounts(4, goods);
         accounts.DirectSaleAccount().RestoreAccount(QStringLiteral("2612140001"), {0, 1});
-        accounts.Station(3).StartSessionAt(Started);
+        accounts.Station(3).StartSessionAt(at(Started));
         accounts.Station(3).RestoreAccount(QStringLiteral("2612140003"), {1, 0});
         const QByteArray built = RestoreFile::Build(accounts);
         QCOMPARE(built.size(), 60);
@@ -152,11 +160,11 @@ private Q_SLOTS:
         {
             TAccounts before(12, goods);
             before.DirectSaleAccount().AddGoods(1);
-            before.Station(1).StartSessionAt(Started);
-            before.Station(7).StartSessionAt(Started + 0.5);
+            before.Station(1).StartSessionAt(at(Started));
+            before.Station(7).StartSessionAt(at(Started + 0.5));
             before.Station(7).AddGoods(0);
             before.Station(7).AddGoods(0);
-            before.Station(12).StartSessionAt(Started + 0.25);
+            before.Station(12).StartSessionAt(at(Started + 0.25));
             QVERIFY(WriteBytes(file(), RestoreFile::Build(before)));
 
             TAccounts after(12, goods);
@@ -172,7 +180,7 @@ private Q_SLOTS:
                 if (!before.Station(k).Active())
                     continue;
                 QCOMPARE(after.Station(k).AccountNo(), before.Station(k).AccountNo());
-                QCOMPARE(after.Station(k).StartTime(), before.Station(k).StartTime());
+                QCOMPARE(UtcOf(after.Station(k).StartTime()), UtcOf(before.Station(k).StartTime()));
                 QCOMPARE(after.Station(k).GoodsCounts(), before.Station(k).GoodsCounts());
             }
             QCOMPARE(after.Station(7).GoodsTotal(), 70.0);
@@ -181,6 +189,71 @@ private Q_SLOTS:
             QCOMPARE(after.Selected(), 5);
             QCOMPARE(ReadBytes(file()), RestoreFile::Build(after));
         }
+    }
+
+    // The file keeps the local wall-clock time, which the hour the clocks are put back shows twice:
+    // a start in it comes back as its first pass.
+    void startsAcrossTheChangeOfSummerTime_data()
+    {
+        QTest::addColumn<QDateTime>("started");
+        QTest::addColumn<QTime>("saved"); // the wall clock on the night
+        QTest::addColumn<QDateTime>("restored");
+        const QDate spring(2027, 3, 28);
+        const QDate autumn(2027, 10, 31);
+        const QDateTime firstPass(autumn, QTime(0, 40), Qt::UTC);
+        QTest::newRow("spring, before") << QDateTime(spring, QTime(0, 59), Qt::UTC) << QTime(1, 59)
+                                        << QDateTime(spring, QTime(0, 59), Qt::UTC);
+        QTest::newRow("spring, after") << QDateTime(spring, QTime(1, 0), Qt::UTC) << QTime(3, 0)
+                                       << QDateTime(spring, QTime(1, 0), Qt::UTC);
+        QTest::newRow("autumn, first pass") << firstPass << QTime(2, 40) << firstPass;
+        QTest::newRow("autumn, second pass")
+            << QDateTime(autumn, QTime(1, 40), Qt::UTC) << QTime(2, 40) << firstPass;
+    }
+    void startsAcrossTheChangeOfSummerTime()
+    {
+        QFETCH(QDateTime, started);
+        QFETCH(QTime, saved);
+        QFETCH(QDateTime, restored);
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts before(2, goods);
+        before.Station(2).StartSessionAt(InstantOf(started));
+        const QByteArray file = RestoreFile::Build(before);
+        QCOMPARE(file.mid(4 + 14 + 8 + 4, 8), float64(WallClock(started.date(), saved)));
+        QVERIFY(WriteBytes(this->file(), file));
+
+        TAccounts after(2, goods);
+        makeRecovery(after)->RestoreAccounts();
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(UtcOf(after.Station(2).StartTime()), restored);
+    }
+
+    // A start time that is no date is damage; the records around it are restored.
+    void startThatIsNoDate_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("before year 100") << -657435.0;
+        QTest::newRow("beyond 64 bits") << 1e300;
+    }
+    void startThatIsNoDate()
+    {
+        QFETCH(double, start);
+        const GoodsCatalogue goods = TwoGoods();
+        const QByteArray data = example() + int32(5) + float64(start) + text("2612140006") +
+                                int32(2) + int32(3) + int32(7) + float64(Started) +
+                                text("2612140008") + int32(0) + int32(1);
+        QVERIFY(WriteBytes(file(), data));
+        TAccounts accounts(8, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QCOMPARE(m_reports, QStringList{QStringLiteral("Data file restore.dat read error "
+                                                       "(corrupted)...")});
+        QVERIFY(accounts.Station(3).Active());
+        QVERIFY(!accounts.Station(6).Active());
+        QVERIFY(accounts.Station(8).Active());
+        QCOMPARE(accounts.Station(8).AccountNo(), QStringLiteral("2612140008"));
+        QCOMPARE(UtcOf(accounts.Station(8).StartTime()), UtcOf(at(Started)));
+        QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), data);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
     }
 
     void headerOnlyRestoresTheDirectSaleNumber()
@@ -243,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(accounts.Station(3).AccountNo(), QStringLiteral("2612140003"));
         QCOMPARE(accounts.Station(6).Active(), secondOpen);
         if (secondOpen)
-            QCOMPARE(accounts.Station(6).StartTime(), Started + 0.1);
+            QCOMPARE(UtcOf(accounts.Station(6).StartTime()), UtcOf(at(Started + 0.1)));
         QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), whole.left(60 + cut));
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
     }
@@ -292,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(accounts.Station(2).Active());
         QCOMPARE(accounts.Station(2).AccountNo(), QStringLiteral("2612140002"));
         QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 4}));
-        QCOMPARE(accounts.Station(2).StartTime(), Started);
+        QCOMPARE(UtcOf(accounts.Station(2).StartTime()), UtcOf(at(Started)));
         for (int k : {1, 3, 4})
             QVERIFY(!accounts.Station(k).Active());
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));

@@ -44,6 +44,30 @@ private Q_SLOTS:
         QTEST(InternetPrice(seconds(elapsed), defaults), "price");
     }
 
+    // The clock's spans are whole milliseconds between two instants: each whole second counts
+    // from its first millisecond on, none earlier.
+    void clockSpans_data()
+    {
+        QTest::addColumn<qint64>("msecs");
+        QTest::addColumn<uint>("whole");
+        QTest::newRow("none") << qint64(0) << 0u;
+        QTest::newRow("1 ms short of 1 s") << qint64(999) << 0u;
+        QTest::newRow("1 s") << qint64(1000) << 1u;
+        QTest::newRow("15 min") << qint64(900000) << 900u;
+        QTest::newRow("1 ms short of 2 h") << qint64(7199999) << 7199u;
+        QTest::newRow("2 h") << qint64(7200000) << 7200u;
+        QTest::newRow("25 h") << qint64(90000000) << 90000u;
+        QTest::newRow("the longest") << qint64(4294967295000) << 4294967295u;
+    }
+    void clockSpans()
+    {
+        QFETCH(qint64, msecs);
+        const TInstant start{std::chrono::sys_days{std::chrono::year{2027} / 3 / 28}};
+        const TDateTime span = SpanBetween(start, start + std::chrono::milliseconds(msecs));
+        QTEST(ElapsedSeconds(span), "whole");
+        QCOMPARE(SpanTimeOfDay(span).msecsSinceStartOfDay(), int(msecs % (24 * 60 * 60 * 1000)));
+    }
+
     void truncatesWithoutTolerance() { QCOMPARE(ElapsedSeconds(899.9999999 / 86400.0), 899u); }
 
     void rangeErrors()

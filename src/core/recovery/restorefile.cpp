@@ -101,7 +101,7 @@ QByteArray Build(const TAccounts &accounts)
         if (!station.Active())
             continue;
         image.int32(k - 1);
-        image.float64(station.StartTime());
+        image.float64(OleDateFromInstant(station.StartTime()));
         image.text(numbers[size_t(k - 1)]);
         image.counts(station.GoodsCounts(), n);
     }
@@ -129,16 +129,22 @@ Contents Parse(const QByteArray &data)
     contents.directSaleCounts = counts;
 
     while (reader.remaining() > 0) {
-        Station station;
-        if (!reader.getInt32(station.position) || !reader.getDouble(station.start))
+        int32_t position = 0;
+        TDateTime localStart = 0;
+        if (!reader.getInt32(position) || !reader.getDouble(localStart))
             return damaged();
-        contents.stations.push_back(station);
+        const std::optional<TInstant> start = InstantFromOleDate(localStart);
+        // A record whose start is no date is read only to reach the next one.
+        Station skipped;
+        Station &station =
+            start ? contents.stations.emplace_back(Station{position, *start, {}, {}}) : skipped;
+        contents.damaged = contents.damaged || !start;
         if (!readText(reader, text))
             return damaged();
-        contents.stations.back().accountNo = text;
+        station.accountNo = text;
         if (!readCounts(reader, n, counts))
             return damaged();
-        contents.stations.back().counts = counts;
+        station.counts = counts;
     }
     return contents;
 }

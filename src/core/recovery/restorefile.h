@@ -15,7 +15,8 @@ class TAccounts;
 // Windows-1250 bytes. The header holds the catalogue's goods count N, the direct-sale account's
 // number and its N counts; then one record per open station, in station order, to the end of the
 // file: its position in the grid (station number - 1), the session's start time (an OLE
-// Automation date-time, local), its number and its N counts.
+// Automation date-time, local; converted from and to an instant here), its number and its N
+// counts.
 namespace RestoreFile {
 
 inline const QString DefaultFile = QStringLiteral("restore.dat");
@@ -27,13 +28,14 @@ QByteArray Build(const TAccounts &accounts);
 struct Station
 {
     int32_t position = 0;
-    TDateTime start = 0;
+    TInstant start;
     std::optional<QString> accountNo;
     std::optional<std::vector<int32_t>> counts;
 };
 
 // What the bytes hold, read up to the first field that the data ends inside (or whose byte
-// count is negative or runs past the end). Counts read within 0 .. TGoodsAccount::MaxCount.
+// count is negative or runs past the end). Counts read within 0 .. TGoodsAccount::MaxCount. A
+// record whose start time is no date is damage; the records after it are still read.
 struct Contents
 {
     int32_t goodsCount = 0;

@@ -15,7 +15,7 @@ public:
     static constexpr int DirectSale = 0;
 
     TAccounts(int stationCount, const GoodsCatalogue &goods, const TSettings &settings = Settings,
-              TPC_Thread::Clock now = OleNow);
+              TPC_Thread::Clock now = InstantNow);
     ~TAccounts();
 
     int StationCount() const { return int(m_stations.size()); }

@@ -60,7 +60,7 @@ bool TPC_Thread::computeCycle()
     if (m_stop)
         return false;
     // Computed under the lock, so that no cycle can change the values after Suspend returned.
-    const TDateTime elapsed = m_now() - FStartTime;
+    const TDateTime elapsed = SpanBetween(FStartTime, m_now());
     try {
         FInetPrice = InternetPrice(elapsed, m_settings);
         FElapsed = elapsed;

@@ -21,12 +21,14 @@ class TPC_Thread
 public:
     static constexpr std::chrono::milliseconds Cycle{200};
     using Refresh = std::function<void()>;
-    using Clock = std::function<TDateTime()>;
+    // Real time, not the wall clock: a session across the change to or from summer time lasts
+    // as long as it really did.
+    using Clock = std::function<TInstant()>;
 
     // FStartTime is now; the clock runs once Start() is called, so that a restored start time
     // can be set before the first cycle.
     TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings = Settings,
-               Clock now = OleNow);
+               Clock now = InstantNow);
     // Terminates the clock and waits for it: every wait of the thread breaks on the
     // termination, so this returns at once, and the refresh never runs afterwards.
     ~TPC_Thread();
@@ -34,10 +36,10 @@ public:
     TPC_Thread &operator=(const TPC_Thread &) = delete;
 
     void Start();
-    void SetStartTime(TDateTime start) { FStartTime = start; }
+    void SetStartTime(TInstant start) { FStartTime = start; }
 
     int StationNo() const { return FStationNo; }
-    TDateTime StartTime() const { return FStartTime; }
+    TInstant StartTime() const { return FStartTime; }
     TDateTime Elapsed() const { return FElapsed; }
     double InetPrice() const { return FInetPrice; }
 
@@ -61,7 +63,7 @@ private:
     const Clock m_now;
     QObject m_uiContext; // lives on the creating thread; queued refreshes die with it
 
-    std::atomic<TDateTime> FStartTime;
+    std::atomic<TInstant> FStartTime;
     std::atomic<TDateTime> FElapsed{0};
     std::atomic<double> FInetPrice{0};
 

@@ -14,7 +14,7 @@ void TStationAccount::StartSession()
     StartSessionAt(m_now());
 }
 
-void TStationAccount::StartSessionAt(TDateTime start)
+void TStationAccount::StartSessionAt(TInstant start)
 {
     FClock.reset();
     FActive = true;
@@ -62,9 +62,9 @@ void TStationAccount::RestoreAccount(const QString &accountNo, const std::vector
     SetGoodsCounts(counts);
 }
 
-TDateTime TStationAccount::StartTime() const
+TInstant TStationAccount::StartTime() const
 {
-    return FClock ? FClock->StartTime() : 0;
+    return FClock ? FClock->StartTime() : TInstant();
 }
 
 TDateTime TStationAccount::Elapsed() const

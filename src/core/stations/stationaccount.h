@@ -12,7 +12,7 @@ class TStationAccount : public TGoodsAccount
 {
 public:
     TStationAccount(int stationNo, const GoodsCatalogue &goods,
-                    const TSettings &settings = Settings, TPC_Thread::Clock now = OleNow);
+                    const TSettings &settings = Settings, TPC_Thread::Clock now = InstantNow);
     ~TStationAccount();
 
     int StationNo() const { return FStationNo; }
@@ -21,7 +21,7 @@ public:
     // Opens the account: a new number, one zero count per catalogue entry, a running clock.
     void StartSession();
     // The same with the clock counting from `start` (a restored account).
-    void StartSessionAt(TDateTime start);
+    void StartSessionAt(TInstant start);
     // The first step of closing: the clock keeps its time and price from now on.
     void FreezeClock();
     // The rest of closing: the clock ends, the counts and the hint go; the number, the total and
@@ -34,8 +34,8 @@ public:
     // Replaces number and counts of an open account (recovery) and recomputes.
     void RestoreAccount(const QString &accountNo, const std::vector<int32_t> &counts);
 
-    // The clock's values; 0 while closed.
-    TDateTime StartTime() const;
+    // The clock's values; 0 (the start: the Unix epoch) while closed.
+    TInstant StartTime() const;
     TDateTime Elapsed() const;
     double InetPrice() const;
 
