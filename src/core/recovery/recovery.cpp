@@ -183,7 +183,8 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
         }
         stations.push_back(&record);
         queries.push_back(
-            {record.accountNo.value_or(QString()), record.position + 1, FromOleDate(record.start)});
+            {record.accountNo.value_or(QString()), record.position + 1,
+             QDateTime::fromMSecsSinceEpoch(record.start.time_since_epoch().count())});
     }
     const std::vector<int32_t> saleCounts = contents.directSaleCounts.value_or(sale.GoodsCounts());
     const bool saleHoldsGoods =
