@@ -116,6 +116,9 @@ private Q_SLOTS:
     void init()
     {
         SessionEnd::reset();
+        // The accounts an earlier test left open are in restore.dat; every test starts without.
+        QFile::remove(QStringLiteral("restore.dat"));
+        QFile::remove(QStringLiteral("restore.dat.bad"));
         m_questions.clear();
         m_defaults.clear();
         m_answer = true;
