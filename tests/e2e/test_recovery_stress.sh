@@ -102,6 +102,7 @@ for round in $(seq "$KILLS"); do
             e2e_wait_colour "$main" $((kx + 4)) $((ky + 30)) "$CLOSED_SELECTED" "PC $k after the cancel"
         fi
         open[$k]=$((1 - open[$k]))
+        units[$k]=0
         since[$k]=$(now)
         sleep "0.$((RANDOM % 10))"
     done
