@@ -2,13 +2,13 @@
 
 #include "core/settlement/billrecord.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/fileio.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace {
 
-constexpr qint64 BlockSize = 1 << 20;
+constexpr qsizetype BlockSize = 1 << 20;
 // No bill line comes near this; what does is passed over to its end.
 constexpr qsizetype LongestLine = 1 << 16;
 
@@ -73,16 +73,15 @@ std::vector<bool> SettledInBills(const QString &billsPath,
                                  const std::vector<TSettledQuery> &queries)
 {
     Matcher matcher(queries);
-    QFile file(billsPath);
-    if (queries.empty() || !file.open(QIODevice::ReadOnly))
+    if (queries.empty())
         return matcher.settled();
     QByteArray carried;
     bool skipping = false; // inside a line too long to be a bill
-    QByteArray block;
-    while (!(block = file.read(BlockSize)).isEmpty()) {
+    ReadFileInChunks(billsPath, BlockSize, [&](const char *data, qsizetype size) {
+        const QByteArrayView block(data, size);
         qsizetype start = 0;
         for (qsizetype end; (end = block.indexOf('\n', start)) >= 0; start = end + 1) {
-            QByteArrayView text(block.constData() + start, end - start);
+            QByteArrayView text = block.sliced(start, end - start);
             if (!carried.isEmpty()) {
                 carried.append(text);
                 text = carried;
@@ -93,13 +92,14 @@ std::vector<bool> SettledInBills(const QString &billsPath,
             carried.clear();
         }
         if (!skipping) {
-            carried.append(block.constData() + start, block.size() - start);
+            carried.append(block.sliced(start));
             if (carried.size() > LongestLine) {
                 skipping = true;
                 carried.clear();
             }
         }
-    }
+        return true;
+    });
     if (!skipping && !carried.isEmpty())
         matcher.line(carried);
     return matcher.settled();
