@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+inline const QString EventsFile = QStringLiteral("events.csv");
+
+// The short names in the "událost" column; the day report and the log window count by them.
+namespace EventKind {
+inline const QString Logon = QStringLiteral("Přihlášení");
+inline const QString LogonRefused = QStringLiteral("Odmítnuté přihlášení");
+inline const QString Logoff = QStringLiteral("Odhlášení");
+inline const QString ProgramStart = QStringLiteral("Start programu");
+inline const QString ProgramEnd = QStringLiteral("Konec programu");
+inline const QString SystemSessionEnd = QStringLiteral("Konec relace systému");
+inline const QString AccountsRestored = QStringLiteral("Obnova účtů");
+inline const QString SessionStarted = QStringLiteral("Zahájení sezení");
+inline const QString SessionCancelled = QStringLiteral("Storno sezení");
+inline const QString BillCancelled = QStringLiteral("Storno účtu");
+inline const QString BillSettled = QStringLiteral("Vyúčtování");
+inline const QString Discount = QStringLiteral("Sleva");
+inline const QString CountLowered = QStringLiteral("Snížení počtu");
+inline const QString AccountAbandoned = QStringLiteral("Opuštěný účet");
+inline const QString ItemAdded = QStringLiteral("Nová položka");
+inline const QString ItemChanged = QStringLiteral("Změna položky");
+inline const QString ItemDeleted = QStringLiteral("Smazání položky");
+inline const QString PricesImported = QStringLiteral("Import ceníku");
+inline const QString SettingChanged = QStringLiteral("Změna nastavení");
+inline const QString UserCreated = QStringLiteral("Nový uživatel");
+inline const QString UserDeleted = QStringLiteral("Smazání uživatele");
+inline const QString UserRenamed = QStringLiteral("Přejmenování uživatele");
+inline const QString UserEnabled = QStringLiteral("Povolení uživatele");
+inline const QString UserDisabled = QStringLiteral("Zakázání uživatele");
+inline const QString UserRoleChanged = QStringLiteral("Změna role");
+inline const QString UserPasswordChanged = QStringLiteral("Změna hesla");
+inline const QString FileDamaged = QStringLiteral("Poškozený soubor");
+inline const QString JournalWriteFailed = QStringLiteral("Chyba zápisu");
+} // namespace EventKind
+
+// One line of events.csv. `Amount` is money where one belongs (the amount a cancellation,
+// discount or lowered count took, a bill's total); for CountLowered, Details ends with
+// "<from> → <to>" so that the lowered units can be read back.
+struct TEvent
+{
+    QDateTime When; // local time, to the second
+    QString User;
+    QString Kind;
+    QString Place; // "PC 05", "přímý prodej" or empty
+    QString Account;
+    std::optional<double> Amount;
+    QString Details;
+};
