@@ -3,7 +3,6 @@
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "ui/stations/hinttooltip.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/textlayouts.h"
@@ -19,7 +18,7 @@ namespace {
 
 QFont arialBold(int points)
 {
-    QFont font(InstalledFamily(QStringLiteral("Arial")), points);
+    QFont font(QStringLiteral("Arial"), points);
     font.setBold(true);
     return font;
 }
