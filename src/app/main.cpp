@@ -18,6 +18,8 @@
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -65,6 +67,7 @@ bool LoadUsers()
         MessageBox::error(nullptr, users.message);
         return false;
     case UsersLoadResult::Damaged:
+        LogFileDamaged(TUserObject::DefaultFile, users.message);
         MessageBox::message(nullptr, users.message);
         if (!users.rewritten.ok)
             MessageBox::error(nullptr, users.rewritten.error);
@@ -113,6 +116,22 @@ bool LockDataFolder(InstanceLock &lock)
         return true;
     }
     return true;
+}
+
+// The event log is told once per run that it cannot be written; the sale goes on meanwhile.
+void ReportEventLogFailure(const QString &error)
+{
+    std::fprintf(stderr, "velmorin: %s\n", qPrintable(error));
+    QMetaObject::invokeMethod(
+        qApp,
+        [error] {
+            MessageBox::error(QApplication::activeWindow(),
+                              QStringLiteral("%1\nLog událostí nelze zapsat. Práce pokračuje, "
+                                             "další chyby logu se do ukončení programu "
+                                             "nehlásí.")
+                                  .arg(error));
+        },
+        Qt::QueuedConnection);
 }
 
 void RestoreApplication(QWidget *window)
@@ -181,18 +200,32 @@ int main(int argc, char *argv[])
     InstanceLock dataFolderLock(DataFolderLockFile, InstanceLock::Owner::Anyone);
     if (!LockDataFolder(dataFolderLock))
         return 1;
+    EventLog.SetFolder(QDir::currentPath());
+    EventLog.SetFailureHandler(ReportEventLogFailure);
+    EventLog.Write(EventKind::ProgramStart);
+    // A session end is told apart from a program closed by its user.
+    auto logEnd = [&sessionEnd](bool loggedOn) {
+        if (loggedOn)
+            EventLog.Write(EventKind::Logoff);
+        EventLog.Write(sessionEnd.sessionEnded() ? EventKind::SystemSessionEnd
+                                                 : EventKind::ProgramEnd);
+    };
     if (!instance.refusal().isEmpty())
         MessageBox::message(nullptr, instance.refusal());
     // Before anything writes the data files; a failure is told later and never stops the start.
     const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
-    if (!LoadUsers())
+    if (!LoadUsers()) {
+        logEnd(false);
         return 0;
+    }
 
     std::optional<TLogonForm> logon(std::in_place, UserObject);
     // Logging on takes staff a while: the main window's typefaces are loaded meanwhile.
     AfterFirstPaint(*logon, &TMainForm::PrepareTypefaces);
-    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted)
+    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted) {
+        logEnd(false);
         return 0;
+    }
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
@@ -203,6 +236,7 @@ int main(int argc, char *argv[])
     if (sessionEnd.sessionEnded()) {
         mainForm.ClearConfirmClose();
         mainForm.close();
+        logEnd(true);
         return 0;
     }
     mainWindow = &mainForm;
@@ -220,5 +254,6 @@ int main(int argc, char *argv[])
             compose->startReading();
     });
     app.exec();
+    logEnd(true);
     return 0;
 }

@@ -86,7 +86,7 @@ void TEventLog::Reset()
 QString TEventLog::Path() const
 {
     const std::lock_guard lock(m_mutex);
-    return QDir(m_folder.isEmpty() ? QStringLiteral(".") : m_folder).filePath(EventsFile);
+    return QDir(m_folder).filePath(EventsFile);
 }
 
 // Cuts off a torn last line, gives an empty file its header and takes the last line's check.
@@ -135,13 +135,15 @@ FileResult TEventLog::Write(TEvent event)
     if (event.User.isEmpty())
         event.User = UserObject.CurrentUser();
     std::unique_lock lock(m_mutex);
+    if (m_folder.isEmpty())
+        return FileResult::success();
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
     event.When = now.addMSecs(-now.time().msec());
     QByteArray check;
     const bool tailKnown = !m_lastCheck.isEmpty();
     const FileResult result = AppendJournalEntry(
-        QDir(m_folder.isEmpty() ? QStringLiteral(".") : m_folder).filePath(EventsFile),
-        EventsHeader(), [&] { return EventLine(event, m_lastCheck, &check); },
+        QDir(m_folder).filePath(EventsFile), EventsHeader(),
+        [&] { return EventLine(event, m_lastCheck, &check); },
         tailKnown ? std::function<int(int)>() : [this](int fd) { return readTail(fd); });
     if (result) {
         m_lastCheck = check;

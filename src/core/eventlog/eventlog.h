@@ -18,7 +18,8 @@
 class TEventLog
 {
 public:
-    // Where events.csv is (empty: the working folder, which the program makes the data folder).
+    // Where events.csv is: the data folder. Until it is set nothing is written, so that tests
+    // of the actions leave no log behind unless they ask for one.
     void SetFolder(const QString &folder);
     // Stands in for the local clock.
     void SetClock(std::function<QDateTime()> now);

@@ -1,6 +1,8 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
@@ -112,6 +114,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_goodsModel->refresh();
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
+    if (goods.status == GoodsLoadResult::Damaged)
+        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     buildAccounts();
@@ -543,14 +547,19 @@ void TMainForm::MI_SessCancelClick()
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
+            const TEvent event =
+                AccountEvent(EventKind::SessionCancelled, m_accounts->DirectSaleAccount());
             m_primyProdej->Clear();
+            EventLog.Write(event);
             PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
             return;
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (!panel->Account().Active())
             return;
+        const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
         panel->StopSession(true);
+        EventLog.Write(event);
         PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
                        .arg(selected, 2, 10, QChar(u'0')));
     });
@@ -585,7 +594,9 @@ void TMainForm::MI_CloseClick()
 void TMainForm::MI_MoznostiClick()
 {
     Guarded([this] {
+        const auto before = SettingValues(Settings);
         TSettingsForm::Execute(this, Settings);
+        LogSettingsChanged(before, Settings);
         LB_Zbozi->pricesChanged();
         update();
         // Now, not only at the end: a display that goes away ends the program without its close.
@@ -620,8 +631,9 @@ void TMainForm::editGoods(int index)
     Guarded([&] {
         GoodsCatalogue edited = FGoods;
         TItemEditForm dialog(this, index, edited, Settings);
-        if (dialog.exec() == QDialog::Accepted)
-            goodsChanged(edited);
+        const GoodsCatalogue before = FGoods;
+        if (dialog.exec() == QDialog::Accepted && goodsChanged(edited))
+            LogGoodsEdit(before, edited, index);
     });
 }
 
@@ -629,10 +641,13 @@ void TMainForm::MI_DelItemClick()
 {
     Guarded([&] {
         const int index = FGoodsIndex;
+        const GoodsCatalogue before = FGoods;
         GoodsCatalogue edited = FGoods;
         edited.DeleteItem(index);
         FGoodsIndex = -1;
-        if (!goodsChanged(edited))
+        if (goodsChanged(edited))
+            LogGoodsEdit(before, edited, index);
+        else
             FGoodsIndex = index;
     });
 }
@@ -679,6 +694,7 @@ bool TMainForm::FormCloseQuery()
                 MessageBox::error(this, QStringLiteral("%1\nSmazání souboru se zopakuje při "
                                                        "ukončení programu.")
                                             .arg(removed.error));
+            LogAbandonedAccounts(*m_accounts);
             return true;
         }
         // Unless the session ended while the question was on screen: then its rule applies.
