@@ -200,6 +200,10 @@ int main(int argc, char *argv[])
     InstanceLock dataFolderLock(DataFolderLockFile, InstanceLock::Owner::Anyone);
     if (!LockDataFolder(dataFolderLock))
         return 1;
+    if (!instance.refusal().isEmpty())
+        MessageBox::message(nullptr, instance.refusal());
+    // Before anything writes the data files; a failure is told later and never stops the start.
+    const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
     EventLog.SetFolder(QDir::currentPath());
     EventLog.SetFailureHandler(ReportEventLogFailure);
     EventLog.Write(EventKind::ProgramStart);
@@ -210,10 +214,6 @@ int main(int argc, char *argv[])
         EventLog.Write(sessionEnd.sessionEnded() ? EventKind::SystemSessionEnd
                                                  : EventKind::ProgramEnd);
     };
-    if (!instance.refusal().isEmpty())
-        MessageBox::message(nullptr, instance.refusal());
-    // Before anything writes the data files; a failure is told later and never stops the start.
-    const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
     if (!LoadUsers()) {
         logEnd(false);
         return 0;
