@@ -136,9 +136,9 @@ void TRecovery::RestoreAccounts()
         },
         [this] { return RestoreFile::Build(m_accounts); });
     m_restoring = false;
-    LogRestoredAccounts(m_accounts);
     if (load.status == DataFileLoad::Damaged)
-        LogFileDamaged(RestoreFile::DefaultFile, badFile());
+        LogFileDamaged(RestoreFile::DefaultFile, QStringLiteral("uloženo jako %1").arg(badFile()));
+    LogRestoredAccounts(m_accounts);
 
     m_keepUnreadableFile = load.status == DataFileLoad::Unreadable;
     if (!m_report)
