@@ -375,6 +375,8 @@ private Q_SLOTS:
             one->AddGoods(0);
             first = u'#' + one->Account().AccountNo();
             form->MI_SessCancelClick();
+            form->PrimyProdej()->SetSelected(true);
+            form->MI_SessCancelClick(); // nothing on it: nothing to log
             TPC_Panel *two = panel(*form, 2);
             QTest::mouseClick(two, Qt::LeftButton, {}, two->ButtonRect().center());
             two->AddGoods(1);

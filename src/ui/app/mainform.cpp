@@ -547,10 +547,13 @@ void TMainForm::MI_SessCancelClick()
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
+            // An empty account cancelled gave nothing away.
+            const bool held = m_accounts->DirectSaleAccount().Units() > 0;
             const TEvent event =
                 AccountEvent(EventKind::SessionCancelled, m_accounts->DirectSaleAccount());
             m_primyProdej->Clear();
-            EventLog.Write(event);
+            if (held)
+                EventLog.Write(event);
             PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
             return;
         }
