@@ -294,6 +294,13 @@ e2e_expect_settings()
 }
 
 # Every file in a folder carries one of the given names: nothing half-written was left behind.
+# The kinds of the events in an events.csv (its third column), in UTF-8, joined by "|".
+e2e_event_kinds()
+{
+    [ -f "$1" ] || return 0
+    iconv -f CP1250 -t UTF-8 "$1" | tail -n +2 | cut -d';' -f3 | paste -sd'|'
+}
+
 e2e_expect_only_files()
 {
     local dir=$1 file name

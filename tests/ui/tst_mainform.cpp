@@ -1,5 +1,7 @@
+#include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "fulldisk.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -299,6 +301,49 @@ private Q_SLOTS:
         QCOMPARE(onDisk.GoodsCount(), 1);
         QCOMPARE(onDisk.ItemName(0), QStringLiteral("Káva"));
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
+    }
+
+    // Price-list changes and settings are logged with their old and new values once made.
+    void adminChangesLogged()
+    {
+        writeGoods(2);
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        auto fillItem = [](const QString &name, double price) {
+            QTimer::singleShot(0, [name, price] {
+                auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))->setText(name);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(price);
+                dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+            });
+        };
+        fillItem(QStringLiteral("Káva"), 25.5);
+        form.MI_NewItemClick();
+        pressGoods(form, 0, Qt::LeftButton);
+        fillItem(QStringLiteral("Čaj"), 12);
+        form.MI_EditItemClick();
+        pressGoods(form, 1, Qt::LeftButton);
+        form.MI_DelItemClick();
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        EventLog.SetFolder(QString());
+        QStringList seen;
+        for (const QStringList &row : EventRows(EventsFile))
+            seen << row.value(2) + u'|' + row.value(6);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
+                                    QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
+                                    QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
+                                    QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
     }
 
     // Price-list changes that cannot be saved are not made: the list on screen is the list on the

@@ -1,6 +1,8 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
@@ -110,6 +112,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_goods->Refresh();
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
+    if (goods.status == GoodsLoadResult::Damaged)
+        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     buildAccounts();
@@ -445,14 +449,22 @@ void TMainForm::MI_SessCancelClick()
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
+            // An empty account cancelled gave nothing away.
+            const bool held = m_accounts->DirectSaleAccount().Units() > 0;
+            const TEvent event =
+                AccountEvent(EventKind::SessionCancelled, m_accounts->DirectSaleAccount());
             m_primyProdej->Clear();
+            if (held)
+                EventLog.Write(event);
             PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
             return;
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (!panel->Account().Active())
             return;
+        const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
         panel->StopSession(true);
+        EventLog.Write(event);
         PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
                        .arg(selected, 2, 10, QChar(u'0')));
     });
@@ -466,7 +478,9 @@ void TMainForm::MI_CloseClick()
 void TMainForm::MI_MoznostiClick()
 {
     Guarded([this] {
+        const auto before = SettingValues(Settings);
         TSettingsForm::Execute(this, Settings);
+        LogSettingsChanged(before, Settings);
         LB_Zbozi->pricesChanged();
         update();
         // Now, not only at the end: a display that goes away ends the program without its close.
@@ -510,6 +524,7 @@ bool TMainForm::FormCloseQuery()
                 MessageBox::error(this, QStringLiteral("%1\nSmazání souboru se zopakuje při "
                                                        "ukončení programu.")
                                             .arg(removed.error));
+            LogAbandonedAccounts(*m_accounts);
             return true;
         }
         // Unless the session ended while the question was on screen: then its rule applies.

@@ -1,5 +1,7 @@
 #include "ui/stations/pcpanel.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
@@ -117,6 +119,7 @@ void TPC_Panel::setColour(const QColor &colour)
 void TPC_Panel::StartSession()
 {
     m_account.StartSession();
+    EventLog.Write(EventKind::SessionStarted, BillPlace(StationNo()), u'#' + m_account.AccountNo());
 }
 
 void TPC_Panel::StopSession(bool cancel)
