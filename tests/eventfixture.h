@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
 #include "core/settlement/billrecord.h"
 #include "platform/core/cp1250.h"
@@ -12,7 +13,7 @@
 // events.csv as the cash desk writes it: the header, then chained lines, CR LF.
 struct EventFixture
 {
-    QByteArray bytes = EventsHeaderLine() + "\r\n";
+    QByteArray bytes = EventsHeader();
     QByteArray check = FirstEventCheck.toByteArray();
     QList<QByteArray> lines; // each data line with its line end
 

@@ -1,4 +1,5 @@
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
 #include "eventfixture.h"
 #include "testsupport.h"
@@ -55,7 +56,7 @@ ReadBack ReadEvents(const QByteArray &bytes, qsizetype piece)
 
 } // namespace
 
-class TestEventLog : public QObject
+class TestEventReader : public QObject
 {
     Q_OBJECT
 
@@ -131,7 +132,7 @@ private slots:
         using S = EventChainStatus;
         const EventFixture events = Day();
         const QByteArray &all = events.bytes;
-        const QByteArray header = EventsHeaderLine() + "\r\n";
+        const QByteArray header = EventsHeader();
         QTest::newRow("intact") << all << int(S::Intact) << qint64(0);
         QTest::newRow("LF line ends")
             << QByteArray(all).replace("\r\n", "\n") << int(S::Intact) << qint64(0);
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventLog)
-#include "tst_eventlog.moc"
+QTEST_GUILESS_MAIN(TestEventReader)
+#include "tst_eventreader.moc"

@@ -1,5 +1,6 @@
 #include "core/eventlog/eventchain.h"
 
+#include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
 #include "core/settlement/csvline.h"
 #include "platform/core/fileio.h"
@@ -20,7 +21,7 @@ QByteArray EventCheck(QByteArrayView previousCheck, QByteArrayView lineBeforeChe
 TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> *stop)
 {
     TEventChainResult result;
-    const QByteArray header = EventsHeaderLine();
+    const QByteArray header = EventsHeader().chopped(2);
     QByteArray previous = FirstEventCheck.toByteArray();
     int64_t line = 0;
     // The check covers the bytes up to the last ";"; what follows it is the check itself.

@@ -1,5 +1,7 @@
 #include "core/eventlog/eventreader.h"
 
+#include "core/eventlog/eventline.h"
+
 #include "core/report/billsreport.h"
 #include "core/settlement/csvline.h"
 #include "platform/core/cp1250.h"
@@ -63,12 +65,6 @@ QString Text(const TCsvSpan &field)
 
 } // namespace
 
-QByteArray EventsHeaderLine()
-{
-    return ToCp1250(
-        QStringLiteral("datum_čas;uživatel;událost;místo;účet;částka;podrobnosti;kontrola"));
-}
-
 QDate EventLineDay(const char *p, const char *end)
 {
     int y, m, d;
@@ -115,6 +111,7 @@ struct TEventReader::State
     QList<int64_t> firstDamaged;
     TLineCutter lines{MaxEventLineBytes};
     TEventLine parsed;
+    const QByteArray header = EventsHeader().chopped(2);
 
     void damage()
     {
@@ -134,7 +131,7 @@ struct TEventReader::State
             --end;
         if (begin == end)
             return true;
-        if (line == 1 && QByteArrayView(begin, end - begin) == EventsHeaderLine())
+        if (line == 1 && QByteArrayView(begin, end - begin) == header)
             return true;
         if (!ParseEventLine(begin, end, parsed)) {
             damage();

@@ -14,9 +14,6 @@
 inline constexpr qsizetype MaxEventLineBytes = 64 * 1024;
 inline constexpr int ReportedDamagedLines = 10;
 
-// The header line, without its line end, Windows-1250.
-QByteArray EventsHeaderLine();
-
 // A data line as read back.
 struct TEventLine
 {
