@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -67,6 +68,7 @@ public Q_SLOTS:
     void MI_MoznostiClick();
     void MI_UsersClick();
     void MI_AboutClick();
+    void MI_EventLogClick();
     void MI_NewItemClick();
     void MI_EditItemClick();
     void MI_DelItemClick();
@@ -152,6 +154,8 @@ private:
     QAction *MI_Users = nullptr;
     QAction *MI_About = nullptr;
     QMenu *M_Reporty = nullptr;
+    QAction *MI_EventLog = nullptr;
+    QPointer<QWidget> m_eventLog; // the log window while it is open
     QAction *MI_NewItem = nullptr;
     QAction *MI_EditItem = nullptr;
     QAction *MI_DelItem = nullptr;
