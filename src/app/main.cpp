@@ -1,5 +1,6 @@
 #include "core/app/dailybackup.h"
 #include "core/catalogue/pricelisttool.h"
+#include "core/eventlog/verifyeventsmode.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
 #include "platform/core/commandline.h"
@@ -141,6 +142,8 @@ int main(int argc, char *argv[])
     // Console modes come before QApplication: they run without a display.
     if (IsReportRun(argc, argv))
         return RunReport(argc, argv);
+    if (IsVerifyEventsRun(argc, argv))
+        return RunVerifyEvents(argc, argv);
     if (const std::optional<int> status = RunPriceListMode(argc, argv))
         return *status;
     if (AsksForInformation(argc, argv)) {

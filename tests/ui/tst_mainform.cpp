@@ -11,6 +11,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/eventlog/eventlogform.h"
 
 #include <QAction>
 #include <QLabel>
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
         QCOMPARE(form.Goods().Index(), -1);
-        QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
+        QVERIFY(control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
 
@@ -254,6 +255,7 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(enabled(form, "MI_Moznosti"), admin);
         QCOMPARE(enabled(form, "MI_Users"), admin);
+        QCOMPARE(control<QMenu>(form, "M_Reporty")->isEnabled(), admin);
 
         pressGoods(form, row, Qt::RightButton);
         QCOMPARE(form.Goods().Index(), row);
@@ -264,6 +266,23 @@ private Q_SLOTS:
         QTEST(enabled(form, "MI_EditItem"), "editDelete");
         QTEST(enabled(form, "MI_DelItem"), "editDelete");
         popup->close();
+    }
+
+    // "Log událostí" opens one window over the data folder's events.csv, again and again.
+    void eventLogWindowOpensOnce()
+    {
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        const QList<TEventLogForm *> windows = form.findChildren<TEventLogForm *>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->day(), QDate::currentDate());
+        windows.first()->close();
+        QTRY_VERIFY(form.findChildren<TEventLogForm *>().isEmpty());
+        control<QAction>(form, "MI_EventLog")->trigger();
+        QCOMPARE(form.findChildren<TEventLogForm *>().size(), 1);
     }
 
     void deleteWritesCatalogueAtOnce()

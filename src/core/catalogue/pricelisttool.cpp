@@ -174,6 +174,7 @@ std::optional<int> RunPriceListMode(int argc, char *argv[])
         return 0;
     case TCommandLine::Action::Run:    // the option's name was another option's value
     case TCommandLine::Action::Report: // main.cpp runs the report before this
+    case TCommandLine::Action::VerifyEvents:
         return std::nullopt;
     case TCommandLine::Action::Refuse:
         std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",

@@ -1,6 +1,7 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/eventlog/event.h"
 #include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
@@ -18,6 +19,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/eventlog/eventlogform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -122,6 +125,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery->RestoreAccounts();
     applyLayout(settings.layout);
 
+    // The reports show what every user did: the administrator's alone.
+    M_Reporty->setEnabled(m_administrator);
     if (!m_administrator) {
         MI_Moznosti->setEnabled(false);
         MI_Users->setEnabled(false);
@@ -169,7 +174,8 @@ void TMainForm::buildMenus()
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
-    M_Reporty->addAction(QStringLiteral("Log událostí"));
+    MI_EventLog =
+        M_Reporty->addAction(QStringLiteral("Log událostí"), this, &TMainForm::MI_EventLogClick);
     M_Reporty->addAction(QStringLiteral("?"));
     M_Reporty->setEnabled(false);
 
@@ -267,6 +273,7 @@ void TMainForm::nameControls()
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
         {M_Reporty, "M_Reporty"},
+        {MI_EventLog, "MI_EventLog"},
         {MI_SessEdit, "MI_SessEdit"},
         {MI_SessCancel, "MI_SessCancel"},
         {statusBar(), "StatusBar"},
@@ -498,6 +505,19 @@ void TMainForm::MI_UsersClick()
 void TMainForm::MI_AboutClick()
 {
     Guarded([this] { TAboutForm::Execute(this); });
+}
+
+void TMainForm::MI_EventLogClick()
+{
+    Guarded([this] {
+        if (!m_eventLog) {
+            // The data folder is the working folder.
+            m_eventLog = new TEventLogForm(this, QDir::current().absoluteFilePath(EventsFile));
+        }
+        m_eventLog->show();
+        m_eventLog->raise();
+        m_eventLog->activateWindow();
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
