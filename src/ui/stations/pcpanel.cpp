@@ -5,6 +5,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/hinttooltip.h"
 #include "ui/stations/pccontainer.h"
+#include "ui/stations/stationaccessible.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -29,6 +30,7 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
       FButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("P_PC%1").arg(account.StationNo()));
+    MakeStationAccessible(*this);
     setFixedSize(PanelWidth, PanelHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setCursor(Qt::PointingHandCursor);
