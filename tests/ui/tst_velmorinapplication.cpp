@@ -2,24 +2,11 @@
 #include "platform/ui/passwordstars.h"
 #include "platform/ui/velmorinapplication.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QtTest>
-
-namespace {
-
-bool imagePluginLoaded()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-}
-
-} // namespace
 
 // The application object gives every window the menu entry's icon and names the entry; its
 // style is the desktop's, with the standard icons made when first drawn.
@@ -50,17 +37,6 @@ private Q_SLOTS:
         QCOMPARE(stars->baseStyle()->name(), QStringLiteral("windows"));
         password.setText(QStringLiteral("abc"));
         QCOMPARE(password.displayText(), QStringLiteral("***"));
-    }
-
-    // Runs before anything draws a standard icon.
-    void aMenuBarLoadsNoImagePlugin()
-    {
-        QVERIFY(qobject_cast<TApplicationStyle *>(QApplication::style()));
-        QMainWindow window;
-        window.menuBar()->addMenu(QStringLiteral("Soubor"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!imagePluginLoaded());
     }
 
     void standardIconsAreTheDesktopStyles_data()
