@@ -54,7 +54,6 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
     m_account.setClockRefresh([this] { UpdatePanel(); });
     // A panel made after its account was opened (restored at start) shows it at once.
     showState();
-    UpdatePanel();
 }
 
 QFont TPC_Panel::CaptionFont()
@@ -171,6 +170,8 @@ void TPC_Panel::showState()
     FButton->setText(open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit"));
     setToolTip(open ? HintToolTip(m_account.Hint()) : QString());
     m_popup = open ? m_panelPopup : nullptr;
+    // The goods total at once; the clock refreshes the texts only when its time moves.
+    UpdatePanel();
     Q_EMIT stateChanged();
 }
 
