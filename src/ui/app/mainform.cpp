@@ -157,7 +157,7 @@ void TMainForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     // Created after the bar, so it is destroyed after it too.
-    auto *barStyle = new TMenuBarStyle(TApplicationStyle::NewChosenStyle());
+    auto *barStyle = new TMenuBarStyle(NewApplicationStyle());
     barStyle->setParent(this);
     bar->setStyle(barStyle);
 

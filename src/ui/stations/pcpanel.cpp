@@ -7,6 +7,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/hinttooltip.h"
 #include "ui/stations/pccontainer.h"
+#include "ui/stations/stationaccessible.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -31,6 +32,7 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
       FButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("P_PC%1").arg(account.StationNo()));
+    MakeStationAccessible(*this);
     setFixedSize(PanelWidth, PanelHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setCursor(Qt::PointingHandCursor);
@@ -54,7 +56,6 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
     m_account.setClockRefresh([this] { UpdatePanel(); });
     // A panel made after its account was opened (restored at start) shows it at once.
     showState();
-    UpdatePanel();
 }
 
 QFont TPC_Panel::CaptionFont()
@@ -172,6 +173,8 @@ void TPC_Panel::showState()
     FButton->setText(open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit"));
     setToolTip(open ? HintToolTip(m_account.Hint()) : QString());
     m_popup = open ? m_panelPopup : nullptr;
+    // The goods total at once; the clock refreshes the texts only when its time moves.
+    UpdatePanel();
     Q_EMIT stateChanged();
 }
 
