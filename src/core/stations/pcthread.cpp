@@ -3,8 +3,6 @@
 #include "core/stations/tariff.h"
 #include "platform/core/threadpriority.h"
 
-#include <QMetaObject>
-
 #include <stdexcept>
 
 TPC_Thread::TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings, Clock now)
@@ -35,10 +33,12 @@ void TPC_Thread::Suspend()
 
 void TPC_Thread::Terminate()
 {
-    std::unique_lock locker(m_lock);
-    m_stop = true;
-    m_wake.notify_all();
-    m_refreshed.notify_all();
+    {
+        std::unique_lock locker(m_lock);
+        m_stop = true;
+        m_wake.notify_all();
+    }
+    m_ui.Stop();
 }
 
 // Each cycle hands its refresh to the UI thread and sleeps; the next one first makes sure the
@@ -47,8 +47,8 @@ void TPC_Thread::Terminate()
 void TPC_Thread::run()
 {
     while (computeCycle()) {
-        postRefresh();
-        if (!sleepUntilNextCycle() || !waitForRefresh())
+        m_ui.Post([this] { m_refresh(); });
+        if (!sleepUntilNextCycle() || !m_ui.WaitForPosted())
             return;
     }
 }
@@ -70,28 +70,6 @@ bool TPC_Thread::computeCycle()
         FElapsed = 0;
     }
     return true;
-}
-
-void TPC_Thread::postRefresh()
-{
-    ++m_refreshesPosted;
-    // Dropped if m_uiContext is gone; the termination then breaks the wait for it.
-    QMetaObject::invokeMethod(
-        &m_uiContext,
-        [this] {
-            m_refresh();
-            std::unique_lock locker(m_lock);
-            ++m_refreshesDone;
-            m_refreshed.notify_all();
-        },
-        Qt::QueuedConnection);
-}
-
-bool TPC_Thread::waitForRefresh()
-{
-    std::unique_lock locker(m_lock);
-    m_refreshed.wait(locker, [this] { return m_stop || m_refreshesDone >= m_refreshesPosted; });
-    return !m_stop;
 }
 
 bool TPC_Thread::sleepUntilNextCycle()
