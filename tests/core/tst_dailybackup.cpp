@@ -190,26 +190,22 @@ private Q_SLOTS:
     // The limit at start: --backup-days, else settings.ini's [Backup] Days=, else 30.
     void daysAtStart_data()
     {
-        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("backupDays"); // --backup-days; -1 when not given
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<bool>("oldDayKept");
         QTest::addColumn<bool>("made");
         const QByteArray other = "[General]\r\nStanic=8\r\n";
-        QTest::newRow("default 30") << QStringList() << other << false << true;
-        QTest::newRow("settings 0") << QStringList() << other + "[Backup]\r\nDays=0\r\n"
-                                    << true << false;
-        QTest::newRow("settings 60") << QStringList() << other + "[backup]\r\n days = 60\r\n"
-                                     << true << true;
-        QTest::newRow("settings unreadable") << QStringList() << other + "[Backup]\r\nDays=-3\r\n"
+        QTest::newRow("default 30") << -1 << other << false << true;
+        QTest::newRow("settings 0") << -1 << other + "[Backup]\r\nDays=0\r\n" << true << false;
+        QTest::newRow("settings 60") << -1 << other + "[backup]\r\n days = 60\r\n" << true << true;
+        QTest::newRow("settings unreadable") << -1 << other + "[Backup]\r\nDays=-3\r\n"
                                              << false << true;
-        QTest::newRow("option over settings")
-            << QStringList{QStringLiteral("--backup-days"), QStringLiteral("0")}
-            << other + "[Backup]\r\nDays=60\r\n"
-            << true << false;
+        QTest::newRow("option over settings") << 0 << other + "[Backup]\r\nDays=60\r\n"
+                                              << true << false;
     }
     void daysAtStart()
     {
-        QFETCH(QStringList, arguments);
+        QFETCH(int, backupDays);
         QFETCH(QByteArray, settings);
         QTemporaryDir config;
         QTemporaryDir data;
@@ -220,8 +216,7 @@ private Q_SLOTS:
         QVERIFY(backup.mkpath(QStringLiteral("2026-11-01")));
         makeDays(backup.path(), QDate(2026, 11, 14), 30);
 
-        arguments.prepend(QStringLiteral("velmorin"));
-        QVERIFY(DailyBackup::MakeAtStart(arguments, today()).ok);
+        QVERIFY(DailyBackup::MakeAtStart(backupDays, today()).ok);
         QTEST(backup.exists(QStringLiteral("2026-11-01")), "oldDayKept");
         QTEST(backup.exists(QStringLiteral("2026-12-14")), "made");
         if (backup.exists(QStringLiteral("2026-12-14"))) {
