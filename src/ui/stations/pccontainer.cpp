@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "platform/ui/afterfirstpaint.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/pcpanel.h"
@@ -17,11 +18,6 @@ const QColor OpenSelected(129, 207, 112);
 const QColor OpenNotSelected(186, 228, 177);
 const QColor ClosedSelected(255, 125, 125);
 const QColor ClosedNotSelected(255, 191, 191);
-
-QString stationCaption(int stationNo)
-{
-    return QStringLiteral("PC %1").arg(stationNo, 2, 10, QChar(u'0'));
-}
 
 } // namespace
 
@@ -80,7 +76,7 @@ void TPC_Container::CaptionPanels()
     m_captioned = true;
     for (TPC_Panel *panel : m_panels)
         if (panel)
-            panel->setCaptionText(stationCaption(panel->StationNo()));
+            panel->setCaptionText(StationName(panel->StationNo()));
 }
 
 // A row holds as many panels as fit the width, at least one.
@@ -99,7 +95,7 @@ TPC_Panel *TPC_Container::makePanel(int index)
     panel->move(panelPosition(index));
     panel->setColour(colourOf(*panel));
     if (m_captioned)
-        panel->setCaptionText(stationCaption(index + 1));
+        panel->setCaptionText(StationName(index + 1));
     panel->show();
     return panel;
 }
@@ -169,7 +165,7 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
         return;
     if (panel->Account().Active()) {
         PostStatus(
-            QStringLiteral("Položka přidána na účet %1.").arg(stationCaption(panel->StationNo())));
+            QStringLiteral("Položka přidána na účet %1.").arg(StationName(panel->StationNo())));
         panel->AddGoods(goodsIndex);
     } else {
         PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));

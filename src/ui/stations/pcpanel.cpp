@@ -1,6 +1,7 @@
 #include "ui/stations/pcpanel.h"
 
 #include "core/stations/stationaccount.h"
+#include "core/stations/stationname.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fontsetup.h"
@@ -244,12 +245,12 @@ void TPC_Panel::AddGoods(int index)
 
 void TPC_Panel::ButtonClick()
 {
-    const QString station = QStringLiteral("%1").arg(StationNo(), 2, 10, QChar(u'0'));
+    const QString station = StationName(StationNo());
     if (m_account.Active()) {
-        m_grid.PostStatus(QStringLiteral("Sezení na PC %1 ukončeno.").arg(station));
+        m_grid.PostStatus(QStringLiteral("Sezení na %1 ukončeno.").arg(station));
         StopSession(false);
     } else {
-        m_grid.PostStatus(QStringLiteral("Zahajuji sezení na PC %1...").arg(station));
+        m_grid.PostStatus(QStringLiteral("Zahajuji sezení na %1...").arg(station));
         StartSession();
     }
 }
