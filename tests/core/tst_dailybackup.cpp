@@ -96,7 +96,11 @@ private Q_SLOTS:
         const QStringList recent = makeDays(backup.path(), QDate(2026, 11, 14), 30);
         day(QStringLiteral("2026-11-13"), copies); // 31 days old
         day(QStringLiteral("2025-01-01"), copies);
-        day(QStringLiteral("2026-10-01"), copies + QStringList{QStringLiteral("poznamka.txt")});
+        // With a copy's leftover from a killed start, and someone's file named much like one.
+        day(QStringLiteral("2026-10-01"),
+            copies + QStringList{QStringLiteral("poznamka.txt"),
+                                 QStringLiteral("zbozi.dat.tmp-k3x9az"),
+                                 QStringLiteral("zbozi.dat.tmp-mine")});
         day(QStringLiteral("2026-10-02-puvodni"), copies);
         WriteBytes(backup.filePath(QStringLiteral("jak obnovit.txt")), "note");
         QTemporaryDir elsewhere;
@@ -109,9 +113,10 @@ private Q_SLOTS:
                         QStringLiteral("2026-10-02-puvodni")} +
             recent + QStringList{QStringLiteral("2026-12-14"), QStringLiteral("jak obnovit.txt")};
         QCOMPARE(entries(backup.path()), kept);
-        // A day folder with someone's file in it loses only the copies.
-        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-10-01"))),
-                 QStringList{QStringLiteral("poznamka.txt")});
+        // A day folder with someone's files in it loses only the copies and their leftovers.
+        QCOMPARE(
+            entries(backup.filePath(QStringLiteral("2026-10-01"))),
+            (QStringList{QStringLiteral("poznamka.txt"), QStringLiteral("zbozi.dat.tmp-mine")}));
         QCOMPARE(entries(backup.filePath(QStringLiteral("2026-11-14"))),
                  QStringList{QStringLiteral("zbozi.dat")});
         QCOMPARE(ReadBytes(elsewhere.filePath(QStringLiteral("zbozi.dat"))), QByteArray("keep"));

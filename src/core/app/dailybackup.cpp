@@ -49,7 +49,8 @@ void removeCopies(const QString &folder, const QStringList &names)
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         const bool ours = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return entry == name || entry.startsWith(name + QStringLiteral(".tmp-"));
+            return entry == name ||
+                   IsTemporaryFileOf(QFile::encodeName(entry), QFile::encodeName(name));
         });
         if (ours && !QFileInfo(dir.filePath(entry)).isSymLink())
             ::unlink(QFile::encodeName(dir.filePath(entry)).constData());

@@ -6,6 +6,7 @@
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "core/users/userobject.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
@@ -433,8 +434,7 @@ void TMainForm::Sell(int goodsIndex)
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (panel->Account().Active()) {
-            PostStatus(
-                QStringLiteral("Položka přidána na účet PC %1.").arg(selected, 2, 10, QChar(u'0')));
+            PostStatus(QStringLiteral("Položka přidána na účet %1.").arg(StationName(selected)));
             panel->AddGoods(goodsIndex);
         } else {
             PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
@@ -472,8 +472,8 @@ void TMainForm::MI_SessCancelClick()
         const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
         panel->StopSession(true);
         EventLog.Write(event);
-        PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
-                       .arg(selected, 2, 10, QChar(u'0')));
+        PostStatus(
+            QStringLiteral("Sezení na %1 stornováno bez zaúčtování.").arg(StationName(selected)));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/stationaccount.h"
+#include "core/stations/stationname.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/hinttooltip.h"
@@ -139,12 +140,12 @@ void TPC_Panel::AddGoods(int index)
 
 void TPC_Panel::ButtonClick()
 {
-    const QString station = QStringLiteral("%1").arg(StationNo(), 2, 10, QChar(u'0'));
+    const QString station = StationName(StationNo());
     if (m_account.Active()) {
-        Q_EMIT statusPosted(QStringLiteral("Sezení na PC %1 ukončeno.").arg(station));
+        Q_EMIT statusPosted(QStringLiteral("Sezení na %1 ukončeno.").arg(station));
         StopSession(false);
     } else {
-        Q_EMIT statusPosted(QStringLiteral("Zahajuji sezení na PC %1...").arg(station));
+        Q_EMIT statusPosted(QStringLiteral("Zahajuji sezení na %1...").arg(station));
         StartSession();
     }
 }
