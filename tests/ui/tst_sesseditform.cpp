@@ -384,6 +384,96 @@ private Q_SLOTS:
         QCOMPARE(station.GoodsCounts(), std::vector<int32_t>(3, 0));
     }
 
+    // "Pokračovat v sezení" takes "Ukončit" back: no question, nothing written, the edits in the
+    // dialog dropped and the clock running on from the session's start.
+    void resumeKeepsTheSessionRunning()
+    {
+        using namespace std::chrono_literals;
+        std::atomic<TInstant> now{InstantNow()};
+        const TInstant start = now;
+        TAccounts accounts(3, m_goods, m_settings, [&now] { return now.load(); });
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        station.AddGoods(1);
+        const QString number = station.AccountNo();
+        now = start + 600s;
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 600);
+        station.FreezeClock();
+        now = start + 900s;
+        auto form = dialog(accounts, true);
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QVERIFY(resume && resume->isVisible());
+        QCOMPARE(resume->text(), QStringLiteral("Pokračovat v sezení"));
+        QVERIFY(form->rect().contains(
+            resume->geometry().translated(resume->parentWidget()->mapTo(form.get(), QPoint()))));
+        QCOMPARE(text(form.get(), "L_PocetInet"), QStringLiteral("0:10:00"));
+        type(edit(form.get(), QStringLiteral("CountEdit0")), QStringLiteral("4"));
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("500"));
+
+        resume->click();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Saved());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_status, QStringList{QStringLiteral("Sezení na PC 02 pokračuje.")});
+        QVERIFY(station.Active());
+        QCOMPARE(station.AccountNo(), number);
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+        QVERIFY(station.StartTime() == start);
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 900);
+        now = start + 1000s;
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 1000);
+        QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
+        QVERIFY(!QFile::exists(QStringLiteral("bills.csv")));
+    }
+
+    // Only a station's bill goes back to its session: not the direct-sale account, not an edit.
+    void resumeOnlyForAStationsBill_data()
+    {
+        QTest::addColumn<int>("account");
+        QTest::addColumn<bool>("settle");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("station, settle") << 1 << true << true;
+        QTest::newRow("station, edit") << 1 << false << false;
+        QTest::newRow("direct sale, settle") << 0 << true << false;
+        QTest::newRow("direct sale, edit") << 0 << false << false;
+    }
+    void resumeOnlyForAStationsBill()
+    {
+        QFETCH(int, account);
+        QFETCH(bool, settle);
+        QFETCH(bool, offered);
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.Station(1).StartSession();
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.Select(account);
+        auto form = dialog(accounts, settle);
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QCOMPARE(resume != nullptr && resume->isVisible(), offered);
+    }
+
+    // Once a journal holds the sale, the bill can only be finished.
+    void noResumeOnceAJournalHoldsTheSale()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.Select(1);
+        TStationAccount &station = accounts.Station(1);
+        station.StartSession();
+        station.AddGoods(0);
+        station.FreezeClock();
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("100"));
+        answerChangeDue();
+        button(form.get())->click();
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QVERIFY(!resume->isEnabled());
+        QMetaObject::invokeMethod(resume, &QPushButton::click);
+        QVERIFY(form->isVisible());
+        QVERIFY(station.Active());
+    }
+
     void twentyEntriesScroll()
     {
         GoodsCatalogue goods;

@@ -287,6 +287,17 @@ int TSessEditForm::buildControls(int top)
         BB_EditEnd->setGeometry(226, 6, 110, 26);
         BB_EditEnd->setEnabled(false);
         setTabOrder(JVVE_PrijCastka, BB_EditEnd);
+        if (FAccountIndex >= 0) {
+            BB_Resume = new QPushButton(QStringLiteral("Pokračovat v sezení"), P_Controls);
+            BB_Resume->setObjectName(QStringLiteral("BB_Resume"));
+            BB_Resume->setAutoDefault(true);
+            const int width = std::max(110, BB_Resume->sizeHint().width());
+            BB_Resume->setGeometry(336 - width, 38, width, 26);
+            P_Controls->resize(InnerWidth, 70);
+            setTabOrder(BB_EditEnd, BB_Resume);
+            connect(BB_Resume, &QPushButton::clicked, this,
+                    [this] { Guarded([this] { BB_ResumeClick(); }); });
+        }
     } else {
         BB_EditEnd->setText(QStringLiteral("Uložit změny"));
         BB_EditEnd->setGeometry(112, 6, 118, 26);
@@ -459,6 +470,15 @@ void TSessEditForm::BB_EditEndClick()
     accept();
 }
 
+void TSessEditForm::BB_ResumeClick()
+{
+    // A journal that holds the sale holds it as settled: the bill must be finished.
+    if (frozen())
+        return;
+    m_resume = true;
+    reject();
+}
+
 bool TSessEditForm::frozen() const
 {
     return m_journalEntry && m_journalEntry->AnyWritten();
@@ -478,6 +498,10 @@ void TSessEditForm::freezeBill()
         kind->setCursor(Qt::ArrowCursor);
         kind->setToolTip(FrozenText);
     }
+    if (BB_Resume) {
+        BB_Resume->setEnabled(false);
+        BB_Resume->setToolTip(FrozenText);
+    }
 }
 
 void TSessEditForm::showEvent(QShowEvent *event)
@@ -495,7 +519,7 @@ void TSessEditForm::FormShow()
 bool TSessEditForm::FormCloseQuery()
 {
     // The end of the session closes without settling and without asking; the account stays open.
-    if (!FSettle || FSaved || SessionEnd::ending())
+    if (!FSettle || FSaved || m_resume || SessionEnd::ending())
         return true;
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
                                 QMessageBox::No);
@@ -505,6 +529,10 @@ void TSessEditForm::EndAccount()
 {
     if (!FSettle || (!FSaved && SessionEnd::ending()))
         return;
+    if (m_resume) {
+        m_accounts.Station(FAccountIndex + 1).ResumeClock();
+        return;
+    }
     if (FAccountIndex < 0)
         m_accounts.DirectSaleAccount().Clear();
     else
@@ -513,8 +541,12 @@ void TSessEditForm::EndAccount()
 
 void TSessEditForm::FormClose()
 {
-    if (FSaved && m_postStatus)
+    if (!m_postStatus)
+        return;
+    if (FSaved)
         m_postStatus(QStringLiteral("Učet #%1 byl uložen.").arg(FAccountNo));
+    else if (m_resume)
+        m_postStatus(QStringLiteral("Sezení na %1 pokračuje.").arg(BillPlace(FAccountIndex + 1)));
 }
 
 // Every way of closing passes the close query: the button, the window's close button and Esc.

@@ -19,7 +19,8 @@ class TValidateEdit;
 // The one dialog that settles the selected account (settle mode: the bill, the money received,
 // the journals) or corrects its goods counts (edit mode). A bill settled or cancelled ends the
 // account (a station's session ends, the direct-sale account is cleared) before the dialog says
-// so; a bill that the end of the operating system's session cut short leaves it open.
+// so; a bill that the end of the operating system's session cut short leaves it open. A station's
+// bill can also be left with its session running on, as if "Ukončit" had not been pressed.
 class TSessEditForm : public QDialog
 {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     void JVVE_PrijCastkaValueChanged();
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
+    void BB_ResumeClick();
 
     void buildGoodsArea();
     void buildSum(int top);
@@ -91,6 +93,8 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
+    // "Ukončit" taken back: the dialog closes with the session running on.
+    bool m_resume = false;
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
 
@@ -106,4 +110,5 @@ private:
     QLabel *L_PrijCastka;
     TValidateEdit *JVVE_PrijCastka;
     QPushButton *BB_EditEnd;
+    QPushButton *BB_Resume = nullptr;
 };
