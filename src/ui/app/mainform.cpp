@@ -9,6 +9,7 @@
 #include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
@@ -24,6 +25,7 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/users/logonform.h"
 #include "ui/users/usersform.h"
 
 #include <QApplication>
@@ -120,13 +122,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery->RestoreAccounts();
     applyLayout(settings.layout);
 
-    if (!m_administrator) {
-        MI_Moznosti->setEnabled(false);
-        MI_Users->setEnabled(false);
-        for (QAction *action : PM_Cenik->actions())
-            action->setEnabled(false);
-    }
-    buildStatusBar(user);
+    buildStatusBar();
+    applyUser(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
@@ -168,6 +165,8 @@ void TMainForm::buildMenus()
     bar->setStyle(barStyle);
 
     QMenu *file = bar->addMenu(QStringLiteral("Soubor"));
+    MI_Logoff = file->addAction(QStringLiteral("Odhlásit"), this, &TMainForm::MI_LogoffClick);
+    SetMenuIcon(file, MI_Logoff, "system-log-out", ":/logoff.svg");
     MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
     SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
 
@@ -295,6 +294,7 @@ void TMainForm::nameControls()
         {Splitter, "Splitter"},
         {PM_Cenik, "PM_Cenik"},
         {PM_Panel, "PM_Panel"},
+        {MI_Logoff, "MI_Logoff"},
         {MI_Close, "MI_Close"},
         {MI_Moznosti, "MI_Moznosti"},
         {MI_Users, "MI_Users"},
@@ -338,12 +338,24 @@ void TMainForm::buildAccounts()
     });
 }
 
-void TMainForm::buildStatusBar(const TLoggedOnUser &user)
+void TMainForm::applyUser(const TLoggedOnUser &user)
+{
+    m_userName = user.name;
+    m_administrator = user.administrator;
+    MI_Moznosti->setEnabled(m_administrator);
+    MI_Users->setEnabled(m_administrator);
+    // The administrator's goods commands are gated as the popup opens.
+    for (QAction *action : PM_Cenik->actions())
+        action->setEnabled(m_administrator);
+    SB_User->setText(QStringLiteral("%1 (%2)").arg(user.name, user.roleName));
+}
+
+void TMainForm::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setSizeGripEnabled(false);
     SB_Message = new QLabel(bar);
-    SB_User = new QLabel(QStringLiteral("%1 (%2)").arg(user.name, user.roleName), bar);
+    SB_User = new QLabel(bar);
     SB_User->setFixedWidth(180);
     SB_User->setAlignment(Qt::AlignCenter);
     SB_Recovery = new QLabel(QStringLiteral("Otevřené účty nejsou zálohovány!"), bar);
@@ -558,8 +570,10 @@ void TMainForm::MI_SessCancelClick()
 
 void TMainForm::PM_CenikPopup()
 {
+    // An item appended moves no index, so it may join the price list under open accounts.
     if (AnyAccountOpen()) {
-        for (QAction *action : {MI_NewItem, MI_EditItem, MI_DelItem})
+        MI_NewItem->setEnabled(true);
+        for (QAction *action : {MI_EditItem, MI_DelItem})
             action->setEnabled(false);
         PostStatus(QStringLiteral("Položky zboží nelze modifikovat pokud existuje jedno nebo více "
                                   "aktivních sezení nebo je otevřen účet přímého prodeje."));
@@ -575,6 +589,26 @@ void TMainForm::ShowGoodsPopup(const QPoint &pos)
     if (m_administrator)
         PM_CenikPopup();
     PM_Cenik->popup(LB_Zbozi->viewport()->mapToGlobal(pos));
+}
+
+// Another cashier takes over: the accounts stay open and their clocks run under the logon, which
+// stays until someone logs on; only the end of the session gets past it.
+void TMainForm::MI_LogoffClick()
+{
+    Guarded([this] {
+        PostStatus(QStringLiteral("Uživatel %1 odhlášen.").arg(m_userName));
+        for (;;) {
+            TLogonForm logon(UserObject, this);
+            const int result = logon.exec();
+            if (SessionEnd::ending())
+                return;
+            if (result == QDialog::Accepted)
+                break;
+        }
+        applyUser({UserObject.CurrentUser(), TUserObject::RoleName(UserObject.CurrentRole(), true),
+                   UserObject.CurrentRole() == urAdmin});
+        PostStatus(QStringLiteral("Přihlášen uživatel %1.").arg(m_userName));
+    });
 }
 
 void TMainForm::MI_CloseClick()
@@ -620,8 +654,11 @@ void TMainForm::editGoods(int index)
     Guarded([&] {
         GoodsCatalogue edited = FGoods;
         TItemEditForm dialog(this, index, edited, Settings);
-        if (dialog.exec() == QDialog::Accepted)
-            goodsChanged(edited);
+        if (dialog.exec() != QDialog::Accepted || !goodsChanged(edited) || index != -1)
+            return;
+        // restore.dat counts by the price list on the disk: it follows it at once.
+        m_accounts->GoodsAppended();
+        FRecovery->SaveAccounts();
     });
 }
 

@@ -63,6 +63,7 @@ public:
     TPrimyProdej *PrimyProdej() const { return m_primyProdej; }
 
 public Q_SLOTS:
+    void MI_LogoffClick();
     void MI_CloseClick();
     void MI_MoznostiClick();
     void MI_UsersClick();
@@ -97,7 +98,9 @@ private:
 
     void buildMenus();
     void buildCentre();
-    void buildStatusBar(const TLoggedOnUser &user);
+    void buildStatusBar();
+    // The user's name on the bills, the role's commands and the status bar's user panel.
+    void applyUser(const TLoggedOnUser &user);
     void buildAccounts();
     void nameControls();
     // Shows the settlement dialog for the selected account and returns once it has closed.
@@ -147,6 +150,7 @@ private:
     TPC_Container *PC_Container = nullptr;
     QMenu *PM_Cenik = nullptr;
     QMenu *PM_Panel = nullptr;
+    QAction *MI_Logoff = nullptr;
     QAction *MI_Close = nullptr;
     QAction *MI_Moznosti = nullptr;
     QAction *MI_Users = nullptr;
