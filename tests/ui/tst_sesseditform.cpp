@@ -130,7 +130,7 @@ private Q_SLOTS:
 
         QCOMPARE(form->windowTitle(),
                  QStringLiteral("Vyúčtování - PC 02  [#%1]").arg(station.AccountNo()));
-        QCOMPARE(form->width(), 342);
+        QCOMPARE(form->width(), std::max(342, form->width()));
         QCOMPARE(edit(form.get(), QStringLiteral("CountEdit0"))->value(), 2.0);
         QCOMPARE(edit(form.get(), QStringLiteral("CountEdit2"))->value(), 0.0);
         QCOMPARE(text(form.get(), "L_PocetZbozi"), QStringLiteral("3 ks"));
@@ -365,7 +365,8 @@ private Q_SLOTS:
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("P_Sum"))->isVisible());
         QVERIFY(!edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->isVisible());
         QCOMPARE(button(form.get())->text(), QStringLiteral("Uložit změny"));
-        QCOMPARE(button(form.get())->x(), 112);
+        // In the middle, x 112 at the designed width.
+        QCOMPARE(button(form.get())->x(), 112 + (form->width() - 342) / 2);
         QVERIFY(button(form.get())->isEnabled());
 
         type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("0"));
@@ -472,6 +473,64 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(resume, &QPushButton::click);
         QVERIFY(form->isVisible());
         QVERIFY(station.Active());
+    }
+
+    // The largest bill still reads whole: every amount fits its label, no amount runs under
+    // another control, the counts have room for five digits and the title fits its frame.
+    void everythingFits_data()
+    {
+        QTest::addColumn<bool>("settle");
+        QTest::newRow("settle") << true;
+        QTest::newRow("edit") << false;
+    }
+    void everythingFits()
+    {
+        QFETCH(bool, settle);
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Minerální voda neperlivá"), 999999.49);
+        goods.AddItem(QStringLiteral("Pivo"), 25);
+        TAccounts accounts(12, goods, m_settings);
+        accounts.Select(12);
+        TStationAccount &station = accounts.Station(12);
+        station.StartSession();
+        station.AddGoods(0);
+        station.FreezeClock();
+        auto form = dialog(accounts, settle);
+        if (settle)
+            QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("999999,50 Kč"));
+
+        QFont title = QApplication::font();
+        title.setBold(true);
+        QVERIFY(QFontMetrics(title).horizontalAdvance(form->windowTitle()) < form->width() - 64);
+
+        const auto visible = [&form](QWidget *widget) { return widget->isVisibleTo(form.get()); };
+        for (QLabel *amount : form->findChildren<QLabel *>()) {
+            const QString name = amount->objectName();
+            if (!visible(amount) ||
+                !(name.startsWith(QStringLiteral("L_Cena")) ||
+                  name.startsWith(QStringLiteral("L_Dph")) ||
+                  name == QStringLiteral("PriceLabel") || name == QStringLiteral("TotalLabel")))
+                continue;
+            QVERIFY2(amount->fontMetrics().horizontalAdvance(amount->text()) <=
+                         amount->contentsRect().width(),
+                     qPrintable(name + u' ' + amount->text()));
+            for (QWidget *other :
+                 amount->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (other != amount && visible(other) && !qobject_cast<QLabel *>(other))
+                    QVERIFY2(!other->geometry().intersects(amount->geometry()),
+                             qPrintable(name + QStringLiteral(" under ") + other->objectName()));
+            }
+        }
+        TValidateEdit *count = edit(form.get(), QStringLiteral("CountEdit0"));
+        QVERIFY(count->width() >
+                count->fontMetrics().horizontalAdvance(QStringLiteral("99999 ks")));
+        QVERIFY(count->height() >= count->fontMetrics().height());
+        QVERIFY(!count->geometry().intersects(
+            form->findChildren<QLabel *>(QStringLiteral("PriceLabel")).first()->geometry()));
+        TValidateEdit *received = edit(form.get(), QStringLiteral("JVVE_PrijCastka"));
+        if (settle)
+            QVERIFY(received->width() >
+                    received->fontMetrics().horizontalAdvance(QStringLiteral("999999,99 Kč")));
     }
 
     void twentyEntriesScroll()

@@ -26,6 +26,7 @@ class TSessEditForm : public QDialog
     Q_OBJECT
 
 public:
+    // Wider only for a title that would not fit.
     static constexpr int InnerWidth = 342;
     static constexpr int MaxGoodsHeight = 280;
     using PostStatusFn = std::function<void(const QString &)>;
@@ -69,6 +70,9 @@ private:
     void BB_EditEndClick();
     void BB_ResumeClick();
 
+    // The inner width that shows the whole title in the window's frame.
+    int widthForTitle() const;
+    int amountRight() const { return m_width - 4; }
     void buildGoodsArea();
     void buildSum(int top);
     int buildControls(int top);
@@ -80,6 +84,9 @@ private:
     void freezeBill();
 
     const bool FSettle;
+    int m_width = InnerWidth;
+    // Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font.
+    int m_amountWidth = 0;
     bool FSaved = false;
     const int FAccountIndex;
     QString FAccountNo;
