@@ -6,15 +6,14 @@
 #include "core/users/userobject.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/picture.h"
 #include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
 #include "ui/app/menuicon.h"
 #include "ui/app/panelwriter.h"
+#include "ui/app/textshaping.h"
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
@@ -35,6 +34,7 @@
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -51,7 +51,7 @@ class LeftDecor : public QWidget
 {
 public:
     explicit LeftDecor(QWidget *parent)
-        : QWidget(parent), Img_LeftDecor(ReadPicture(QStringLiteral("leftdecor")))
+        : QWidget(parent), Img_LeftDecor(QPixmap(QStringLiteral(":/pictures/leftdecor.png")))
     {
         setFixedWidth(22);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,7 +87,8 @@ TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWi
       m_placer(*this, {DesignWidth, MinHeight}, {DesignWidth, DesignHeight}),
       m_settingsPath(settingsPath)
 {
-    // Its texts are the program's own and the data files'.
+    // Its texts are the program's own and the data files', laid out without OpenType shaping; the
+    // status line is the text to watch when a font or Qt changes (WithoutShaping).
     setFont(WithoutShaping(QFont()));
     FormCreate(user);
 }
@@ -126,17 +127,6 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
-}
-
-void TMainForm::PrepareTypefaces()
-{
-    // The digits, not only the line height: a typeface's first glyph sets up its hinting (a pass
-    // over every character it has), and the captions, prices and times are made of digits.
-    static const QString Digits = QStringLiteral("0123456789");
-    for (const QFont &font : {TPC_Panel::CaptionFont(),
-                              GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
-                              QApplication::font("QStatusBar")})
-        QFontMetrics(WithoutShaping(font)).horizontalAdvance(Digits);
 }
 
 TMainForm::~TMainForm()

@@ -44,10 +44,6 @@ public:
                        QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Loads the typefaces only this window uses, and their digits, which building it would
-    // otherwise wait for: for the time before it is built, while staff log on.
-    static void PrepareTypefaces();
-
     bool AnyAccountOpen() const;
     // The operating system ends the session: the next close asks nothing and keeps restore.dat.
     void ClearConfirmClose() { FConfirmClose = false; }
