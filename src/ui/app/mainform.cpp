@@ -22,6 +22,7 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/stations/stationkeys.h"
 #include "ui/users/logonform.h"
 #include "ui/users/usersform.h"
 
@@ -302,6 +303,19 @@ void TMainForm::buildAccounts()
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
+    });
+
+    // Every sale from the keyboard: Tab goes from the goods to the grid and the direct-sale
+    // panel, Ctrl+0 takes the direct-sale account from anywhere.
+    new TStationKeys(*PC_Container, *m_accounts, PM_Panel);
+    setTabOrder(LB_Zbozi, PC_Container);
+    setTabOrder(PC_Container, P_PrimyProdej);
+    // The goods list starts with the focus, as it did when it was the only control to take it.
+    LB_Zbozi->setFocus(Qt::OtherFocusReason);
+    auto *directSale = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+    connect(directSale, &QShortcut::activated, this, [this] {
+        m_primyProdej->SetSelected(true);
+        P_PrimyProdej->setFocus(Qt::ShortcutFocusReason);
     });
 }
 
