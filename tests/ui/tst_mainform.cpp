@@ -118,6 +118,43 @@ private Q_SLOTS:
         QVERIFY(m_questions.isEmpty());
     }
 
+    // Without a stored width the goods column shows every name and price whole, as far as three
+    // stations still fit a row; a stored width is kept as it is.
+    void goodsColumnShowsNamesWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("width"); // 0: just wide enough for the rows
+        QTest::newRow("short names") << "Pivo" << QByteArray() << 180;
+        QTest::newRow("a long name") << "Minerální voda perlivá" << QByteArray() << 0;
+        QTest::newRow("stored width")
+            << "Minerální voda perlivá" << QByteArray("[Layout]\r\nLB_Width=190\r\n") << 190;
+    }
+    void goodsColumnShowsNamesWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, ini);
+        QFETCH(int, width);
+        if (!ini.isEmpty())
+            WriteBytes(settingsPath(), ini);
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Káva"), 45);
+        goods.AddItem(name, 999.5);
+        QVERIFY(goods.SaveGoods().ok);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TGoodsListBox *list = goodsList(form);
+        const int shown = control<QWidget>(form, "P_Left")->width();
+        if (width != 0) {
+            QCOMPARE(shown, width);
+            return;
+        }
+        QVERIFY2(shown > 180, qPrintable(QString::number(shown)));
+        QVERIFY(shown >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
+        QVERIFY(list->width() >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
+    }
+
     // The window's own texts are laid out without shaping; a dialog over it, which may show a path
     // in any script, keeps the shaping.
     void shapingLeftToDialogs()

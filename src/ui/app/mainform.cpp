@@ -45,6 +45,8 @@
 namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
+// Stands for a goods column width that settings.ini does not hold.
+constexpr int NoLeftWidth = -1;
 
 // The narrow strip at the window's left edge: a gradient with the program's name, a picture,
 // at its foot.
@@ -105,7 +107,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
 
     // Keys that are missing leave the designed layout as it is.
     const SettingsLoadResult settings =
-        LoadSettings(m_settingsPath, Settings, {DesignWidth, DesignHeight, DesignLeftWidth});
+        LoadSettings(m_settingsPath, Settings, {DesignWidth, DesignHeight, NoLeftWidth});
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
 
@@ -119,7 +121,12 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
     FRecovery->RestoreAccounts();
-    applyLayout(settings.layout);
+    TWindowLayout layout = settings.layout;
+    // Without a width of its own, the goods column shows the names whole, as far as the grid
+    // keeps three stations a row at the designed width.
+    if (layout.LB_Width == NoLeftWidth)
+        layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
+    applyLayout(layout);
 
     buildStatusBar();
     applyUser(user);

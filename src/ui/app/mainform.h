@@ -39,6 +39,7 @@ public:
     static constexpr int DesignHeight = 600;
     static constexpr int MinHeight = 580;
     static constexpr int DesignLeftWidth = 180;
+    static constexpr int MaxLeftWidth = 320;
 
     explicit TMainForm(const TLoggedOnUser &user, const QString &settingsPath = SettingsPath(),
                        QWidget *parent = nullptr);
