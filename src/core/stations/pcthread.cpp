@@ -31,6 +31,13 @@ void TPC_Thread::Suspend()
     m_frozen = true;
 }
 
+void TPC_Thread::Resume()
+{
+    std::unique_lock locker(m_lock);
+    m_frozen = false;
+    m_wake.notify_all();
+}
+
 void TPC_Thread::Terminate()
 {
     {

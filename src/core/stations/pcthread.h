@@ -45,6 +45,9 @@ public:
     // Freezes the clock at the end of its current computation: once this returns, Elapsed and
     // InetPrice keep the values of the last cycle.
     void Suspend();
+    // Thaws a suspended clock: its next cycle counts from the start again, as if it had never
+    // been frozen.
+    void Resume();
     // Ends the clock for good, also a suspended one, without another cycle.
     void Terminate();
 

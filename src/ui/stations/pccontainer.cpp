@@ -105,6 +105,9 @@ void TPC_Container::showSelection(TPC_Panel &panel) const
     const bool chosen = panel.StationNo() == m_accounts.Selected();
     panel.setColour(open ? (chosen ? OpenSelected : OpenNotSelected)
                          : (chosen ? ClosedSelected : ClosedNotSelected));
+    panel.setMark(!chosen      ? TSelectionMark::None
+                  : hasFocus() ? TSelectionMark::Focused
+                               : TSelectionMark::Selected);
     SetStationState(panel, open, chosen);
 }
 

@@ -101,6 +101,7 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(event->rect(), m_colour);
     drawFrame(&painter);
+    DrawSelectionFrame(painter, rect(), m_mark);
     painter.setPen(palette().color(foregroundRole()));
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
@@ -108,6 +109,14 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
         painter.setFont(label->font);
         painter.drawStaticText(label->rect.topLeft(), label->layout);
     }
+}
+
+void TPC_Panel::setMark(TSelectionMark mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = mark;
+    update();
 }
 
 void TPC_Panel::setColour(const QColor &colour)
