@@ -484,14 +484,14 @@ private Q_SLOTS:
         {
             auto form = mainForm();
             TPC_Panel *one = panel(*form, 1);
-            QTest::mouseClick(one, Qt::LeftButton, {}, one->ButtonRect().center());
+            QTest::mouseClick(one->Button(), Qt::LeftButton);
             one->AddGoods(0);
             first = u'#' + one->Account().AccountNo();
             form->MI_SessCancelClick();
             form->PrimyProdej()->SetSelected(true);
             form->MI_SessCancelClick(); // nothing on it: nothing to log
             TPC_Panel *two = panel(*form, 2);
-            QTest::mouseClick(two, Qt::LeftButton, {}, two->ButtonRect().center());
+            QTest::mouseClick(two->Button(), Qt::LeftButton);
             two->AddGoods(1);
             second = u'#' + two->Account().AccountNo();
             form->Accounts().DirectSaleAccount().AddGoods(0);
