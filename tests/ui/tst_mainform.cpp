@@ -340,12 +340,12 @@ private Q_SLOTS:
             });
         };
         fillItem(QStringLiteral("Káva"), 25.5);
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         pressGoods(form, 0, Qt::LeftButton);
         fillItem(QStringLiteral("Čaj"), 12);
-        form.MI_EditItemClick();
+        form.Goods().EditItem();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         QTimer::singleShot(0, [] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
