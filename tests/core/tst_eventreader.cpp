@@ -1,5 +1,6 @@
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventline.h"
+#include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventreader.h"
 #include "eventfixture.h"
 #include "testsupport.h"
@@ -173,6 +174,43 @@ private slots:
         const TEventChainResult result = VerifyEventChain(write(bytes));
         QCOMPARE(int(result.Status), status);
         QCOMPARE(qint64(result.Line), line);
+    }
+
+    // What the cash desk's writer appends reads back field for field and chains, also across a
+    // new run that finds the file already there.
+    void writersLinesReadBack()
+    {
+        QTemporaryDir dir;
+        EventLog.SetFolder(dir.path());
+        EventLog.Reset();
+        EventLog.SetClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7, 450)); });
+        const TEvent lowered{{},
+                             QStringLiteral("=Jana; \"K\""),
+                             EventKind::CountLowered,
+                             QStringLiteral("PC 05"),
+                             QStringLiteral("2612140001"),
+                             -12.5,
+                             QStringLiteral("Káva: 3 -> 1")};
+        QVERIFY(EventLog.Write(lowered).ok);
+        EventLog.Reset();
+        QVERIFY(
+            EventLog.Write(TEvent{{}, QStringLiteral("Petr"), EventKind::Logoff, {}, {}, {}, {}})
+                .ok);
+        EventLog.SetFolder(QString());
+        EventLog.SetClock({});
+        QCOMPARE(VerifyEventChain(dir.filePath(EventsFile)).Status, EventChainStatus::Intact);
+        const ReadBack back = ReadEvents(ReadBytes(dir.filePath(EventsFile)), 1 << 20);
+        QCOMPARE(back.damaged, 0);
+        QCOMPARE(back.lines.size(), 2);
+        const TEvent &event = back.lines[0].Event;
+        QCOMPARE(event.When, QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+        QCOMPARE(event.User, lowered.User);
+        QCOMPARE(event.Kind, lowered.Kind);
+        QCOMPARE(event.Place, lowered.Place);
+        QCOMPARE(event.Account, lowered.Account);
+        QCOMPARE(event.Amount, lowered.Amount);
+        QCOMPARE(event.Details, lowered.Details);
+        QVERIFY(!back.lines[1].Event.Amount);
     }
 
     void unreadableFile()
