@@ -1,5 +1,8 @@
 #include "core/settlement/billrecord.h"
 #include "core/settlement/journals.h"
+#include "core/settlement/settlementtexts.h"
+#include "core/stations/tariff.h"
+#include "platform/core/cp1250.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -136,6 +139,32 @@ private Q_SLOTS:
                        "0,00;0,00;-0,20;0,00;0,00;0,00;0,00;0,00;0,00;\"'-\"\r\n"));
     }
 
+    // log.txt prints the span as the station counted it, milliseconds and all, not the whole
+    // seconds of bills.csv, and the goods amount as computed, not rebuilt from sum and discount.
+    void journalsPrintTheRecordAsComputed()
+    {
+        QTemporaryDir dir;
+        TSettlementInput input = stationBill();
+        input.InetTime = (25 * 3600 + 0.6) / 86400.0;
+        input.GoodsDiscount = 7;
+        input.GoodsDiscountKind = dkPercent;
+        const TSettlementTotals totals = ComputeSettlement(input, m_settings);
+        const TBillRecord bill = MakeBillRecord(QStringLiteral("1"), QStringLiteral("PC 03"),
+                                                QStringLiteral("Jana"), input, totals, m_settings);
+        QCOMPARE(bill.InetTime, input.InetTime);
+        QCOMPARE(bill.GoodsAmount, totals.GoodsAmount);
+        QVERIFY(WriteJournals(bill, m_settings, dir.path(), [] { return At; }).ok);
+        const QString text = FromCp1250(ReadBytes(dir.filePath(JournalTextFile)));
+        QVERIFY2(text.contains(QStringLiteral("Internet ") + FormatSpan(input.InetTime) +
+                               QStringLiteral(" => cena: ") +
+                               MoneyText(InternetPrice(input.InetTime, m_settings), m_settings)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Cena zboží: ") +
+                               MoneyText(totals.GoodsAmount, m_settings)),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(dir.filePath(BillsFile)));
+    }
+
     // bills.csv follows the journals' rules: a header when created, each sale once, the time of
     // the first attempt, a retry only where the entry is missing.
     void writtenBesideTheJournals()
@@ -145,11 +174,9 @@ private Q_SLOTS:
         const TSettlementInput input = stationBill();
         const TSettlementTotals totals = ComputeSettlement(input, m_settings);
         int calls = 0;
-        TJournalEntry entry(
-            QStringLiteral("2612140042"), QStringLiteral("Jana"), input.InetTime, totals.InetTariff,
-            totals.GoodsAmount, m_settings, dir.path(), [&] { return At.addSecs(60 * calls++); },
-            MakeBillRecord(QStringLiteral("2612140042"), QStringLiteral("PC 03"),
-                           QStringLiteral("Jana"), input, totals, m_settings));
+        TJournalEntry entry(MakeBillRecord(QStringLiteral("2612140042"), QStringLiteral("PC 03"),
+                                           QStringLiteral("Jana"), input, totals, m_settings),
+                            m_settings, dir.path(), [&] { return At.addSecs(60 * calls++); });
         const FileResult failed = entry.Write();
         QVERIFY(!failed.ok);
         QVERIFY(failed.error.contains(BillsFile));

@@ -43,6 +43,20 @@ QByteArray contents(const QString &path)
     return file.readAll();
 }
 
+// What the journals print of a bill: the account number, the user, the span, the tariff and the
+// goods amount.
+TBillRecord sale(const QString &accountNo, const QString &user = u"admin"_s,
+                 TDateTime inetTime = 0.0, double inetPrice = 0.0, double goodsPrice = 9.5)
+{
+    TBillRecord bill;
+    bill.AccountNo = accountNo;
+    bill.User = user;
+    bill.InetTime = inetTime;
+    bill.InetTariff = inetPrice;
+    bill.GoodsAmount = goodsPrice;
+    return bill;
+}
+
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -59,7 +73,7 @@ class TestJournals : public QObject
     FileResult write(const QString &folder, const QString &user = u"admin"_s,
                      TDateTime inetTime = 0.0, double inetPrice = 0.0, double goodsPrice = 9.5)
     {
-        return WriteJournals(u"2406151234"_s, user, inetTime, inetPrice, goodsPrice, settings,
+        return WriteJournals(sale(u"2406151234"_s, user, inetTime, inetPrice, goodsPrice), settings,
                              folder, pinnedNow);
     }
 
@@ -171,8 +185,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const FileResult first = WriteJournals(u"2406150001"_s, u"admin"_s, 0.0, 0.0, 9.5);
-        const FileResult second = WriteJournals(u"2406150002"_s, u"admin"_s, 0.0, 0.0, 12.0);
+        const FileResult first = WriteJournals(sale(u"2406150001"_s));
+        const FileResult second = WriteJournals(sale(u"2406150002"_s, u"admin"_s, 0.0, 0.0, 12.0));
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY2(first.ok, qPrintable(first.error));
         QVERIFY2(second.ok, qPrintable(second.error));
@@ -263,8 +277,7 @@ private Q_SLOTS:
             QSKIP("mounting a small tmpfs needs root");
         const QString folder = QFileInfo(disk.file(u"log.csv"_s)).absolutePath();
         QVERIFY(QDir(folder).mkdir(u"log.csv"_s));
-        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, folder,
-                            pinnedNow);
+        TJournalEntry entry(sale(u"2406151234"_s), settings, folder, pinnedNow, TJournalSet::Logs);
         QVERIFY(!entry.Write().ok);
         QVERIFY(QDir(folder).rmdir(u"log.csv"_s));
         disk.fill();
@@ -321,8 +334,9 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"log.csv"_s));
         int calls = 0;
-        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, dir.path(),
-                            [&] { return pinnedNow().addSecs(60 * calls++); });
+        TJournalEntry entry(
+            sale(u"2406151234"_s), settings, dir.path(),
+            [&] { return pinnedNow().addSecs(60 * calls++); }, TJournalSet::Logs);
         QVERIFY(!entry.Write().ok);
         QVERIFY(entry.AnyWritten());
         QVERIFY(!entry.Written());
@@ -369,8 +383,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         // log.txt is written first, so that only the new log.csv meets the size limit of 0.
         QVERIFY(QDir(dir.path()).mkdir(u"log.csv"_s));
-        TJournalEntry entry(u"2406151234"_s, u"admin"_s, 0.0, 0.0, 9.5, settings, dir.path(),
-                            pinnedNow);
+        TJournalEntry entry(sale(u"2406151234"_s), settings, dir.path(), pinnedNow,
+                            TJournalSet::Logs);
         QVERIFY(!entry.Write().ok);
         QVERIFY(QDir(dir.path()).rmdir(u"log.csv"_s));
         rlimit previous{};

@@ -143,6 +143,47 @@ private Q_SLOTS:
         QCOMPARE(contents.entries[1].price, -2.0);
     }
 
+    // A line ends at LF, one CR before it included; any other CR stays in its field, as the
+    // journals' readers take it: a blank at a field's edge, a control character inside a name.
+    void carriageReturns_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("error"); // "line: reason" of the first error, if any
+        QTest::newRow("CR LF and LF")
+            << QByteArray("Pivo;30\r\nKofola;20\n")
+            << QStringList{QStringLiteral("Pivo"), QStringLiteral("Kofola")} << QString();
+        QTest::newRow("bare CRs before the line end")
+            << QByteArray("Pivo;30\r\r\nKofola;20\r\r\r\n\r\r\n")
+            << QStringList{QStringLiteral("Pivo"), QStringLiteral("Kofola")} << QString();
+        QTest::newRow("bare CR between records")
+            << QByteArray("Pivo;30\rKofola;20\r\n") << QStringList()
+            << QStringLiteral("1: expected 2 fields (name;price), found 3");
+        QTest::newRow("bare CR in a quoted name")
+            << QByteArray("\"Pi\rvo\";30\r\n") << QStringList()
+            << QStringLiteral("1: the name holds a control character");
+        QTest::newRow("LF in a quoted name ends its line")
+            << QByteArray("\"Pi\nvo\";30\r\nKofola;20\r\n")
+            << QStringList{QStringLiteral("vo\""), QStringLiteral("Kofola")}
+            << QStringLiteral("1: a quoted field is not closed");
+    }
+    void carriageReturns()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, names);
+        QFETCH(QString, error);
+        const PriceListCsv::Contents contents = PriceListCsv::Parse(file);
+        QStringList read;
+        for (const PriceListCsv::Entry &entry : contents.entries)
+            read << entry.name;
+        QCOMPARE(read, names);
+        const QString first = contents.errors.empty()
+                                  ? QString()
+                                  : QString::number(contents.errors[0].line) +
+                                        QStringLiteral(": ") + contents.errors[0].reason;
+        QVERIFY2(error.isEmpty() ? first.isEmpty() : first.startsWith(error), qPrintable(first));
+    }
+
     // One bad line refuses the file; the message names the line and the reason.
     void badLineChangesNothing_data()
     {

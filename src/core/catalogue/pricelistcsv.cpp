@@ -2,6 +2,7 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settlement/billrecord.h"
+#include "core/settlement/csvline.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/regionalsettings.h"
 
@@ -18,98 +19,27 @@ const QByteArray Utf8Mark = "\xEF\xBB\xBF";
 const QString NameHeader = QStringLiteral("název");
 const QString PriceHeader = QStringLiteral("cena");
 
-// Only the mark at the start is taken off: a byte-order mark anywhere else stays in the text,
-// for the name check to refuse.
-QString decode(const QByteArray &bytes)
+// A field's text: UTF-8 or Windows-1250 as the whole file is. A byte-order mark inside the text
+// stays, for the name check to refuse.
+QString decodeField(const TCsvSpan &field, bool utf8)
 {
-    const bool marked = bytes.startsWith(Utf8Mark);
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = utf8(marked ? bytes.mid(Utf8Mark.size()) : bytes);
-    return marked || !utf8.hasError() ? text : FromCp1250(bytes);
+    const std::string bytes = CsvSpanUnquoted(field);
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    if (!utf8)
+        return FromCp1250(view.toByteArray());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(view);
 }
 
-struct Record
+// Only a mark at the start makes the file UTF-8 whatever it holds; else text that is valid
+// UTF-8 is UTF-8.
+bool isUtf8(QByteArrayView bytes)
 {
-    int line = 0;
-    QStringList fields;
-    bool unclosedQuote = false;
-};
-
-// Reads CSV text record by record: ";" between fields, CR LF, LF or CR between records, a field
-// that starts with a double quote runs to the closing one (line breaks included, "" for a
-// quote). One record at a time, so that a file of empty lines builds nothing.
-class RecordReader
-{
-public:
-    explicit RecordReader(const QString &text) : m_text(text) {}
-
-    bool next(Record &record)
-    {
-        const qsizetype size = m_text.size();
-        // Empty lines carry nothing and make no record.
-        while (m_at < size && (m_text.at(m_at) == u'\r' || m_text.at(m_at) == u'\n')) {
-            if (m_text.at(m_at) == u'\r' && m_at + 1 < size && m_text.at(m_at + 1) == u'\n')
-                ++m_at;
-            ++m_at;
-            ++m_line;
-        }
-        if (m_at >= size)
-            return false;
-        record = Record();
-        record.line = m_line;
-        QString field;
-        bool quoted = false;
-        bool fieldStart = true;
-        qsizetype &i = m_at;
-        for (; i < size; ++i) {
-            const QChar c = m_text.at(i);
-            if (quoted) {
-                if (c == u'"') {
-                    if (i + 1 < size && m_text.at(i + 1) == u'"') {
-                        field += u'"';
-                        ++i;
-                    } else {
-                        quoted = false;
-                    }
-                    continue;
-                }
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < size && m_text.at(i + 1) == u'\n')))
-                    ++m_line;
-                field += c;
-                continue;
-            }
-            if (c == u'"' && fieldStart) {
-                quoted = true;
-                fieldStart = false;
-                continue;
-            }
-            if (c == u';') {
-                record.fields << field;
-                field.clear();
-                fieldStart = true;
-                continue;
-            }
-            if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i + 1 < size && m_text.at(i + 1) == u'\n')
-                    ++i;
-                ++i;
-                ++m_line;
-                break;
-            }
-            field += c;
-            fieldStart = false;
-        }
-        record.fields << field;
-        record.unclosedQuote = quoted;
-        return true;
-    }
-
-private:
-    const QString &m_text;
-    qsizetype m_at = 0;
-    int m_line = 1;
-};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
 
 // A field quoted in a message: short, and nothing in it that moves the terminal's cursor.
 QString shown(const QString &field)
@@ -203,36 +133,57 @@ Contents Parse(const QByteArray &bytes)
             contents.errors.push_back({line, reasons.join(QStringLiteral("; "))});
         ++contents.errorCount;
     };
+    const bool marked = bytes.startsWith(Utf8Mark);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? Utf8Mark.size() : 0);
+    const bool utf8 = marked || isUtf8(body);
     bool first = true;
+    bool tooManyGoods = false;
     qsizetype goodsLines = 0;
-    const QString text = decode(bytes);
-    RecordReader reader(text);
-    for (Record record; reader.next(record);) {
-        // An empty line, if only quoted, carries nothing; spreadsheets leave them at the end.
-        if (record.fields.size() == 1 && record.fields.at(0).isEmpty())
-            continue;
-        if (std::exchange(first, false) && isHeader(record.fields))
-            continue;
+    int lineNo = 0;
+    std::vector<TCsvSpan> spans(8);
+    QStringList fields;
+    const TLineCutter::Line readLine = [&](const char *begin, const char *end, qint64,
+                                           bool overlong) {
+        ++lineNo;
+        if (overlong) {
+            refuse(lineNo, {QStringLiteral("the line is longer than 16 MiB")});
+            return true;
+        }
+        end = CsvLineEnd(begin, end);
+        int count = 0;
+        bool wellFormed = SplitCsvLine(begin, end, spans.data(), int(spans.size()), count);
+        if (count > int(spans.size())) {
+            spans.resize(size_t(count));
+            wellFormed = SplitCsvLine(begin, end, spans.data(), count, count);
+        }
+        fields.clear();
+        for (int i = 0; i < count; ++i)
+            fields << decodeField(spans[size_t(i)], utf8);
+        // An empty line, if only quoted or blank (stray CRs too), carries nothing; spreadsheets
+        // leave them at the end.
+        if (fields.size() == 1 && fields.at(0).trimmed().isEmpty())
+            return true;
+        if (std::exchange(first, false) && isHeader(fields))
+            return true;
         if (++goodsLines > MaxGoods) {
-            contents = Contents();
-            contents.tooManyGoods = true;
-            return contents;
+            tooManyGoods = true;
+            return false;
         }
 
         QStringList reasons;
-        if (record.unclosedQuote)
-            reasons << QStringLiteral("a quoted field is not closed");
+        if (!wellFormed)
+            reasons << QStringLiteral("a quoted field is not closed, or text follows its quote");
         // Empty columns after the price are what a spreadsheet adds for a wider sheet.
-        qsizetype used = record.fields.size();
-        while (used > 2 && record.fields.at(used - 1).trimmed().isEmpty())
+        qsizetype used = fields.size();
+        while (used > 2 && fields.at(used - 1).trimmed().isEmpty())
             --used;
         if (used != 2) {
             reasons << QStringLiteral("expected 2 fields (name;price), found %1").arg(used);
-            refuse(record.line, reasons);
-            continue;
+            refuse(lineNo, reasons);
+            return true;
         }
 
-        const QString name = UnguardedText(GoodsCatalogue::TrimmedName(record.fields.at(0)));
+        const QString name = UnguardedText(GoodsCatalogue::TrimmedName(fields.at(0)));
         if (const QString problem = nameProblem(name); !problem.isEmpty())
             reasons << problem;
         else if (const auto earlier = lineOfName.constFind(name); earlier != lineOfName.cend())
@@ -240,16 +191,24 @@ Contents Parse(const QByteArray &bytes)
                            .arg(name)
                            .arg(earlier.value());
         else
-            lineOfName.insert(name, record.line);
+            lineOfName.insert(name, lineNo);
 
         double price = 0;
-        if (const QString problem = parsePrice(record.fields.at(1), price); !problem.isEmpty())
+        if (const QString problem = parsePrice(fields.at(1), price); !problem.isEmpty())
             reasons << problem;
 
         if (reasons.isEmpty())
             contents.entries.push_back({name, price});
         else
-            refuse(record.line, reasons);
+            refuse(lineNo, reasons);
+        return true;
+    };
+    TLineCutter cutter(MaxFileBytes);
+    if (cutter.Add(body.data(), body.size(), readLine))
+        cutter.Finish(readLine);
+    if (tooManyGoods) {
+        contents = Contents();
+        contents.tooManyGoods = true;
     }
     return contents;
 }

@@ -43,9 +43,10 @@ struct Contents
 };
 
 // Reads either encoding (a byte-order mark, or text that is valid UTF-8, is UTF-8; anything
-// else Windows-1250), "," or "." as the decimal separator, the header line optional. Names are
-// trimmed, lose the apostrophe that guards them from spreadsheets, and are compared as the item
-// dialog does; every bad line is counted with its reasons.
+// else Windows-1250), one record a line as the journals' CSV is read, "," or "." as the decimal
+// separator, the header line optional. Names are trimmed, lose the apostrophe that guards them
+// from spreadsheets, and are compared as the item dialog does; every bad line is counted with its
+// reasons.
 Contents Parse(const QByteArray &bytes);
 
 } // namespace PriceListCsv

@@ -29,8 +29,8 @@ TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> 
         ++line;
         if (stop && stop->load(std::memory_order_relaxed))
             return false;
-        if (!overlong && end > begin && end[-1] == '\r')
-            --end;
+        if (!overlong)
+            end = CsvLineEnd(begin, end);
         if (!overlong && line == 1 && QByteArrayView(begin, end - begin) == header)
             return true;
         const char *semicolon =

@@ -76,8 +76,7 @@ QDate EventLineDay(const char *p, const char *end)
 
 bool ParseEventLine(const char *begin, const char *end, TEventLine &line)
 {
-    if (end > begin && end[-1] == '\r')
-        --end;
+    end = CsvLineEnd(begin, end);
     TCsvSpan fields[EventFieldCount];
     int count = 0;
     if (!SplitCsvLine(begin, end, fields, EventFieldCount, count) || count != EventFieldCount)
@@ -127,8 +126,7 @@ struct TEventReader::State
             damage();
             return true;
         }
-        if (end > begin && end[-1] == '\r')
-            --end;
+        end = CsvLineEnd(begin, end);
         if (begin == end)
             return true;
         if (line == 1 && QByteArrayView(begin, end - begin) == header)

@@ -230,8 +230,7 @@ struct TBillsReportBuilder::State
 bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
 {
     ++line;
-    if (end > p && end[-1] == '\r')
-        --end;
+    end = CsvLineEnd(p, end);
     if (line == 1) {
         // The header as written, or as an editor may have saved it with LF alone.
         const QByteArray header = BillsHeader().chopped(2);

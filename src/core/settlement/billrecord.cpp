@@ -33,6 +33,8 @@ TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, con
     bill.Received = input.Received;
     bill.Change = totals.Change;
     bill.Currency = settings.Mena;
+    bill.InetTime = input.HasInternet ? input.InetTime : 0.0;
+    bill.GoodsAmount = totals.GoodsAmount;
     return bill;
 }
 

@@ -12,8 +12,8 @@
 
 inline const QString BillsFile = QStringLiteral("bills.csv");
 
-// Everything a confirmed bill showed, for bills.csv: one line per settlement, so that the day's
-// totals can be matched against the cash drawer.
+// Everything a confirmed bill showed, for bills.csv and the journals: one line per settlement, so
+// that the day's totals can be matched against the cash drawer.
 struct TBillRecord
 {
     QString AccountNo;
@@ -32,6 +32,10 @@ struct TBillRecord
     double Received = 0;
     double Change = 0;
     QString Currency;
+
+    // Kept for log.txt and log.csv, which print them as they are; bills.csv does not write them.
+    TDateTime InetTime = 0; // the span itself, to the millisecond
+    double GoodsAmount = 0; // not always GoodsSum - GoodsDiscount to the last bit
 };
 
 // Where a bill was run up: "PC 05" for station 5, "přímý prodej" for 0, the direct-sale account.

@@ -53,7 +53,7 @@ bool SplitCsvLine(const char *p, const char *end, TCsvSpan *fields, int capacity
     return wellFormed;
 }
 
-std::string CsvSpanText(const TCsvSpan &field)
+std::string CsvSpanUnquoted(const TCsvSpan &field)
 {
     std::string text(field.view());
     if (field.doubledQuotes) {
@@ -61,7 +61,12 @@ std::string CsvSpanText(const TCsvSpan &field)
         while ((at = text.find("\"\"", at)) != std::string::npos)
             text.erase(at++, 1);
     }
-    return std::string(UnguardedText(text));
+    return text;
+}
+
+std::string CsvSpanText(const TCsvSpan &field)
+{
+    return std::string(UnguardedText(CsvSpanUnquoted(field)));
 }
 
 void TLineCutter::takePiece(const char *begin, const char *end)

@@ -18,14 +18,10 @@ const QString Crlf = QStringLiteral("\r\n");
 
 } // namespace
 
-TJournalEntry::TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
-                             double inetPrice, double goodsPrice, const TSettings &settings,
-                             const QString &folder, std::function<QDateTime()> now,
-                             std::optional<TBillRecord> bill)
-    : m_accountNo(accountNo), m_user(user), m_inetTime(inetTime), m_inetPrice(inetPrice),
-      m_goodsPrice(goodsPrice), m_settings(settings),
-      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now)),
-      m_bill(std::move(bill))
+TJournalEntry::TJournalEntry(TBillRecord bill, const TSettings &settings, const QString &folder,
+                             std::function<QDateTime()> now, TJournalSet journals)
+    : m_bill(std::move(bill)), m_settings(settings),
+      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now))
 {
     m_journals.push_back({JournalTextFile, {}, [this] { return textEntry(); }});
     m_journals.push_back({JournalCsvFile,
@@ -33,9 +29,9 @@ TJournalEntry::TJournalEntry(const QString &accountNo, const QString &user, TDat
                                                   "zboží_cena;cena_celkem") +
                                    Crlf),
                           [this] { return csvEntry(); }});
-    if (m_bill)
+    if (journals == TJournalSet::LogsAndBills)
         m_journals.push_back(
-            {BillsFile, BillsHeader(), [this] { return BillLine(*m_bill, when()); }});
+            {BillsFile, BillsHeader(), [this] { return BillLine(m_bill, when()); }});
 }
 
 // The first attempt fixes the time that every journal records.
@@ -54,12 +50,13 @@ QString TJournalEntry::stamp()
 QByteArray TJournalEntry::textEntry()
 {
     const QStringList lines = {
-        u'#' + m_accountNo + QStringLiteral(" [") + stamp() + QStringLiteral("] Vystavil: ") +
-            m_user,
-        QStringLiteral("Internet ") + FormatSpan(m_inetTime) + QStringLiteral(" => cena: ") +
-            MoneyText(m_inetPrice, m_settings),
-        QStringLiteral("Cena zboží: ") + MoneyText(m_goodsPrice, m_settings) +
-            QStringLiteral(", celková cena: ") + MoneyText(m_inetPrice + m_goodsPrice, m_settings),
+        u'#' + m_bill.AccountNo + QStringLiteral(" [") + stamp() + QStringLiteral("] Vystavil: ") +
+            m_bill.User,
+        QStringLiteral("Internet ") + FormatSpan(m_bill.InetTime) + QStringLiteral(" => cena: ") +
+            MoneyText(m_bill.InetTariff, m_settings),
+        QStringLiteral("Cena zboží: ") + MoneyText(m_bill.GoodsAmount, m_settings) +
+            QStringLiteral(", celková cena: ") +
+            MoneyText(m_bill.InetTariff + m_bill.GoodsAmount, m_settings),
         QString(62, u'-'),
     };
     return ToCp1250(lines.join(Crlf) + Crlf);
@@ -67,13 +64,14 @@ QByteArray TJournalEntry::textEntry()
 
 QByteArray TJournalEntry::csvEntry()
 {
-    const QStringList line = {CsvField(u'#' + m_accountNo),
-                              CsvField(stamp()),
-                              CsvTextField(m_user),
-                              CsvField(FormatSpan(m_inetTime)),
-                              CsvField(MoneyText(m_inetPrice, m_settings)),
-                              CsvField(MoneyText(m_goodsPrice, m_settings)),
-                              CsvField(MoneyText(m_inetPrice + m_goodsPrice, m_settings))};
+    const QStringList line = {
+        CsvField(u'#' + m_bill.AccountNo),
+        CsvField(stamp()),
+        CsvTextField(m_bill.User),
+        CsvField(FormatSpan(m_bill.InetTime)),
+        CsvField(MoneyText(m_bill.InetTariff, m_settings)),
+        CsvField(MoneyText(m_bill.GoodsAmount, m_settings)),
+        CsvField(MoneyText(m_bill.InetTariff + m_bill.GoodsAmount, m_settings))};
     return ToCp1250(line.join(u';') + Crlf);
 }
 
@@ -103,10 +101,8 @@ bool TJournalEntry::AnyWritten() const
                        [](const Journal &journal) { return journal.written; });
 }
 
-FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTime inetTime,
-                         double inetPrice, double goodsPrice, const TSettings &settings,
-                         const QString &folder, const std::function<QDateTime()> &now)
+FileResult WriteJournals(const TBillRecord &bill, const TSettings &settings, const QString &folder,
+                         const std::function<QDateTime()> &now)
 {
-    return TJournalEntry(accountNo, user, inetTime, inetPrice, goodsPrice, settings, folder, now)
-        .Write();
+    return TJournalEntry(bill, settings, folder, now, TJournalSet::Logs).Write();
 }

@@ -10,41 +10,46 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 inline const QString JournalTextFile = QStringLiteral("log.txt");
 inline const QString JournalCsvFile = QStringLiteral("log.csv");
 
+// Which journals an entry goes to: bills.csv only with a confirmed bill behind it.
+enum class TJournalSet
+{
+    Logs,
+    LogsAndBills
+};
+
 // Appends one settlement to log.txt (four lines) and log.csv (one line; the header only when the
-// file is created), in `folder` (empty: the working folder), Windows-1250 with CR LF. The total
-// price is internet price + goods price. Success only once both files are on the disk; the first
-// failing open, write, sync or close stops the writing and comes back with the file and the
-// system's reason. Whatever was written before the failure stays. `now` stands in for the local
-// clock.
-FileResult WriteJournals(const QString &accountNo, const QString &user, TDateTime inetTime,
-                         double inetPrice, double goodsPrice, const TSettings &settings = Settings,
+// file is created), in `folder` (empty: the working folder), Windows-1250 with CR LF. The logs
+// print the account number, the user, the span, the tariff price and the goods amount of `bill`;
+// the total price is internet price + goods price. Success only once both files are on the disk;
+// the first failing open, write, sync or close stops the writing and comes back with the file and
+// the system's reason. Whatever was written before the failure stays. `now` stands in for the
+// local clock.
+FileResult WriteJournals(const TBillRecord &bill, const TSettings &settings = Settings,
                          const QString &folder = QString(),
                          const std::function<QDateTime()> &now = {});
 
-// One settlement on its way into the journals (log.txt, log.csv and, given a bill, bills.csv).
+// One settlement on its way into the journals (log.txt, log.csv and bills.csv).
 // The first Write fixes the entry's date and time; after a failure, Write again puts the same
 // entry only into the journals that do not hold it yet, so that each records the sale once. A
 // journal that a failure hit is left as it was before the entry.
 class TJournalEntry
 {
 public:
-    TJournalEntry(const QString &accountNo, const QString &user, TDateTime inetTime,
-                  double inetPrice, double goodsPrice, const TSettings &settings = Settings,
+    TJournalEntry(TBillRecord bill, const TSettings &settings = Settings,
                   const QString &folder = QString(), std::function<QDateTime()> now = {},
-                  std::optional<TBillRecord> bill = std::nullopt);
+                  TJournalSet journals = TJournalSet::LogsAndBills);
     TJournalEntry(const TJournalEntry &) = delete;
     TJournalEntry &operator=(const TJournalEntry &) = delete;
 
     FileResult Write();
     bool Written() const;
     bool AnyWritten() const;
-    const std::optional<TBillRecord> &Bill() const { return m_bill; }
+    const TBillRecord &Bill() const { return m_bill; }
 
 private:
     struct Journal
@@ -60,15 +65,10 @@ private:
     QByteArray textEntry();
     QByteArray csvEntry();
 
-    const QString m_accountNo;
-    const QString m_user;
-    const TDateTime m_inetTime;
-    const double m_inetPrice;
-    const double m_goodsPrice;
+    const TBillRecord m_bill;
     const TSettings &m_settings;
     const QDir m_folder;
     const std::function<QDateTime()> m_now;
-    const std::optional<TBillRecord> m_bill;
     QDateTime m_when;
     std::vector<Journal> m_journals;
 };

@@ -497,12 +497,10 @@ void TSessEditForm::BB_EditEndClick()
     if (!m_journalEntry || !m_journalEntry->AnyWritten()) {
         RecalcTotals();
         const TSettlementInput in = input();
-        const double inetPrice = in.HasInternet ? InternetPrice(in.InetTime, m_settings) : 0.0;
         m_journalEntry =
-            std::make_unique<TJournalEntry>(FAccountNo, m_userName, in.InetTime, inetPrice,
-                                            FTotals.GoodsAmount, m_settings, QString(), nullptr,
-                                            MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1),
-                                                           m_userName, in, FTotals, m_settings));
+            std::make_unique<TJournalEntry>(MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1),
+                                                           m_userName, in, FTotals, m_settings),
+                                            m_settings);
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
@@ -515,7 +513,7 @@ void TSessEditForm::BB_EditEndClick()
                                      : written.error);
         return;
     }
-    LogSettlement(*m_journalEntry->Bill(), input(), m_settings);
+    LogSettlement(m_journalEntry->Bill(), input(), m_settings);
     FSaved = true;
     accept();
 }
