@@ -1,4 +1,5 @@
 #include "core/report/billsreport.h"
+#include "core/report/owntakings.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttables.h"
 #include "core/report/reporttext.h"
@@ -353,6 +354,19 @@ private Q_SLOTS:
                                               "        0,00  1234,50\n")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Jo?[2J")));
+    }
+
+    // A cashier's own bills in every currency, nobody else's; a name only similar is another.
+    void ownTakings()
+    {
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("Jana")),
+                 QStringLiteral("Tržba uživatele Jana dnes (15.12.2026):\n"
+                                "Účtů: 2, celkem 149,00 Kč\nÚčtů: 1, celkem 2,00 EUR"));
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("Petr")),
+                 QStringLiteral("Tržba uživatele Petr dnes (15.12.2026):\n"
+                                "Účtů: 2, celkem 52,00 Kč"));
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("jana")),
+                 QStringLiteral("jana dnes nevyúčtoval(a) žádný účet."));
     }
 
     void pageEscapesTheFileAndFetchesNothing()

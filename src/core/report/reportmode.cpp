@@ -1,7 +1,7 @@
 #include "core/report/reportmode.h"
 
 #include "core/app/programfiles.h"
-#include "core/report/billsreport.h"
+#include "core/report/billsreportfile.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
 #include "core/settlement/billrecord.h"
@@ -57,20 +57,15 @@ int RunReport(int argc, char *argv[])
     const QString dataFolder = locations.dataFolder;
     const QString path =
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
-    // In pieces: the report's memory does not grow with the file.
-    constexpr qsizetype ChunkBytes = 1024 * 1024;
-    TBillsReportBuilder builder(from, to);
-    const ReadResult bills =
-        ReadFileInChunks(path, ChunkBytes, [&builder](const char *data, qsizetype size) {
-            return builder.Add(data, size);
-        });
+    const TBillsReportRead read = ReadBillsReport(path, from, to);
+    const ReadResult &bills = read.file;
     if (bills.status == ReadStatus::Missing)
         return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
                                       "folder yet (--data-dir chooses another).")
                            .arg(path));
     if (bills.status != ReadStatus::Ok)
         return Fail(1, bills.error);
-    const TBillsReport report = builder.Finish();
+    const TBillsReport &report = read.report;
     if (!report.Refused.isEmpty())
         return Fail(1, DescribeFileError(path, QStringLiteral("%1, more than a café has; the file "
                                                               "is taken for damaged and no report "
