@@ -13,6 +13,8 @@ LOGON_TITLE='Přihlášení uživatele'
 MAIN_TITLE='Velmorin'
 
 declare -A E2E_PIDS=()
+# More NAME=value settings for the program's environment (a script's private printing service).
+E2E_ENV=()
 E2E_ROOT=
 E2E_XVFB_PID=
 E2E_STATUS=
@@ -103,6 +105,7 @@ e2e_start()
         cd "$E2E_WORK"
         exec env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$E2E_RUN/home" \
             XDG_RUNTIME_DIR="$E2E_RUN/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
+            ${E2E_ENV[@]+"${E2E_ENV[@]}"} \
             "$E2E_PROGRAM" "$@" >"$E2E_RUN/$name.log" 2>&1
     ) &
     E2E_PIDS[$name]=$!

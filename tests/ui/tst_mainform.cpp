@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
         QCOMPARE(form.FGoodsIndex, -1);
-        QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
+        QVERIFY(control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
 
@@ -251,6 +251,9 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(enabled(form, "MI_Moznosti"), admin);
         QCOMPARE(enabled(form, "MI_Users"), admin);
+        // The whole report is the administrator's; a cashier sees their own takings only.
+        QCOMPARE(control<QAction>(form, "MI_DailyReport")->isVisible(), admin);
+        QCOMPARE(control<QAction>(form, "MI_OwnTakings")->isVisible(), !admin);
 
         pressGoods(form, row, Qt::RightButton);
         QCOMPARE(form.FGoodsIndex, row);

@@ -2,6 +2,8 @@
 
 #include "core/app/sbhandler.h"
 #include "core/recovery/recovery.h"
+#include "core/report/billsreportfile.h"
+#include "core/report/owntakings.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
 #include "platform/ui/applicationstyle.h"
@@ -19,6 +21,8 @@
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/goodslistmodel.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/receipt/receiptdesk.h"
+#include "ui/report/dailyreportform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
@@ -28,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,10 +131,15 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
         for (QAction *action : PM_Cenik->actions())
             action->setEnabled(false);
     }
+    // The administrator sees the whole report; a cashier only their own takings.
+    for (QAction *action : M_Reporty->actions())
+        action->setVisible(m_administrator != (action == MI_OwnTakings));
     buildStatusBar(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
+    m_receipts = std::make_unique<TReceiptDesk>(this, Settings,
+                                                [this](const QString &text) { PostStatus(text); });
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
 }
@@ -168,6 +178,9 @@ void TMainForm::buildMenus()
     bar->setStyle(barStyle);
 
     QMenu *file = bar->addMenu(QStringLiteral("Soubor"));
+    MI_PrintReceipt = file->addAction(QStringLiteral("Tisk poslední účtenky"), this,
+                                      &TMainForm::MI_PrintReceiptClick);
+    file->addSeparator();
     MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
     SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
 
@@ -180,9 +193,12 @@ void TMainForm::buildMenus()
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
-    M_Reporty->addAction(QStringLiteral("Log událostí"));
-    M_Reporty->addAction(QStringLiteral("?"));
-    M_Reporty->setEnabled(false);
+    MI_DailyReport = M_Reporty->addAction(QStringLiteral("Denní přehled"), this,
+                                          &TMainForm::MI_DailyReportClick);
+    M_Reporty->addAction(QStringLiteral("Log událostí"))->setEnabled(false);
+    M_Reporty->addAction(QStringLiteral("?"))->setEnabled(false);
+    MI_OwnTakings = M_Reporty->addAction(QStringLiteral("Moje tržba dnes"), this,
+                                         &TMainForm::MI_OwnTakingsClick);
 
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
@@ -299,6 +315,9 @@ void TMainForm::nameControls()
         {MI_Moznosti, "MI_Moznosti"},
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
+        {MI_PrintReceipt, "MI_PrintReceipt"},
+        {MI_DailyReport, "MI_DailyReport"},
+        {MI_OwnTakings, "MI_OwnTakings"},
         {M_Reporty, "M_Reporty"},
         {MI_NewItem, "MI_NewItem"},
         {MI_EditItem, "MI_EditItem"},
@@ -476,6 +495,39 @@ void TMainForm::OpenSettlement(QWidget *owner, bool settle)
     TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
                          [this](const QString &text) { PostStatus(text); });
     dialog.exec();
+    // The sale is settled whatever becomes of its receipt.
+    if (const TJournalEntry *settled = dialog.Settled())
+        m_receipts->Settled(*settled);
+}
+
+void TMainForm::MI_PrintReceiptClick()
+{
+    Guarded([this] { m_receipts->PrintLast(); });
+}
+
+// bills.csv of the data folder, which is the working folder.
+void TMainForm::MI_DailyReportClick()
+{
+    Guarded([this] {
+        TDailyReportForm report(this, QDir::current().absoluteFilePath(BillsFile));
+        report.exec();
+    });
+}
+
+void TMainForm::MI_OwnTakingsClick()
+{
+    Guarded([this] {
+        const QDate today = QDate::currentDate();
+        const TBillsReportRead read =
+            ReadBillsReport(QDir::current().absoluteFilePath(BillsFile), today, today);
+        if (read.file.status != ReadStatus::Ok && read.file.status != ReadStatus::Missing) {
+            MessageBox::error(this, read.file.error);
+            return;
+        }
+        TBillsReport report = read.report;
+        report.To = today;
+        MessageBox::message(this, OwnTakingsText(report, m_userName));
+    });
 }
 
 void TMainForm::RecoveryFailing(const QString &error)

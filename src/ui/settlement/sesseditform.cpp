@@ -440,11 +440,11 @@ void TSessEditForm::BB_EditEndClick()
         RecalcTotals();
         const TSettlementInput in = input();
         const double inetPrice = in.HasInternet ? InternetPrice(in.InetTime, m_settings) : 0.0;
-        m_journalEntry =
-            std::make_unique<TJournalEntry>(FAccountNo, m_userName, in.InetTime, inetPrice,
-                                            FTotals.GoodsAmount, m_settings, QString(), nullptr,
-                                            MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1),
-                                                           m_userName, in, FTotals, m_settings));
+        m_journalEntry = std::make_unique<TJournalEntry>(
+            FAccountNo, m_userName, in.InetTime, inetPrice, FTotals.GoodsAmount, m_settings,
+            QString(), nullptr,
+            MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1), m_userName, in, FTotals,
+                           m_settings, goodsNames()));
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
@@ -457,6 +457,15 @@ void TSessEditForm::BB_EditEndClick()
     }
     FSaved = true;
     accept();
+}
+
+QStringList TSessEditForm::goodsNames() const
+{
+    const GoodsCatalogue &goods = m_accounts.Goods();
+    QStringList names;
+    for (int i = 0; i < goods.GoodsCount(); ++i)
+        names << goods.ItemName(i);
+    return names;
 }
 
 bool TSessEditForm::frozen() const
