@@ -1,4 +1,5 @@
 #include "core/settings/settings.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
 #include "fulldisk.h"
 #include "platform/ui/messagebox.h"
@@ -264,6 +265,36 @@ private Q_SLOTS:
         QTEST(enabled(form, "MI_EditItem"), "editDelete");
         QTEST(enabled(form, "MI_DelItem"), "editDelete");
         popup->close();
+    }
+
+    // "Moje tržba dnes": the cashier's own bills of today from bills.csv, nobody else's and
+    // none of yesterday's.
+    void ownTakingsToday()
+    {
+        const QDate today = QDate::currentDate();
+        const auto bill = [](const QString &user, double total) {
+            TBillRecord record;
+            record.AccountNo = QStringLiteral("2612140001");
+            record.Account = BillPlace(1);
+            record.User = user;
+            record.GoodsSum = record.Total = record.Received = total;
+            record.VatRate = 21;
+            record.Currency = QStringLiteral("Kč");
+            return record;
+        };
+        const QString jana = QStringLiteral("Jana");
+        QVERIFY(WriteBytes(
+            QStringLiteral("bills.csv"),
+            BillsHeader() + BillLine(bill(jana, 99), QDateTime(today.addDays(-1), QTime(23, 0))) +
+                BillLine(bill(jana, 40), QDateTime(today, QTime(8, 0))) +
+                BillLine(bill(QStringLiteral("Petr"), 7), QDateTime(today, QTime(9, 0))) +
+                BillLine(bill(jana, 2.5), QDateTime(today, QTime(10, 0)))));
+        TMainForm form({jana, QStringLiteral("user"), false}, settingsPath());
+        control<QAction>(form, "MI_OwnTakings")->trigger();
+        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(m_questions.first().section(u'|', 1),
+                 QStringLiteral("Tržba uživatele Jana dnes (%1):\nÚčtů: 2, celkem 42,50 Kč")
+                     .arg(today.toString(QStringLiteral("d.M.yyyy"))));
     }
 
     void deleteWritesCatalogueAtOnce()
