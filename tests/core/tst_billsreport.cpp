@@ -385,8 +385,8 @@ private Q_SLOTS:
         QVERIFY(!page.contains(QStringLiteral("http")));
         QVERIFY(!page.contains(QStringLiteral("src=")));
         QVERIFY(!page.contains(QStringLiteral("url(")));
-        QVERIFY(page.contains(QStringLiteral("style=\"width:100.0%\"")));
-        QVERIFY(page.contains(QStringLiteral("style=\"width:50.0%\"")));
+        QVERIFY(page.contains(QStringLiteral("width=\"400\"")));
+        QVERIFY(page.contains(QStringLiteral("width=\"200\"")));
     }
 };
 
