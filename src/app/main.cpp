@@ -1,14 +1,10 @@
 #include "core/app/dailybackup.h"
 #include "core/catalogue/pricelisttool.h"
+#include "core/eventlog/verifyeventsmode.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
-#include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
 #include "platform/core/instancelock.h"
-#include "platform/ui/afterfirstpaint.h"
-#include "platform/ui/composeinputchoice.h"
-#include "platform/ui/composeinputcontext.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -18,15 +14,14 @@
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
-#include <QtPlugin>
 
 #include <cstdio>
-
-Q_IMPORT_PLUGIN(ComposeInputPlugin)
 
 namespace {
 
@@ -65,6 +60,7 @@ bool LoadUsers()
         MessageBox::error(nullptr, users.message);
         return false;
     case UsersLoadResult::Damaged:
+        LogFileDamaged(TUserObject::DefaultFile, users.message);
         MessageBox::message(nullptr, users.message);
         if (!users.rewritten.ok)
             MessageBox::error(nullptr, users.rewritten.error);
@@ -115,6 +111,22 @@ bool LockDataFolder(InstanceLock &lock)
     return true;
 }
 
+// The event log is told once per run that it cannot be written; the sale goes on meanwhile.
+void ReportEventLogFailure(const QString &error)
+{
+    std::fprintf(stderr, "velmorin: %s\n", qPrintable(error));
+    QMetaObject::invokeMethod(
+        qApp,
+        [error] {
+            MessageBox::error(QApplication::activeWindow(),
+                              QStringLiteral("%1\nLog událostí nelze zapsat. Práce pokračuje, "
+                                             "další chyby logu se do ukončení programu "
+                                             "nehlásí.")
+                                  .arg(error));
+        },
+        Qt::QueuedConnection);
+}
+
 void RestoreApplication(QWidget *window)
 {
     if (window->isMinimized())
@@ -130,22 +142,16 @@ int main(int argc, char *argv[])
     // Console modes come before QApplication: they run without a display.
     if (IsReportRun(argc, argv))
         return RunReport(argc, argv);
+    if (IsVerifyEventsRun(argc, argv))
+        return RunVerifyEvents(argc, argv);
     if (const std::optional<int> status = RunPriceListMode(argc, argv))
         return *status;
     if (AsksForInformation(argc, argv)) {
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
-    // The environment changes only while no other thread runs.
-    ComposeInputChoice composeInput;
-    // The font configuration is read on another core while the application connects to the
-    // display; nothing measures text before it is there.
-    BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
-    fontConfiguration.wait();
-    UseInstalledApplicationFamily();
-    composeInput.applicationMade();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;
@@ -185,14 +191,26 @@ int main(int argc, char *argv[])
         MessageBox::message(nullptr, instance.refusal());
     // Before anything writes the data files; a failure is told later and never stops the start.
     const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
-    if (!LoadUsers())
+    EventLog.SetFolder(QDir::currentPath());
+    EventLog.SetFailureHandler(ReportEventLogFailure);
+    EventLog.Write(EventKind::ProgramStart);
+    // A session end is told apart from a program closed by its user.
+    auto logEnd = [&sessionEnd](bool loggedOn) {
+        if (loggedOn)
+            EventLog.Write(EventKind::Logoff);
+        EventLog.Write(sessionEnd.sessionEnded() ? EventKind::SystemSessionEnd
+                                                 : EventKind::ProgramEnd);
+    };
+    if (!LoadUsers()) {
+        logEnd(false);
         return 0;
+    }
 
     std::optional<TLogonForm> logon(std::in_place, UserObject);
-    // Logging on takes staff a while: the main window's typefaces are loaded meanwhile.
-    AfterFirstPaint(*logon, &TMainForm::PrepareTypefaces);
-    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted)
+    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted) {
+        logEnd(false);
         return 0;
+    }
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
@@ -203,6 +221,7 @@ int main(int argc, char *argv[])
     if (sessionEnd.sessionEnded()) {
         mainForm.ClearConfirmClose();
         mainForm.close();
+        logEnd(true);
         return 0;
     }
     mainWindow = &mainForm;
@@ -213,12 +232,7 @@ int main(int argc, char *argv[])
     mainForm.show();
     // The logon goes while the X server maps the main window.
     logon.reset();
-    // The compose table is read once the window is on screen; a key that needs it sooner (an
-    // accent in a password) waits for it.
-    AfterFirstPaint(mainForm, [] {
-        if (ComposeInputContext *compose = ComposeInputContext::ofApplication())
-            compose->startReading();
-    });
     app.exec();
+    logEnd(true);
     return 0;
 }

@@ -1,14 +1,18 @@
+#include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "fulldisk.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
+#include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/eventlog/eventlogform.h"
 
 #include <QAction>
 #include <QLabel>
@@ -105,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmorin"));
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
-        QCOMPARE(form.FGoodsIndex, -1);
+        QCOMPARE(form.Goods().Index(), -1);
         QVERIFY(control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
@@ -189,7 +193,7 @@ private Q_SLOTS:
         }
     }
 
-    // The keyboard moves the highlight and FGoodsIndex with it; Enter sells the highlighted
+    // The keyboard moves the highlight and the goods index with it; Enter sells the highlighted
     // item as a double-click does; Shift+F10 opens the popup gated by the same index.
     void keyboardSelection()
     {
@@ -199,14 +203,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TGoodsListBox *list = goodsList(form);
         list->setFocus();
-        QCOMPARE(form.FGoodsIndex, -1);
+        QCOMPARE(form.Goods().Index(), -1);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 0);
+        QCOMPARE(form.Goods().Index(), 0);
 
         pressGoods(form, 0, Qt::LeftButton);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 2);
+        QCOMPARE(form.Goods().Index(), 2);
         QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 2);
 
         QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
@@ -216,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(enabled(form, "MI_DelItem"));
         popup->close();
 
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
         QCOMPARE(onDisk.GoodsCount(), 2);
@@ -224,7 +228,7 @@ private Q_SLOTS:
 
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 1);
+        QCOMPARE(form.Goods().Index(), 1);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(form.Accounts().DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{0, 1}));
         QVERIFY(m_questions.isEmpty());
@@ -257,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(control<QAction>(form, "MI_OwnTakings")->isVisible(), !admin);
 
         pressGoods(form, row, Qt::RightButton);
-        QCOMPARE(form.FGoodsIndex, row);
+        QCOMPARE(form.Goods().Index(), row);
         Q_EMIT goodsList(form)->customContextMenuRequested(QPoint(10, 10));
         auto *popup = control<QMenu>(form, "PM_Cenik");
         QTRY_VERIFY(popup->isVisible());
@@ -297,14 +301,31 @@ private Q_SLOTS:
                      .arg(today.toString(QStringLiteral("d.M.yyyy"))));
     }
 
+    // "Log událostí" opens one window over the data folder's events.csv, again and again.
+    void eventLogWindowOpensOnce()
+    {
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        const QList<TEventLogForm *> windows = form.findChildren<TEventLogForm *>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->day(), QDate::currentDate());
+        windows.first()->close();
+        QTRY_VERIFY(form.findChildren<TEventLogForm *>().isEmpty());
+        control<QAction>(form, "MI_EventLog")->trigger();
+        QCOMPARE(form.findChildren<TEventLogForm *>().size(), 1);
+    }
+
     void deleteWritesCatalogueAtOnce()
     {
         writeGoods(4);
         TMainForm form(administrator(), settingsPath());
         form.show();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
-        QCOMPARE(form.FGoodsIndex, -1);
+        form.Goods().DeleteItem();
+        QCOMPARE(form.Goods().Index(), -1);
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
@@ -325,13 +346,56 @@ private Q_SLOTS:
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(25.5);
             dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
         });
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
         QCOMPARE(onDisk.GoodsCount(), 1);
         QCOMPARE(onDisk.ItemName(0), QStringLiteral("Káva"));
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
+    }
+
+    // Price-list changes and settings are logged with their old and new values once made.
+    void adminChangesLogged()
+    {
+        writeGoods(2);
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        auto fillItem = [](const QString &name, double price) {
+            QTimer::singleShot(0, [name, price] {
+                auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))->setText(name);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(price);
+                dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+            });
+        };
+        fillItem(QStringLiteral("Káva"), 25.5);
+        form.MI_NewItemClick();
+        pressGoods(form, 0, Qt::LeftButton);
+        fillItem(QStringLiteral("Čaj"), 12);
+        form.MI_EditItemClick();
+        pressGoods(form, 1, Qt::LeftButton);
+        form.MI_DelItemClick();
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        EventLog.SetFolder(QString());
+        QStringList seen;
+        for (const QStringList &row : EventRows(EventsFile))
+            seen << row.value(2) + u'|' + row.value(6);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
+                                    QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
+                                    QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
+                                    QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
     }
 
     // Price-list changes that cannot be saved are not made: the list on screen is the list on the
@@ -354,19 +418,19 @@ private Q_SLOTS:
                 ->setText(QStringLiteral("Káva"));
             dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
         });
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         const QStringList refused = m_questions.filter(
             QStringLiteral("Změna ceníku se neprovedla, ceník zůstává, jak byl."));
         QCOMPARE(refused.size(), 2);
         QVERIFY2(refused[0].contains(QStringLiteral("zbozi.dat")), qPrintable(refused[0]));
         QCOMPARE(goodsList(form)->model()->rowCount(), 2);
-        QCOMPARE(form.FGoodsIndex, 1);
+        QCOMPARE(form.Goods().Index(), 1);
 
         // With room again, the same delete goes through.
         QVERIFY(QFile::remove(disk.file(QStringLiteral("filler"))));
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();

@@ -1,11 +1,13 @@
 #include "ui/report/dailyreportform.h"
 
+#include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
 #include "platform/core/fileio.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -97,7 +99,10 @@ void TDailyReportForm::load()
     TB_Report->setPlainText(QStringLiteral("Načítám…"));
     m_reader = std::thread([this, generation, path = m_billsPath, from = DE_From->date(),
                             to = DE_To->date()] {
-        auto read = std::make_shared<TBillsReportRead>(ReadBillsReport(path, from, to, &m_cancel));
+        // The event log beside bills.csv gives the report's table of what was given away.
+        const QString events = QFileInfo(path).dir().filePath(EventsFile);
+        auto read =
+            std::make_shared<TBillsReportRead>(ReadBillsReport(path, from, to, &m_cancel, events));
         if (m_cancel)
             return;
         QMetaObject::invokeMethod(
@@ -122,8 +127,13 @@ void TDailyReportForm::showReport(const TBillsReportRead &read)
             DescribeFileError(m_billsPath, QStringLiteral("%1, více než kavárna má; soubor je "
                                                           "považován za poškozený.")
                                                .arg(read.report.Refused)));
+    } else if (read.eventsFile.status != ReadStatus::Ok &&
+               read.eventsFile.status != ReadStatus::Missing) {
+        TB_Report->setPlainText(read.eventsFile.error);
+    } else if (!read.events.Refused.isEmpty()) {
+        TB_Report->setPlainText(read.events.Refused);
     } else {
-        m_html = ReportHtml(read.report);
+        m_html = ReportHtml(read.report, read.events);
         TB_Report->setHtml(QString::fromUtf8(m_html));
         BB_Save->setEnabled(true);
         BB_Print->setEnabled(true);

@@ -1,10 +1,11 @@
 #include "ui/settlement/sesseditform.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/settlement/settlementtexts.h"
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -130,7 +131,7 @@ void TSessEditForm::buildGoodsArea()
     header(content, "L_Header1",
            QStringLiteral("zboží                   cena [kus]    počet    cena celkem"), 0, width);
 
-    QFont arial(InstalledFamily(QStringLiteral("Arial")), 8);
+    QFont arial(QStringLiteral("Arial"), 8);
     QFont name = arial;
     name.setBold(true);
     FRows.reserve(size_t(count));
@@ -419,7 +420,10 @@ void TSessEditForm::BB_EditEndClick()
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
             counts.push_back(BoundedCount(row.CountEdit->value()));
+        const std::vector<int32_t> before = account().GoodsCounts();
         account().SetGoodsCounts(counts);
+        LogCountsLowered(BillPlace(FAccountIndex + 1), FAccountNo, m_accounts.Goods(), before,
+                         counts);
         FSaved = true;
         accept();
         return;
@@ -448,6 +452,8 @@ void TSessEditForm::BB_EditEndClick()
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
+        EventLog.Write(EventKind::JournalWriteFailed, BillPlace(FAccountIndex + 1),
+                       u'#' + FAccountNo, FTotals.Total, written.error);
         const bool keep = frozen();
         if (keep)
             freezeBill();
@@ -455,6 +461,7 @@ void TSessEditForm::BB_EditEndClick()
                                      : written.error);
         return;
     }
+    LogSettlement(*m_journalEntry->Bill(), input(), m_settings);
     FSaved = true;
     accept();
 }
@@ -531,7 +538,10 @@ void TSessEditForm::done(int result)
 {
     if (!FormCloseQuery())
         return;
+    const bool cancelled = FSettle && !FSaved && !SessionEnd::ending();
     EndAccount();
+    if (cancelled)
+        LogBillCancelled(BillPlace(FAccountIndex + 1), FAccountNo, FTotals);
     FormClose();
     QDialog::done(result);
 }

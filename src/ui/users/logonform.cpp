@@ -1,14 +1,14 @@
 #include "ui/users/logonform.h"
 
+#include "core/eventlog/eventlog.h"
 #include "core/users/usernameorder.h"
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
-#include "platform/ui/picture.h"
+#include "ui/app/textshaping.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +46,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     imageLayout->setContentsMargins(1, 1, 1, 1);
     auto *banner = new QLabel(image);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setPixmap(ReadPicture(QStringLiteral("banner")));
+    banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
     banner->setFixedSize(290, 60);
     imageLayout->addWidget(banner, 0, Qt::AlignCenter);
 
@@ -54,7 +55,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
                                              version.Release, version.Build),
                            banner);
     // Arial's default size, as the station panels' texts.
-    QFont versionFont(InstalledFamily(QStringLiteral("Arial")), 8);
+    QFont versionFont(QStringLiteral("Arial"), 8);
     versionFont.setBold(true);
     L_Version->setFont(versionFont);
     L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -142,9 +143,11 @@ void TLogonForm::LogonAttempt()
         return;
     ++FAttempts;
     if (m_users.Logon(CB_Users->currentData().toInt(), E_Password->text())) {
+        EventLog.Write({{}, m_users.CurrentUser(), EventKind::Logon, {}, {}, {}, {}});
         accept();
         return;
     }
+    EventLog.Write({{}, CB_Users->currentText(), EventKind::LogonRefused, {}, {}, {}, {}});
     MessageBox::refuse(this, QStringLiteral("Zadané heslo není platné!"));
     E_Password->clear();
     if (FAttempts >= MaxAttempts)
