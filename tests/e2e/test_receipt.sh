@@ -106,7 +106,9 @@ check_receipt "$text"
 e2e_step "Tisk poslední účtenky prints the same receipt again"
 e2e_keys "$E2E_MAIN" F10
 menu=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Soubor menu")
-e2e_click "$menu" 30 12
+# The last entry, below Konec.
+height=$(xwininfo -id "$menu" | awk '/Height:/ { print $2 }')
+e2e_click "$menu" 30 $((height - 12))
 again=$(e2e_wait_print Uctenky 1 "the reprint")
 [ "$again" = "$text" ] || e2e_fail "the reprint differs: $again"
 

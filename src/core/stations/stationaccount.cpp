@@ -40,6 +40,12 @@ void TStationAccount::FreezeClock()
         FClock->Suspend();
 }
 
+void TStationAccount::ResumeClock()
+{
+    if (FClock)
+        FClock->Resume();
+}
+
 void TStationAccount::EndSession()
 {
     FClock.reset();

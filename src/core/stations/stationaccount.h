@@ -24,6 +24,8 @@ public:
     void StartSessionAt(TInstant start);
     // The first step of closing: the clock keeps its time and price from now on.
     void FreezeClock();
+    // Closing taken back: the clock runs on from the session's start, the frozen time counts.
+    void ResumeClock();
     // The rest of closing: the clock ends, the counts and the hint go; the number, the total and
     // the panel's last texts stay until the next start.
     void EndSession();

@@ -59,6 +59,11 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
                QStringLiteral("JVVE_Stanic"), Kind::Integer, 28);
     JVVE_Stanic->setMaxLength(2);
     JVVE_Stanic->setMinimum(TSettings::MinStanic);
+    L_StanicNote = new QLabel(
+        QStringLiteral("Změna počtu stanic se projeví při příštím spuštění programu."), general);
+    L_StanicNote->setObjectName(QStringLiteral("L_StanicNote"));
+    L_StanicNote->setWordWrap(true);
+    L_StanicNote->hide();
     JVVE_DPH = addRow(general, QStringLiteral("L_DPH"), QStringLiteral("Sazba DPH:            %"),
                       QStringLiteral("JVVE_DPH"), Kind::Real);
     JVVE_DPH->setMinimum(0);
@@ -95,6 +100,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     buildReceiptPage();
 
     FormCreate();
+    connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
+        L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
+    });
     placeControls();
     PG_Nastaveni->setCurrentIndex(0);
 }
@@ -239,11 +247,19 @@ void TSettingsForm::placeControls()
             top += RowHeight;
         }
     }
+    // The note has its room below the general rows whether it shows or not: the dialog keeps
+    // its size; the tallest page sets the height.
+    const int noteTop = Margin + RowHeight * int(m_rows.value(m_pages.first()).size());
+    const int noteWidth = width - 2 * Margin;
+    const int noteHeight = L_StanicNote->heightForWidth(noteWidth);
+    L_StanicNote->setGeometry(Margin, noteTop, noteWidth, noteHeight);
     qsizetype rows = 3;
     for (QWidget *page : std::as_const(m_pages))
         rows = std::max(rows, m_rows.value(page).size());
-    const int height = std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
-                                                  int(rows) * RowHeight + 3 * Margin);
+    const int height =
+        std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                   std::max(int(rows) * RowHeight, noteTop - Margin + noteHeight) +
+                                   3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }
