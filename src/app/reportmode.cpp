@@ -3,7 +3,7 @@
 #include "app/commandline.h"
 #include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
-#include "core/report/billsreport.h"
+#include "core/report/billsreportfile.h"
 #include "core/report/eventsreport.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
@@ -46,20 +46,15 @@ int RunReport(const TCommandLine &commandLine)
     const QString dataFolder = locations.dataFolder;
     const QString path =
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
-    // In pieces: the report's memory does not grow with the file.
-    constexpr qsizetype ChunkBytes = 1024 * 1024;
-    TBillsReportBuilder builder(from, to);
-    const ReadResult bills =
-        ReadFileInChunks(path, ChunkBytes, [&builder](const char *data, qsizetype size) {
-            return builder.Add(data, size);
-        });
+    const TBillsReportRead read = ReadBillsReport(path, from, to);
+    const ReadResult &bills = read.file;
     if (bills.status == ReadStatus::Missing)
         return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
                                       "folder yet (--data-dir chooses another).")
                            .arg(path));
     if (bills.status != ReadStatus::Ok)
         return Fail(1, bills.error);
-    const TBillsReport report = builder.Finish();
+    const TBillsReport &report = read.report;
     if (!report.Refused.isEmpty())
         return Fail(1, DescribeFileError(path, QStringLiteral("%1, more than a café has; the file "
                                                               "is taken for damaged and no report "
@@ -71,7 +66,7 @@ int RunReport(const TCommandLine &commandLine)
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(EventsFile);
     TEventsReportBuilder eventsBuilder(from, to);
     const ReadResult eventsRead = ReadFileInChunks(
-        eventsPath, ChunkBytes, [&eventsBuilder](const char *data, qsizetype size) {
+        eventsPath, ReportChunkBytes, [&eventsBuilder](const char *data, qsizetype size) {
             return eventsBuilder.Add(data, size);
         });
     if (eventsRead.status != ReadStatus::Ok && eventsRead.status != ReadStatus::Missing)

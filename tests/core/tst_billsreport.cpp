@@ -1,4 +1,5 @@
 #include "core/report/billsreport.h"
+#include "core/report/owntakings.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttables.h"
 #include "core/report/reporttext.h"
@@ -355,6 +356,19 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Jo?[2J")));
     }
 
+    // A cashier's own bills in every currency, nobody else's; a name only similar is another.
+    void ownTakings()
+    {
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("Jana")),
+                 QStringLiteral("Tržba uživatele Jana dnes (15.12.2026):\n"
+                                "Účtů: 2, celkem 149,00 Kč\nÚčtů: 1, celkem 2,00 EUR"));
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("Petr")),
+                 QStringLiteral("Tržba uživatele Petr dnes (15.12.2026):\n"
+                                "Účtů: 2, celkem 52,00 Kč"));
+        QCOMPARE(OwnTakingsText(m_report, QStringLiteral("jana")),
+                 QStringLiteral("jana dnes nevyúčtoval(a) žádný účet."));
+    }
+
     void pageEscapesTheFileAndFetchesNothing()
     {
         QByteArray bills = BillsHeader();
@@ -371,8 +385,8 @@ private Q_SLOTS:
         QVERIFY(!page.contains(QStringLiteral("http")));
         QVERIFY(!page.contains(QStringLiteral("src=")));
         QVERIFY(!page.contains(QStringLiteral("url(")));
-        QVERIFY(page.contains(QStringLiteral("style=\"width:100.0%\"")));
-        QVERIFY(page.contains(QStringLiteral("style=\"width:50.0%\"")));
+        QVERIFY(page.contains(QStringLiteral("width=\"400\"")));
+        QVERIFY(page.contains(QStringLiteral("width=\"200\"")));
     }
 };
 

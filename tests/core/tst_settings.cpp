@@ -42,7 +42,9 @@ private Q_SLOTS:
                                                "CenaFixed=15\r\nTimeSlotLength=900\r\n"
                                                "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
                                                "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
-                                               "LB_Width=180\r\n"));
+                                               "LB_Width=180\r\n[Uctenka]\r\nTisk=0\r\n"
+                                               "Tiskarna=\r\nPapir=80\r\nRadek1=\r\n"
+                                               "Radek2=\r\nRadek3=\r\n"));
     }
 
     void numbers_data()
@@ -97,6 +99,34 @@ private Q_SLOTS:
         QCOMPARE(loaded.LB_Width, 250);
     }
 
+    // The receipt's choices come back as saved, the header lines in Windows-1250; values no
+    // choice knows print nothing on the 80 mm roll.
+    void receipt()
+    {
+        TSettings settings;
+        settings.ReceiptPrint = TReceiptPrint::Ask;
+        settings.ReceiptPrinter = QStringLiteral("Pokladna PDF");
+        settings.ReceiptPaper = TReceiptPaper::Roll58;
+        settings.ReceiptHeader = {QStringLiteral("Kavárna U Čápa"), QStringLiteral("Dlouhá 5"),
+                                  QStringLiteral("DIČ CZ12345678")};
+        QFile::remove(path());
+        QVERIFY(SaveSettings(path(), settings, TWindowLayout{}).ok);
+        QVERIFY(ReadBytes(path()).contains("Radek1=Kav\xE1rna U \xC8\xE1pa\r\n"));
+        TSettings loaded;
+        LoadSettings(path(), loaded, TWindowLayout{});
+        QCOMPARE(loaded.ReceiptPrint, TReceiptPrint::Ask);
+        QCOMPARE(loaded.ReceiptPrinter, settings.ReceiptPrinter);
+        QCOMPARE(loaded.ReceiptPaper, TReceiptPaper::Roll58);
+        QCOMPARE(loaded.ReceiptHeader, settings.ReceiptHeader);
+
+        loadFrom("[Uctenka]\r\nTisk=7\r\nPapir=A5\r\n", loaded);
+        QCOMPARE(loaded.ReceiptPrint, TReceiptPrint::Never);
+        QCOMPARE(loaded.ReceiptPaper, TReceiptPaper::Roll80);
+        loadFrom("[Uctenka]\r\nTisk=2\r\nPapir=A4\r\n", loaded);
+        QCOMPARE(loaded.ReceiptPrint, TReceiptPrint::Always);
+        QCOMPARE(loaded.ReceiptPaper, TReceiptPaper::A4);
+    }
+
     void saveKeepsOtherLines()
     {
         WriteBytes(path(), "; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n\r\n[Printer]\r\n"
@@ -111,7 +141,9 @@ private Q_SLOTS:
                             "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
                             "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
                             "DPH=19\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
-                            "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"));
+                            "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"
+                            "[Uctenka]\r\nTisk=0\r\nTiskarna=\r\nPapir=80\r\n"
+                            "Radek1=\r\nRadek2=\r\nRadek3=\r\n"));
     }
 
     void unwritableFile()

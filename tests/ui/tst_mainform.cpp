@@ -1,6 +1,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/recovery/restorefile.h"
 #include "core/settings/settings.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
 #include "eventlogsupport.h"
@@ -300,7 +301,9 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(enabled(form, "MI_Moznosti"), admin);
         QCOMPARE(enabled(form, "MI_Users"), admin);
-        QCOMPARE(control<QMenu>(form, "M_Reporty")->isEnabled(), admin);
+        // The whole report is the administrator's; a cashier sees their own takings only.
+        QCOMPARE(control<QAction>(form, "MI_DailyReport")->isVisible(), admin);
+        QCOMPARE(control<QAction>(form, "MI_OwnTakings")->isVisible(), !admin);
 
         pressGoods(form, row, Qt::RightButton);
         QCOMPARE(form.Goods().Index(), row);
@@ -311,6 +314,36 @@ private Q_SLOTS:
         QTEST(enabled(form, "MI_EditItem"), "editDelete");
         QTEST(enabled(form, "MI_DelItem"), "editDelete");
         popup->close();
+    }
+
+    // "Moje tržba dnes": the cashier's own bills of today from bills.csv, nobody else's and
+    // none of yesterday's.
+    void ownTakingsToday()
+    {
+        const QDate today = QDate::currentDate();
+        const auto bill = [](const QString &user, double total) {
+            TBillRecord record;
+            record.AccountNo = QStringLiteral("2612140001");
+            record.Account = BillPlace(1);
+            record.User = user;
+            record.GoodsSum = record.Total = record.Received = total;
+            record.VatRate = 21;
+            record.Currency = QStringLiteral("Kč");
+            return record;
+        };
+        const QString jana = QStringLiteral("Jana");
+        QVERIFY(WriteBytes(
+            QStringLiteral("bills.csv"),
+            BillsHeader() + BillLine(bill(jana, 99), QDateTime(today.addDays(-1), QTime(23, 0))) +
+                BillLine(bill(jana, 40), QDateTime(today, QTime(8, 0))) +
+                BillLine(bill(QStringLiteral("Petr"), 7), QDateTime(today, QTime(9, 0))) +
+                BillLine(bill(jana, 2.5), QDateTime(today, QTime(10, 0)))));
+        TMainForm form({jana, QStringLiteral("user"), false}, settingsPath());
+        control<QAction>(form, "MI_OwnTakings")->trigger();
+        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(m_questions.first().section(u'|', 1),
+                 QStringLiteral("Tržba uživatele Jana dnes (%1):\nÚčtů: 2, celkem 42,50 Kč")
+                     .arg(today.toString(QStringLiteral("d.M.yyyy"))));
     }
 
     // "Log událostí" opens one window over the data folder's events.csv, again and again.

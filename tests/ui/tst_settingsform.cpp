@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "ui/settings/settingsform.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTabBar>
@@ -112,6 +113,44 @@ private Q_SLOTS:
         QCOMPARE(settings.CenaTimeSlot.load(), expected.CenaTimeSlot.load());
         QCOMPARE(settings.Web, expected.Web);
         QCOMPARE(settings.Telefon, expected.Telefon);
+    }
+
+    // The receipt page shows the stored choices, a chosen printer that is gone among them, and
+    // gives back what was changed; a header line takes Windows-1250 text only.
+    void receiptPage()
+    {
+        TSettings settings;
+        settings.ReceiptPrint = TReceiptPrint::Ask;
+        settings.ReceiptPrinter = u"Vyřazená tiskárna"_s;
+        settings.ReceiptPaper = TReceiptPaper::A4;
+        settings.ReceiptHeader = {u"Kavárna"_s, u"Dlouhá 5"_s, u"DIČ CZ1"_s};
+        {
+            Dialog dialog(settings);
+            auto combo = [&](const char *name) {
+                return dialog.form.findChild<QComboBox *>(QString::fromLatin1(name));
+            };
+            QCOMPARE(combo("CB_ReceiptPrint")->currentText(), u"na dotaz"_s);
+            QCOMPARE(combo("CB_ReceiptPrinter")->currentText(), u"Vyřazená tiskárna"_s);
+            QCOMPARE(combo("CB_ReceiptPaper")->currentText(), u"A4"_s);
+            QCOMPARE(dialog.edit("JVVE_ReceiptHeader2")->text(), u"Dlouhá 5"_s);
+            dialog.form.show();
+            dialog.form.close();
+        }
+        QCOMPARE(settings.ReceiptPrint, TReceiptPrint::Ask);
+        QCOMPARE(settings.ReceiptPrinter, u"Vyřazená tiskárna"_s);
+        QCOMPARE(settings.ReceiptPaper, TReceiptPaper::A4);
+        QCOMPARE(settings.ReceiptHeader[2], u"DIČ CZ1"_s);
+
+        Dialog dialog(settings);
+        dialog.form.findChild<QComboBox *>(u"CB_ReceiptPrint"_s)->setCurrentIndex(2);
+        dialog.form.findChild<QComboBox *>(u"CB_ReceiptPrinter"_s)->setCurrentIndex(0);
+        dialog.form.findChild<QComboBox *>(u"CB_ReceiptPaper"_s)->setCurrentIndex(0);
+        dialog.type(dialog.edit("JVVE_ReceiptHeader1"), u"Čajovna ✓"_s);
+        dialog.form.close();
+        QCOMPARE(settings.ReceiptPrint, TReceiptPrint::Always);
+        QVERIFY(settings.ReceiptPrinter.isEmpty());
+        QCOMPARE(settings.ReceiptPaper, TReceiptPaper::Roll58);
+        QCOMPARE(settings.ReceiptHeader[0], u"Čajovna "_s);
     }
 
     // A new number of stations is told to wait for the next start; typed back, the note goes.

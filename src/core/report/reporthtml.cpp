@@ -2,6 +2,7 @@
 
 #include "core/report/reporttables.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -13,8 +14,8 @@ const QString Style =
                    "th{background:#eee}td{text-align:right}td:first-child{text-align:left}"
                    "tr:last-child td{font-weight:bold}"
                    ".chart td{border:none}.chart tr:last-child td{font-weight:normal}"
-                   ".bar{height:1.1em;background:#3b73b9;min-width:1px}.bar.neg{background:#c0392b}"
-                   ".chart .area{width:30em;text-align:left}");
+                   ".chart table{margin:0}.chart .bar td{border:none;padding:0;height:1.1em}"
+                   ".chart .area{text-align:left}");
 
 QString Escaped(const QString &text)
 {
@@ -36,7 +37,9 @@ QString HtmlTable(const TReportTable &table)
     return html + QStringLiteral("</table>\n");
 }
 
-// Each day's total paid as a bar, the largest one full width.
+// Each day's total paid as a bar, the largest one BarPixels long.
+constexpr double BarPixels = 400;
+
 QString DaysChart(const TCurrencyReport &currency)
 {
     TCents largest = 0;
@@ -45,11 +48,16 @@ QString DaysChart(const TCurrencyReport &currency)
     QString html = QStringLiteral("<h3>Celkem po dnech</h3>\n<table class=\"chart\">\n");
     for (const auto &[day, totals] : currency.Days) {
         const double percent = largest ? 100.0 * double(std::abs(totals.Total)) / largest : 0;
-        html += QStringLiteral("<tr><td>%1</td><td class=\"area\"><div class=\"bar%2\" "
-                               "style=\"width:%3%\"></div></td><td>%4</td></tr>\n")
+        // A table of its own, so long in pixels, not a sized block: the cash desk's window shows
+        // the page with Qt's rich text, which sizes tables only and no cell by its contents.
+        html += QStringLiteral("<tr><td>%1</td><td class=\"area\"><table class=\"bar\" "
+                               "width=\"%3\" cellspacing=\"0\"><tr><td width=\"%3\" bgcolor=\"%2\">"
+                               "&nbsp;</td></tr></table></td>"
+                               "<td>%4</td></tr>\n")
                     .arg(day.toString(QStringLiteral("yyyy-MM-dd")),
-                         totals.Total < 0 ? QStringLiteral(" neg") : QString(),
-                         QString::number(percent, 'f', 1), Escaped(FormatCents(totals.Total)));
+                         totals.Total < 0 ? QStringLiteral("#c0392b") : QStringLiteral("#3b73b9"),
+                         QString::number(std::max(qRound(percent * BarPixels / 100), 1)),
+                         Escaped(FormatCents(totals.Total)));
     }
     return html + QStringLiteral("</table>\n");
 }

@@ -15,6 +15,7 @@ namespace {
 
 const QString General = QStringLiteral("General");
 const QString Layout = QStringLiteral("Layout");
+const QString Receipt = QStringLiteral("Uctenka");
 
 // Decimal, or hexadecimal after "0x" when at least one digit follows; anything else is unreadable.
 bool parseInteger(const QString &text, int32_t &value)
@@ -122,6 +123,19 @@ SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
     settings.CenaTimeSlot = readReal(ini, General, QStringLiteral("CenaTimeSlot"), 15.0);
     settings.DPH = readReal(ini, General, QStringLiteral("DPH"), 19.0);
     settings.Mena = ini.readString(General, QStringLiteral("Mena"), QStringLiteral("Kč"));
+    // An unknown choice prints nothing, as a café that never chose.
+    const int32_t print = readInteger(ini, Receipt, QStringLiteral("Tisk"), 0);
+    settings.ReceiptPrint = print == 1   ? TReceiptPrint::Ask
+                            : print == 2 ? TReceiptPrint::Always
+                                         : TReceiptPrint::Never;
+    settings.ReceiptPrinter = ini.readString(Receipt, QStringLiteral("Tiskarna"), QString());
+    const QString paper = ini.readString(Receipt, QStringLiteral("Papir"), QStringLiteral("80"));
+    settings.ReceiptPaper = paper == QStringLiteral("58")   ? TReceiptPaper::Roll58
+                            : paper == QStringLiteral("A4") ? TReceiptPaper::A4
+                                                            : TReceiptPaper::Roll80;
+    for (size_t i = 0; i < settings.ReceiptHeader.size(); ++i)
+        settings.ReceiptHeader[i] =
+            ini.readString(Receipt, QStringLiteral("Radek%1").arg(i + 1), QString());
 
     result.layout.MainWidth =
         readInteger(ini, Layout, QStringLiteral("MainWidth"), current.MainWidth);
@@ -162,6 +176,14 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
     ini.writeString(Layout, QStringLiteral("MainHeight"), QString::number(layout.MainHeight));
     ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
 
+    ini.writeString(Receipt, QStringLiteral("Tisk"),
+                    QString::number(int32_t(settings.ReceiptPrint)));
+    ini.writeString(Receipt, QStringLiteral("Tiskarna"), settings.ReceiptPrinter);
+    static const QString papers[] = {QStringLiteral("58"), QStringLiteral("80"),
+                                     QStringLiteral("A4")};
+    ini.writeString(Receipt, QStringLiteral("Papir"), papers[int32_t(settings.ReceiptPaper)]);
+    for (size_t i = 0; i < settings.ReceiptHeader.size(); ++i)
+        ini.writeString(Receipt, QStringLiteral("Radek%1").arg(i + 1), settings.ReceiptHeader[i]);
     if (!ini.save())
         return FileResult::failure(
             QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));

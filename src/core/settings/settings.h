@@ -4,8 +4,24 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+
+// When a settled bill's receipt is printed: "nikdy", "na dotaz", "vždy".
+enum class TReceiptPrint : int32_t
+{
+    Never,
+    Ask,
+    Always,
+};
+
+enum class TReceiptPaper : int32_t
+{
+    Roll58,
+    Roll80,
+    A4,
+};
 
 // All configurable values of the program. The three tariff fields are read by the session clocks
 // on their own threads while the settings dialog may write them, so they are atomics.
@@ -23,6 +39,10 @@ struct TSettings
     std::atomic<double> CenaTimeSlot = 15.0;
     QString Web;
     QString Telefon;
+    TReceiptPrint ReceiptPrint = TReceiptPrint::Never;
+    QString ReceiptPrinter; // empty: the system's default printer
+    TReceiptPaper ReceiptPaper = TReceiptPaper::Roll80;
+    std::array<QString, 3> ReceiptHeader; // the café's name, address and tax number
 };
 
 // The one process-wide settings record; read at the moment of use, never copied.

@@ -14,7 +14,7 @@ QString BillPlace(int stationNo)
 
 TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,
                            const TSettlementInput &input, const TSettlementTotals &totals,
-                           const TSettings &settings)
+                           const TSettings &settings, const QStringList &goodsNames)
 {
     TBillRecord bill;
     bill.AccountNo = accountNo;
@@ -35,6 +35,13 @@ TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, con
     bill.Currency = settings.Mena;
     bill.InetTime = input.HasInternet ? input.InetTime : 0.0;
     bill.GoodsAmount = totals.GoodsAmount;
+    for (size_t i = 0; i < totals.LineTotals.size() && i < input.Counts.size(); ++i) {
+        if (input.Counts[i] == 0)
+            continue;
+        bill.Goods.append({i < size_t(goodsNames.size()) ? goodsNames[qsizetype(i)] : QString(),
+                           input.Counts[i], i < input.Prices.size() ? input.Prices[i] : 0.0,
+                           totals.LineTotals[i]});
+    }
     return bill;
 }
 

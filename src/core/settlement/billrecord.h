@@ -5,12 +5,23 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string_view>
 
 inline const QString BillsFile = QStringLiteral("bills.csv");
+
+// One goods item of a bill as the receipt shows it; bills.csv holds only the goods sum.
+struct TBillGoodsLine
+{
+    QString Name;
+    int32_t Count = 0;
+    double UnitPrice = 0;
+    double Total = 0;
+};
 
 // Everything a confirmed bill showed, for bills.csv and the journals: one line per settlement, so
 // that the day's totals can be matched against the cash drawer.
@@ -32,6 +43,7 @@ struct TBillRecord
     double Received = 0;
     double Change = 0;
     QString Currency;
+    QList<TBillGoodsLine> Goods; // the items counted on the bill, in the price list's order
 
     // Kept for log.txt and log.csv, which print them as they are; bills.csv does not write them.
     TDateTime InetTime = 0; // the span itself, to the millisecond
@@ -43,7 +55,8 @@ QString BillPlace(int stationNo);
 
 TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,
                            const TSettlementInput &input, const TSettlementTotals &totals,
-                           const TSettings &settings = Settings);
+                           const TSettings &settings = Settings,
+                           const QStringList &goodsNames = {});
 
 // The header line and a bill's line, Windows-1250 with CR LF. Amounts are plain numbers with two
 // decimals and the regional separator; the time is ISO 8601 local time.

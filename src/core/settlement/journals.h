@@ -49,7 +49,9 @@ public:
     FileResult Write();
     bool Written() const;
     bool AnyWritten() const;
+    // The bill and the date and time the journals got (invalid before the first Write).
     const TBillRecord &Bill() const { return m_bill; }
+    const QDateTime &Time() const { return m_when; }
 
 private:
     struct Journal

@@ -5,6 +5,8 @@
 #include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
+#include "core/report/billsreportfile.h"
+#include "core/report/owntakings.h"
 #include "core/stations/accounts.h"
 #include "core/stations/stationname.h"
 #include "core/users/userobject.h"
@@ -22,6 +24,8 @@
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/eventlog/eventlogform.h"
+#include "ui/receipt/receiptdesk.h"
+#include "ui/report/dailyreportform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
@@ -141,6 +145,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
+    m_receipts = std::make_unique<TReceiptDesk>(this, Settings,
+                                                [this](const QString &text) { PostStatus(text); });
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
 }
@@ -172,6 +178,9 @@ void TMainForm::buildMenus()
     SetMenuIcon(file, MI_Logoff, "system-log-out", ":/logoff.svg");
     MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
     SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
+    file->addSeparator();
+    MI_PrintReceipt = file->addAction(QStringLiteral("Tisk poslední účtenky"), this,
+                                      &TMainForm::MI_PrintReceiptClick);
 
     QMenu *settings = bar->addMenu(QStringLiteral("Nastavení"));
     MI_Moznosti =
@@ -182,10 +191,13 @@ void TMainForm::buildMenus()
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
+    MI_DailyReport = M_Reporty->addAction(QStringLiteral("Denní přehled"), this,
+                                          &TMainForm::MI_DailyReportClick);
     MI_EventLog =
         M_Reporty->addAction(QStringLiteral("Log událostí"), this, &TMainForm::MI_EventLogClick);
     M_Reporty->addAction(QStringLiteral("?"));
-    M_Reporty->setEnabled(false);
+    MI_OwnTakings = M_Reporty->addAction(QStringLiteral("Moje tržba dnes"), this,
+                                         &TMainForm::MI_OwnTakingsClick);
 
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
@@ -286,6 +298,9 @@ void TMainForm::nameControls()
         {MI_Moznosti, "MI_Moznosti"},
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
+        {MI_PrintReceipt, "MI_PrintReceipt"},
+        {MI_DailyReport, "MI_DailyReport"},
+        {MI_OwnTakings, "MI_OwnTakings"},
         {M_Reporty, "M_Reporty"},
         {MI_EventLog, "MI_EventLog"},
         {MI_SessEdit, "MI_SessEdit"},
@@ -342,8 +357,10 @@ void TMainForm::applyUser(const TLoggedOnUser &user)
     m_administrator = user.administrator;
     MI_Moznosti->setEnabled(m_administrator);
     MI_Users->setEnabled(m_administrator);
-    // The reports show what every user did: the administrator's alone.
-    M_Reporty->setEnabled(m_administrator);
+    // The reports show what every user did: the administrator's alone; a cashier sees only
+    // their own takings.
+    for (QAction *action : M_Reporty->actions())
+        action->setVisible(m_administrator != (action == MI_OwnTakings));
     m_goods->SetAdministrator(m_administrator);
     SB_User->setText(QStringLiteral("%1 (%2)").arg(user.name, user.roleName));
 }
@@ -442,6 +459,39 @@ void TMainForm::OpenSettlement(QWidget *owner, bool settle)
     TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
                          [this](const QString &text) { PostStatus(text); });
     dialog.exec();
+    // The sale is settled whatever becomes of its receipt.
+    if (const TJournalEntry *settled = dialog.Settled())
+        m_receipts->Settled(*settled);
+}
+
+void TMainForm::MI_PrintReceiptClick()
+{
+    Guarded([this] { m_receipts->PrintLast(); });
+}
+
+// bills.csv of the data folder, which is the working folder.
+void TMainForm::MI_DailyReportClick()
+{
+    Guarded([this] {
+        TDailyReportForm report(this, QDir::current().absoluteFilePath(BillsFile));
+        report.exec();
+    });
+}
+
+void TMainForm::MI_OwnTakingsClick()
+{
+    Guarded([this] {
+        const QDate today = QDate::currentDate();
+        const TBillsReportRead read =
+            ReadBillsReport(QDir::current().absoluteFilePath(BillsFile), today, today);
+        if (read.file.status != ReadStatus::Ok && read.file.status != ReadStatus::Missing) {
+            MessageBox::error(this, read.file.error);
+            return;
+        }
+        TBillsReport report = read.report;
+        report.To = today;
+        MessageBox::message(this, OwnTakingsText(report, m_userName));
+    });
 }
 
 void TMainForm::RecoveryFailing(const QString &error)

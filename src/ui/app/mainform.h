@@ -19,6 +19,7 @@ class TKeyIndicator;
 class TPC_Container;
 class TPrimyProdej;
 class TRecovery;
+class TReceiptDesk;
 class TSBHandler;
 
 // Who is logged on, as the main window shows and gates it.
@@ -69,6 +70,9 @@ public Q_SLOTS:
     void MI_EventLogClick();
     void MI_SessEditClick();
     void MI_SessCancelClick();
+    void MI_PrintReceiptClick();
+    void MI_DailyReportClick();
+    void MI_OwnTakingsClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<TRecovery> FRecovery;
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
+    std::unique_ptr<TReceiptDesk> m_receipts;
 
     // The controls; tests and readers find them by these object names.
     TGoodsListBox *LB_Zbozi = nullptr;
@@ -130,6 +135,9 @@ private:
     QAction *MI_Moznosti = nullptr;
     QAction *MI_Users = nullptr;
     QAction *MI_About = nullptr;
+    QAction *MI_PrintReceipt = nullptr;
+    QAction *MI_DailyReport = nullptr;
+    QAction *MI_OwnTakings = nullptr;
     QMenu *M_Reporty = nullptr;
     QAction *MI_EventLog = nullptr;
     QPointer<QWidget> m_eventLog; // the log window while it is open

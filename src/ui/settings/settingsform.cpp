@@ -5,9 +5,11 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/app/dialogstyle.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -95,6 +97,7 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
                         QStringLiteral("JVVE_Phone"), Kind::LettersDigits, 220);
     JVVE_Phone->setMaxLength(32);
     JVVE_Web->installEventFilter(this);
+    buildReceiptPage();
 
     FormCreate();
     connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
@@ -137,6 +140,52 @@ TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, co
     return edit;
 }
 
+QComboBox *TSettingsForm::addChoice(QWidget *page, const QString &labelName, const QString &text,
+                                    const QString &comboName, const QStringList &items, int width)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(labelName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    auto *combo = new QComboBox(page);
+    combo->setObjectName(comboName);
+    combo->addItems(items);
+    m_rows[page].append({label, combo, width});
+    return combo;
+}
+
+// The printer list is the printing system's at the time the dialog opens; a chosen printer that
+// has gone stays listed, so that it is not changed unasked.
+void TSettingsForm::buildReceiptPage()
+{
+    using Kind = TValidateEdit::Kind;
+    QWidget *receipt = addPage(QStringLiteral("TS_Uctenka"), QStringLiteral("Účtenka"));
+    CB_ReceiptPrint = addChoice(
+        receipt, QStringLiteral("L_ReceiptPrint"), QStringLiteral("Tisk účtenky:"),
+        QStringLiteral("CB_ReceiptPrint"),
+        {QStringLiteral("nikdy"), QStringLiteral("na dotaz"), QStringLiteral("vždy")}, 120);
+    QStringList printers{QStringLiteral("(výchozí tiskárna)")};
+    printers << QPrinterInfo::availablePrinterNames();
+    if (!m_settings.ReceiptPrinter.isEmpty() && !printers.contains(m_settings.ReceiptPrinter))
+        printers << m_settings.ReceiptPrinter;
+    CB_ReceiptPrinter =
+        addChoice(receipt, QStringLiteral("L_ReceiptPrinter"), QStringLiteral("Tiskárna:"),
+                  QStringLiteral("CB_ReceiptPrinter"), printers, 200);
+    CB_ReceiptPaper = addChoice(
+        receipt, QStringLiteral("L_ReceiptPaper"), QStringLiteral("Papír:"),
+        QStringLiteral("CB_ReceiptPaper"),
+        {QStringLiteral("role 58 mm"), QStringLiteral("role 80 mm"), QStringLiteral("A4")}, 120);
+    const QString labels[] = {QStringLiteral("Název:"), QStringLiteral("Adresa:"),
+                              QStringLiteral("DIČ:")};
+    for (int i = 0; i < 3; ++i) {
+        JVVE_ReceiptHeader[size_t(i)] =
+            addRow(receipt, QStringLiteral("L_ReceiptHeader%1").arg(i + 1), labels[i],
+                   QStringLiteral("JVVE_ReceiptHeader%1").arg(i + 1), Kind::AnyText, 220);
+        JVVE_ReceiptHeader[size_t(i)]->setMaxLength(64);
+    }
+}
+
 void TSettingsForm::FormCreate()
 {
     for (QLabel *label : {L_FixedCost, L_TSCost})
@@ -151,6 +200,14 @@ void TSettingsForm::FormCreate()
     load(JVVE_TSCost, m_settings.CenaTimeSlot);
     load(JVVE_Web, m_settings.Web);
     load(JVVE_Phone, m_settings.Telefon);
+    CB_ReceiptPrint->setCurrentIndex(int(m_settings.ReceiptPrint));
+    CB_ReceiptPrinter->setCurrentIndex(
+        m_settings.ReceiptPrinter.isEmpty()
+            ? 0
+            : CB_ReceiptPrinter->findText(m_settings.ReceiptPrinter));
+    CB_ReceiptPaper->setCurrentIndex(int(m_settings.ReceiptPaper));
+    for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
+        load(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
 }
 
 void TSettingsForm::load(TValidateEdit *edit, double value)
@@ -191,14 +248,18 @@ void TSettingsForm::placeControls()
         }
     }
     // The note has its room below the general rows whether it shows or not: the dialog keeps
-    // its size.
+    // its size; the tallest page sets the height.
     const int noteTop = Margin + RowHeight * int(m_rows.value(m_pages.first()).size());
     const int noteWidth = width - 2 * Margin;
     const int noteHeight = L_StanicNote->heightForWidth(noteWidth);
     L_StanicNote->setGeometry(Margin, noteTop, noteWidth, noteHeight);
-    const int height = std::max(
-        DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
-                          std::max(3 * RowHeight, noteTop - Margin + noteHeight) + 3 * Margin);
+    qsizetype rows = 3;
+    for (QWidget *page : std::as_const(m_pages))
+        rows = std::max(rows, m_rows.value(page).size());
+    const int height =
+        std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                   std::max(int(rows) * RowHeight, noteTop - Margin + noteHeight) +
+                                   3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }
@@ -261,6 +322,12 @@ void TSettingsForm::FormClose()
     m_settings.CenaTimeSlot = number(JVVE_TSCost, m_settings.CenaTimeSlot);
     m_settings.Web = text(JVVE_Web, m_settings.Web);
     m_settings.Telefon = text(JVVE_Phone, m_settings.Telefon);
+    m_settings.ReceiptPrint = TReceiptPrint(CB_ReceiptPrint->currentIndex());
+    m_settings.ReceiptPrinter =
+        CB_ReceiptPrinter->currentIndex() <= 0 ? QString() : CB_ReceiptPrinter->currentText();
+    m_settings.ReceiptPaper = TReceiptPaper(CB_ReceiptPaper->currentIndex());
+    for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
+        m_settings.ReceiptHeader[i] = text(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
     // The owner repaints: amounts show the new currency, the station grid is laid out again.
     if (QWidget *owner = parentWidget())
         owner->window()->update();

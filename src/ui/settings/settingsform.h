@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QHash>
 
+#include <array>
+
 struct TSettings;
+class QComboBox;
 class QLabel;
 class QTabWidget;
 
@@ -30,7 +33,7 @@ private:
     struct Row
     {
         QLabel *label;
-        TValidateEdit *edit;
+        QWidget *edit;
         int width; // of an edit that follows its label; 0 for one over the label's blanks
     };
 
@@ -43,6 +46,9 @@ private:
     QWidget *addPage(const QString &name, const QString &caption);
     TValidateEdit *addRow(QWidget *page, const QString &labelName, const QString &text,
                           const QString &editName, TValidateEdit::Kind kind, int width = 0);
+    QComboBox *addChoice(QWidget *page, const QString &labelName, const QString &text,
+                         const QString &comboName, const QStringList &items, int width);
+    void buildReceiptPage();
     void placeControls();
     void load(TValidateEdit *edit, double value);
     void load(TValidateEdit *edit, const QString &value);
@@ -67,4 +73,8 @@ private:
     TValidateEdit *JVVE_TSCost = nullptr;
     TValidateEdit *JVVE_Web = nullptr;
     TValidateEdit *JVVE_Phone = nullptr;
+    QComboBox *CB_ReceiptPrint = nullptr;
+    QComboBox *CB_ReceiptPrinter = nullptr;
+    QComboBox *CB_ReceiptPaper = nullptr;
+    std::array<TValidateEdit *, 3> JVVE_ReceiptHeader{};
 };

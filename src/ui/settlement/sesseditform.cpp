@@ -497,10 +497,10 @@ void TSessEditForm::BB_EditEndClick()
     if (!m_journalEntry || !m_journalEntry->AnyWritten()) {
         RecalcTotals();
         const TSettlementInput in = input();
-        m_journalEntry =
-            std::make_unique<TJournalEntry>(MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1),
-                                                           m_userName, in, FTotals, m_settings),
-                                            m_settings);
+        m_journalEntry = std::make_unique<TJournalEntry>(
+            MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1), m_userName, in, FTotals,
+                           m_settings, goodsNames()),
+            m_settings);
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
@@ -516,6 +516,15 @@ void TSessEditForm::BB_EditEndClick()
     LogSettlement(m_journalEntry->Bill(), input(), m_settings);
     FSaved = true;
     accept();
+}
+
+QStringList TSessEditForm::goodsNames() const
+{
+    const GoodsCatalogue &goods = m_accounts.Goods();
+    QStringList names;
+    for (int i = 0; i < goods.GoodsCount(); ++i)
+        names << goods.ItemName(i);
+    return names;
 }
 
 void TSessEditForm::BB_ResumeClick()

@@ -37,6 +37,8 @@ public:
 
     bool Saved() const { return FSaved; }
     const TSettlementTotals &Totals() const { return FTotals; }
+    // The settled sale as the journals hold it; null unless a bill was settled.
+    const TJournalEntry *Settled() const { return FSaved ? m_journalEntry.get() : nullptr; }
 
     void LoadCounts();
     void RecalcLines();
@@ -77,6 +79,7 @@ private:
     void buildSum(int top);
     int buildControls(int top);
     TSettlementInput input() const;
+    QStringList goodsNames() const;
     TGoodsAccount &account() const;
     void checkReceived();
     // Once a journal holds the sale, the bill can only be written again as it is.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/settings/settings.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class TJournalEntry;
+
+// The receipts of the settled bills: printed as the settings say after each settlement, the
+// last one kept for a reprint. Printing never stands in the way of the sale: what goes wrong
+// is one line in the status bar.
+class TReceiptDesk
+{
+public:
+    using PostStatusFn = std::function<void(const QString &)>;
+    TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatusFn postStatus);
+
+    // A bill has just been settled as `entry` holds it.
+    void Settled(const TJournalEntry &entry);
+    // "Tisk poslední účtenky".
+    void PrintLast();
+
+private:
+    void print();
+
+    QWidget *m_owner;
+    const TSettings &m_settings;
+    PostStatusFn m_postStatus;
+    QString m_accountNo;
+    QStringList m_lines;
+};

@@ -1,0 +1,166 @@
+#include "ui/report/dailyreportform.h"
+
+#include "core/eventlog/event.h"
+#include "core/report/reporthtml.h"
+#include "platform/core/fileio.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
+    : QDialog(owner), m_billsPath(billsPath)
+{
+    setObjectName(QStringLiteral("TDailyReportForm"));
+    setWindowTitle(QStringLiteral("Denní přehled"));
+    resize(760, 560);
+    auto *column = new QVBoxLayout(this);
+    auto *range = new QHBoxLayout;
+    const QDate today = QDate::currentDate();
+    DE_From = new QDateEdit(today, this);
+    DE_From->setObjectName(QStringLiteral("DE_From"));
+    DE_To = new QDateEdit(today, this);
+    DE_To->setObjectName(QStringLiteral("DE_To"));
+    for (QDateEdit *edit : {DE_From, DE_To}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    }
+    range->addWidget(new QLabel(QStringLiteral("Od:"), this));
+    range->addWidget(DE_From);
+    range->addWidget(new QLabel(QStringLiteral("Do:"), this));
+    range->addWidget(DE_To);
+    range->addStretch(1);
+    column->addLayout(range);
+
+    TB_Report = new QTextBrowser(this);
+    TB_Report->setObjectName(QStringLiteral("TB_Report"));
+    TB_Report->setOpenLinks(false);
+    column->addWidget(TB_Report, 1);
+
+    auto *buttons = new QHBoxLayout;
+    BB_Save = new QPushButton(QStringLiteral("&Uložit jako HTML…"), this);
+    BB_Save->setObjectName(QStringLiteral("BB_Save"));
+    BB_Print = new QPushButton(QStringLiteral("&Tisk…"), this);
+    BB_Print->setObjectName(QStringLiteral("BB_Print"));
+    auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
+    buttons->addWidget(BB_Save);
+    buttons->addWidget(BB_Print);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+
+    connect(DE_From, &QDateEdit::dateChanged, this, [this](const QDate &from) {
+        if (DE_To->date() < from)
+            DE_To->setDate(from);
+        load();
+    });
+    connect(DE_To, &QDateEdit::dateChanged, this, [this](const QDate &to) {
+        if (DE_From->date() > to)
+            DE_From->setDate(to);
+        load();
+    });
+    connect(BB_Save, &QPushButton::clicked, this, &TDailyReportForm::saveHtml);
+    connect(BB_Print, &QPushButton::clicked, this, &TDailyReportForm::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    load();
+}
+
+TDailyReportForm::~TDailyReportForm()
+{
+    stopReading();
+}
+
+void TDailyReportForm::stopReading()
+{
+    if (!m_reader.joinable())
+        return;
+    m_cancel = true;
+    m_reader.join();
+    m_cancel = false;
+}
+
+void TDailyReportForm::load()
+{
+    // A later range replaces a reading still under way; its result is dropped.
+    stopReading();
+    const int generation = ++m_generation;
+    m_html.clear();
+    BB_Save->setEnabled(false);
+    BB_Print->setEnabled(false);
+    TB_Report->setPlainText(QStringLiteral("Načítám…"));
+    m_reader = std::thread([this, generation, path = m_billsPath, from = DE_From->date(),
+                            to = DE_To->date()] {
+        // The event log beside bills.csv gives the report's table of what was given away.
+        const QString events = QFileInfo(path).dir().filePath(EventsFile);
+        auto read =
+            std::make_shared<TBillsReportRead>(ReadBillsReport(path, from, to, &m_cancel, events));
+        if (m_cancel)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, read] {
+                if (generation == m_generation)
+                    showReport(*read);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TDailyReportForm::showReport(const TBillsReportRead &read)
+{
+    if (read.file.status == ReadStatus::Missing) {
+        TB_Report->setPlainText(
+            QStringLiteral("Zatím nebyl vyúčtován žádný účet (%1 neexistuje).").arg(m_billsPath));
+    } else if (read.file.status != ReadStatus::Ok) {
+        TB_Report->setPlainText(read.file.error);
+    } else if (!read.report.Refused.isEmpty()) {
+        TB_Report->setPlainText(
+            DescribeFileError(m_billsPath, QStringLiteral("%1, více než kavárna má; soubor je "
+                                                          "považován za poškozený.")
+                                               .arg(read.report.Refused)));
+    } else if (read.eventsFile.status != ReadStatus::Ok &&
+               read.eventsFile.status != ReadStatus::Missing) {
+        TB_Report->setPlainText(read.eventsFile.error);
+    } else if (!read.events.Refused.isEmpty()) {
+        TB_Report->setPlainText(read.events.Refused);
+    } else {
+        m_html = ReportHtml(read.report, read.events);
+        TB_Report->setHtml(QString::fromUtf8(m_html));
+        BB_Save->setEnabled(true);
+        BB_Print->setEnabled(true);
+    }
+    Q_EMIT loaded();
+}
+
+void TDailyReportForm::saveHtml()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Uložit jako HTML"),
+        QStringLiteral("prehled-%1.html").arg(DE_To->date().toString(Qt::ISODate)),
+        QStringLiteral("Stránka HTML (*.html)"));
+    if (path.isEmpty())
+        return;
+    if (const FileResult written = WriteFileAtomically(path, m_html); !written)
+        MessageBox::error(this, written.error);
+}
+
+void TDailyReportForm::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(m_html));
+    document.print(&printer);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/report/billsreportfile.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <thread>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+// "Denní přehled": the day report of the console mode for a range of days, the same HTML page
+// shown, saved and printed. bills.csv is read on a thread of its own, so a long file never
+// stops the window.
+class TDailyReportForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `billsPath`: the bills.csv to read.
+    TDailyReportForm(QWidget *owner, const QString &billsPath);
+    ~TDailyReportForm() override;
+
+    // The page as shown; empty while reading or when there is no report.
+    const QByteArray &Html() const { return m_html; }
+
+Q_SIGNALS:
+    void loaded();
+
+private:
+    void load();
+    void showReport(const TBillsReportRead &read);
+    void saveHtml();
+    void print();
+    void stopReading();
+
+    const QString m_billsPath;
+    QDateEdit *DE_From;
+    QDateEdit *DE_To;
+    QTextBrowser *TB_Report;
+    QPushButton *BB_Save;
+    QPushButton *BB_Print;
+    QByteArray m_html;
+    std::atomic<bool> m_cancel = false;
+    std::thread m_reader;
+    int m_generation = 0;
+};

@@ -1,0 +1,94 @@
+#include "core/report/billsreport.h"
+#include "core/report/reporthtml.h"
+#include "core/settlement/billrecord.h"
+#include "testsupport.h"
+#include "ui/report/dailyreportform.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TBillRecord Bill(const QString &user, double total)
+{
+    TBillRecord bill;
+    bill.AccountNo = u"2612140001"_s;
+    bill.Account = u"PC 01"_s;
+    bill.User = user;
+    bill.GoodsSum = total;
+    bill.Total = total;
+    bill.VatRate = 21;
+    bill.Received = total;
+    bill.Currency = u"Kč"_s;
+    return bill;
+}
+
+} // namespace
+
+class TestDailyReportForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(u"bills.csv"_s); }
+
+    static bool waitLoaded(TDailyReportForm &form)
+    {
+        QSignalSpy loaded(&form, &TDailyReportForm::loaded);
+        return loaded.wait(5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { PinCzechRegionalSettings(); }
+
+    // Today at first, then the range chosen: the page is the console report's page of that
+    // range, shown in the window and the one saved and printed.
+    void showsTheReportOfTheRange()
+    {
+        const QDate today = QDate::currentDate();
+        QByteArray bills = BillsHeader();
+        bills += BillLine(Bill(u"Jana"_s, 40), QDateTime(today.addDays(-1), QTime(9, 0)));
+        bills += BillLine(Bill(u"Petr"_s, 25.5), QDateTime(today, QTime(10, 0)));
+        WriteBytes(path(), bills);
+
+        TDailyReportForm form(nullptr, path());
+        QVERIFY(waitLoaded(form));
+        QCOMPARE(form.Html(), ReportHtml(ReportBills(bills, today, today)));
+        auto *browser = form.findChild<QTextBrowser *>(u"TB_Report"_s);
+        QVERIFY(browser->toPlainText().contains(u"Petr"_s));
+        QVERIFY(!browser->toPlainText().contains(u"Jana"_s));
+        QVERIFY(form.findChild<QPushButton *>(u"BB_Print"_s)->isEnabled());
+
+        form.findChild<QDateEdit *>(u"DE_From"_s)->setDate(today.addDays(-1));
+        QVERIFY(waitLoaded(form));
+        QCOMPARE(form.Html(), ReportHtml(ReportBills(bills, today.addDays(-1), today)));
+        QVERIFY(browser->toPlainText().contains(u"Jana"_s));
+
+        // A "from" after "to" takes "to" along.
+        form.findChild<QDateEdit *>(u"DE_From"_s)->setDate(today.addDays(1));
+        QVERIFY(waitLoaded(form));
+        QCOMPARE(form.findChild<QDateEdit *>(u"DE_To"_s)->date(), today.addDays(1));
+    }
+
+    // Without bills.csv the window says so and has nothing to save or print.
+    void withoutBills()
+    {
+        TDailyReportForm form(nullptr, m_dir.filePath(u"none.csv"_s));
+        QVERIFY(waitLoaded(form));
+        QVERIFY(form.Html().isEmpty());
+        QVERIFY(form.findChild<QTextBrowser *>(u"TB_Report"_s)
+                    ->toPlainText()
+                    .startsWith(u"Zatím nebyl vyúčtován žádný účet"_s));
+        QVERIFY(!form.findChild<QPushButton *>(u"BB_Save"_s)->isEnabled());
+        QVERIFY(!form.findChild<QPushButton *>(u"BB_Print"_s)->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDailyReportForm)
+#include "tst_dailyreportform.moc"

@@ -1,0 +1,103 @@
+#include "core/settlement/journals.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport.h"
+#include "ui/receipt/receiptdesk.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The choices of the settings page against a printer that the system does not have: the bill
+// is settled before the desk is told, so all that can go wrong is one line in the status bar.
+class TestReceiptDesk : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QStringList m_questions;
+    QList<QMessageBox::StandardButton> m_defaults;
+    bool m_answer = false;
+    QStringList m_status;
+
+    std::unique_ptr<TJournalEntry> settledBill(const TSettings &settings)
+    {
+        TSettlementInput input;
+        input.Counts = {1};
+        input.Prices = {29};
+        input.Received = 50;
+        const TSettlementTotals totals = ComputeSettlement(input, settings);
+        auto entry =
+            std::make_unique<TJournalEntry>(MakeBillRecord(u"2612140001"_s, BillPlace(0), u"Jana"_s,
+                                                           input, totals, settings, {u"Kofola"_s}),
+                                            settings, m_dir.path());
+        [&] { QVERIFY(entry->Write().ok); }();
+        return entry;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        PinCzechRegionalSettings();
+        MessageBox::setResponder([this](const MessageBox::Request &request) {
+            m_questions << request.text;
+            m_defaults << request.defaultButton;
+            return m_answer ? QMessageBox::Yes : QMessageBox::No;
+        });
+    }
+
+    void init()
+    {
+        m_questions.clear();
+        m_defaults.clear();
+        m_status.clear();
+    }
+
+    void choices_data()
+    {
+        QTest::addColumn<TReceiptPrint>("print");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("nikdy") << TReceiptPrint::Never << true << false << false;
+        QTest::newRow("na dotaz, Ne") << TReceiptPrint::Ask << false << true << false;
+        QTest::newRow("na dotaz, Ano") << TReceiptPrint::Ask << true << true << true;
+        QTest::newRow("vždy") << TReceiptPrint::Always << false << false << true;
+    }
+
+    void choices()
+    {
+        QFETCH(TReceiptPrint, print);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, printed);
+        TSettings settings;
+        settings.ReceiptPrint = print;
+        settings.ReceiptPrinter = u"Vyřazená"_s;
+        m_answer = answer;
+        TReceiptDesk desk(nullptr, settings, [this](const QString &text) { m_status << text; });
+        desk.Settled(*settledBill(settings));
+        QCOMPARE(m_questions, asked ? QStringList{u"Vytisknout účtenku?"_s} : QStringList());
+        if (asked)
+            QCOMPARE(m_defaults.first(), QMessageBox::No);
+        const QStringList missing{u"Účtenku nelze vytisknout: tiskárna Vyřazená není dostupná."_s};
+        QCOMPARE(m_status, printed ? missing : QStringList());
+
+        // The last receipt prints again on demand, whatever the choice.
+        desk.PrintLast();
+        QCOMPARE(m_status.size(), printed ? 2 : 1);
+        QCOMPARE(m_status.last(), missing.first());
+    }
+
+    void nothingToReprint()
+    {
+        TSettings settings;
+        TReceiptDesk desk(nullptr, settings, [this](const QString &text) { m_status << text; });
+        desk.PrintLast();
+        QCOMPARE(m_status,
+                 QStringList{u"Od spuštění nebyl vyúčtován žádný účet, není co tisknout."_s});
+    }
+};
+
+QTEST_MAIN(TestReceiptDesk)
+#include "tst_receiptdesk.moc"
