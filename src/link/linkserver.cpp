@@ -208,6 +208,12 @@ void TLinkServer::ReceivedPair(TLinkChannel *channel, const TMessage &message)
                           LinkIdentity::Fingerprint(certificate));
 }
 
+QSslCertificate TLinkServer::PendingCertificate(int request) const
+{
+    const auto it = FPending.find(request);
+    return it == FPending.end() ? QSslCertificate() : it->second.certificate;
+}
+
 void TLinkServer::AnswerPairing(int request, bool yes)
 {
     const auto it = FPending.find(request);

@@ -46,6 +46,8 @@ public:
     void Price(int station, const QString &amount, int64_t elapsedSeconds);
     void Text(int station, const QString &text);
     void ContinueAfterReboot(int station, const QString &account, bool yes);
+    // The certificate of a pairing request still waiting; null when it is gone.
+    QSslCertificate PendingCertificate(int request) const;
     // The staff's answer to PairingRequested; only "yes" pairs.
     void AnswerPairing(int request, bool yes);
 

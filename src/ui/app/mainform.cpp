@@ -24,10 +24,12 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/stations/stationlink.h"
 #include "ui/users/usersform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,6 +120,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
     FRecovery->RestoreAccounts();
+    startStationLink();
     applyLayout(settings.layout);
 
     if (!m_administrator) {
@@ -154,9 +157,25 @@ void TMainForm::FormDestroy()
 {
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
+    FStationLink.reset();
     FRecovery.reset();
     m_accounts.reset();
     FStatusLine.reset();
+}
+
+void TMainForm::startStationLink()
+{
+    const quint16 port = TStationLink::LoadPort(m_settingsPath);
+    if (port == 0)
+        return;
+    FStationLink =
+        std::make_unique<TStationLink>(*m_accounts, Settings, this, m_administrator,
+                                       [this](const QString &text) { PostStatus(text); });
+    QString error;
+    if (!FStationLink->Start(QDir::currentPath(), port, &error)) {
+        FStationLink.reset();
+        MessageBox::error(this, QStringLiteral("Stanice nelze připojit: ") + error);
+    }
 }
 
 void TMainForm::buildMenus()
