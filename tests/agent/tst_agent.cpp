@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 
 struct SessionRef
@@ -133,9 +135,12 @@ private slots:
     void locker();
     void noLoginManager();
     void agentObeysTheCounter();
+    void agentKilledAndRestarted();
 
 private:
     bool RegisterFake();
+    // A station's folder as pairing leaves it, for a counter on `port`.
+    void PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port);
 
     QProcess FDaemon;
     QString FAddress;
@@ -245,6 +250,18 @@ void TestAgent::noLoginManager()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
+void TestAgent::PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port)
+{
+    IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
+                       QStringLiteral("127.0.0.1"));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"), QString::number(port));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
+    QVERIFY(config.save());
+    QVERIFY(LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
+                                           counter.certificate.toPem()));
+}
+
 void TestAgent::agentObeysTheCounter()
 {
     QVERIFY(RegisterFake());
@@ -259,15 +276,7 @@ void TestAgent::agentObeysTheCounter()
     TLinkServer server(*counter, 8);
     QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
     server.SetPairings({{5, station->certificate}});
-    IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
-    config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
-                       QStringLiteral("127.0.0.1"));
-    config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"),
-                       QString::number(server.Port()));
-    config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
-    QVERIFY(config.save());
-    QVERIFY(LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
-                                           counter->certificate.toPem()));
+    PrepareStation(stateDir, *counter, server.Port());
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
     QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
     const TAgent::TOptions options{stateDir, bootFile};
@@ -311,6 +320,57 @@ void TestAgent::agentObeysTheCounter()
     saved = AgentState::Load(statePath, &error);
     QVERIFY(saved.locked);
     QVERIFY(error.contains(statePath));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::agentKilledAndRestarted()
+{
+    QVERIFY(RegisterFake());
+    QString error;
+    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
+    const QString stateDir = FFolder.filePath(QStringLiteral("agent-process"));
+    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
+    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
+    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
+    QVERIFY2(counter && station, qPrintable(error));
+    TLinkServer server(*counter, 8);
+    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
+    server.SetPairings({{5, station->certificate}});
+    PrepareStation(stateDir, *counter, server.Port());
+    const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
+    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
+
+    // The real program, killed as hard as a process can be.
+    const auto start = [&](QProcess &agent) {
+        agent.setProcessChannelMode(QProcess::ForwardedChannels);
+        agent.start(QStringLiteral(VELMORIN_AGENT), {QStringLiteral("--state-dir"), stateDir,
+                                                     QStringLiteral("--boot-id-file"), bootFile});
+        return agent.waitForStarted();
+    };
+    QProcess first;
+    QVERIFY(start(first));
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
+    server.StartSession(5, QStringLiteral("77"));
+    QTRY_COMPARE(Fake.calls.size(), 2);
+    QCOMPARE(Fake.calls.at(1), QStringLiteral("UnlockSession c1"));
+    QTRY_VERIFY(!server.Station(5).StationLocked());
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished());
+    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::NotConnected);
+
+    // Started again on the same boot: the running session is left as it is.
+    QProcess second;
+    QVERIFY(start(second));
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTest::qWait(500);
+    QCOMPARE(Fake.calls.size(), 2);
+    server.EndSession(5);
+    QTRY_COMPARE(Fake.calls.size(), 3);
+    QCOMPARE(Fake.calls.at(2), QStringLiteral("LockSession c1"));
+    second.terminate();
+    QVERIFY(second.waitForFinished());
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
+#include "link/linkserver.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fontsetup.h"
@@ -21,6 +22,7 @@
 #include "ui/catalogue/itemeditform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
+#include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
@@ -175,7 +177,19 @@ void TMainForm::startStationLink()
     if (!FStationLink->Start(QDir::currentPath(), port, &error)) {
         FStationLink.reset();
         MessageBox::error(this, QStringLiteral("Stanice nelze připojit: ") + error);
+        return;
     }
+    // Only paired stations get a mark, so panels of the others are still made lazily.
+    const auto showMark = [this](int station) {
+        TPC_Panel *panel = PC_Container->Panel(station);
+        auto *mark = panel->findChild<TLinkMark *>();
+        if (!mark)
+            mark = new TLinkMark(panel);
+        mark->SetMark(FStationLink->LinkMark(station));
+    };
+    for (const auto &[station, certificate] : FStationLink->Server().Stations())
+        showMark(station);
+    connect(FStationLink.get(), &TStationLink::MarkChanged, this, showMark);
 }
 
 void TMainForm::buildMenus()
