@@ -2,13 +2,8 @@
 #include "core/catalogue/pricelisttool.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
-#include "platform/core/backgroundtask.h"
 #include "platform/core/commandline.h"
 #include "platform/core/instancelock.h"
-#include "platform/ui/afterfirstpaint.h"
-#include "platform/ui/composeinputchoice.h"
-#include "platform/ui/composeinputcontext.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -22,11 +17,8 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
-#include <QtPlugin>
 
 #include <cstdio>
-
-Q_IMPORT_PLUGIN(ComposeInputPlugin)
 
 namespace {
 
@@ -136,16 +128,8 @@ int main(int argc, char *argv[])
         QCoreApplication console(argc, argv);
         return ApplyStartupOptions(console.arguments()).value_or(0);
     }
-    // The environment changes only while no other thread runs.
-    ComposeInputChoice composeInput;
-    // The font configuration is read on another core while the application connects to the
-    // display; nothing measures text before it is there.
-    BackgroundTask fontConfiguration(ReadFontConfiguration);
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
-    fontConfiguration.wait();
-    UseInstalledApplicationFamily();
-    composeInput.applicationMade();
     // The folders of settings.ini and of the data files, before any of them is read.
     if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
         return *status;
@@ -189,8 +173,6 @@ int main(int argc, char *argv[])
         return 0;
 
     std::optional<TLogonForm> logon(std::in_place, UserObject);
-    // Logging on takes staff a while: the main window's typefaces are loaded meanwhile.
-    AfterFirstPaint(*logon, &TMainForm::PrepareTypefaces);
     if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted)
         return 0;
 
@@ -213,12 +195,6 @@ int main(int argc, char *argv[])
     mainForm.show();
     // The logon goes while the X server maps the main window.
     logon.reset();
-    // The compose table is read once the window is on screen; a key that needs it sooner (an
-    // accent in a password) waits for it.
-    AfterFirstPaint(mainForm, [] {
-        if (ComposeInputContext *compose = ComposeInputContext::ofApplication())
-            compose->startReading();
-    });
     app.exec();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
+#include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmorin"));
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
-        QCOMPARE(form.FGoodsIndex, -1);
+        QCOMPARE(form.Goods().Index(), -1);
         QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
@@ -188,7 +189,7 @@ private Q_SLOTS:
         }
     }
 
-    // The keyboard moves the highlight and FGoodsIndex with it; Enter sells the highlighted
+    // The keyboard moves the highlight and the goods index with it; Enter sells the highlighted
     // item as a double-click does; Shift+F10 opens the popup gated by the same index.
     void keyboardSelection()
     {
@@ -198,14 +199,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TGoodsListBox *list = goodsList(form);
         list->setFocus();
-        QCOMPARE(form.FGoodsIndex, -1);
+        QCOMPARE(form.Goods().Index(), -1);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 0);
+        QCOMPARE(form.Goods().Index(), 0);
 
         pressGoods(form, 0, Qt::LeftButton);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 2);
+        QCOMPARE(form.Goods().Index(), 2);
         QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 2);
 
         QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(enabled(form, "MI_DelItem"));
         popup->close();
 
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
         QCOMPARE(onDisk.GoodsCount(), 2);
@@ -223,7 +224,7 @@ private Q_SLOTS:
 
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(form.FGoodsIndex, 1);
+        QCOMPARE(form.Goods().Index(), 1);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(form.Accounts().DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{0, 1}));
         QVERIFY(m_questions.isEmpty());
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(enabled(form, "MI_Users"), admin);
 
         pressGoods(form, row, Qt::RightButton);
-        QCOMPARE(form.FGoodsIndex, row);
+        QCOMPARE(form.Goods().Index(), row);
         Q_EMIT goodsList(form)->customContextMenuRequested(QPoint(10, 10));
         auto *popup = control<QMenu>(form, "PM_Cenik");
         QTRY_VERIFY(popup->isVisible());
@@ -269,8 +270,8 @@ private Q_SLOTS:
         TMainForm form(administrator(), settingsPath());
         form.show();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
-        QCOMPARE(form.FGoodsIndex, -1);
+        form.Goods().DeleteItem();
+        QCOMPARE(form.Goods().Index(), -1);
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
@@ -291,7 +292,7 @@ private Q_SLOTS:
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(25.5);
             dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
         });
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();
@@ -320,19 +321,19 @@ private Q_SLOTS:
                 ->setText(QStringLiteral("Káva"));
             dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
         });
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         const QStringList refused = m_questions.filter(
             QStringLiteral("Změna ceníku se neprovedla, ceník zůstává, jak byl."));
         QCOMPARE(refused.size(), 2);
         QVERIFY2(refused[0].contains(QStringLiteral("zbozi.dat")), qPrintable(refused[0]));
         QCOMPARE(goodsList(form)->model()->rowCount(), 2);
-        QCOMPARE(form.FGoodsIndex, 1);
+        QCOMPARE(form.Goods().Index(), 1);
 
         // With room again, the same delete goes through.
         QVERIFY(QFile::remove(disk.file(QStringLiteral("filler"))));
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
         onDisk.LoadGoods();

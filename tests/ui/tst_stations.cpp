@@ -1,5 +1,4 @@
 #include "core/stations/accounts.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "testsupport.h"
@@ -9,11 +8,11 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
-#include "ui/stations/textlayouts.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -161,27 +160,19 @@ private Q_SLOTS:
             QCOMPARE(grid.FPanels().back()->pos(), QPoint(500, 430));
     }
 
-    // The window shows before the stations below it are made; they follow the first paint, and
-    // one scrolled into view before that is made at once.
-    void panelsOutOfViewFollowThePaint()
+    // Every station's panel is there as soon as the grid is, also those out of view.
+    void allPanelsMadeWithTheGrid()
     {
         GoodsCatalogue goods;
         TAccounts accounts(64, goods);
         TPC_Container grid(accounts, Settings, nullptr, {}, {}, nullptr);
+        QCOMPARE(grid.findChildren<TPC_Panel *>().size(), 64);
         grid.resize(700, 300);
         grid.show();
-        const auto made = [&grid] { return grid.findChildren<TPC_Panel *>().size(); };
-        QCOMPARE(made(), 16); // four rows of four reach into the 300 pixels
         grid.CaptionPanels();
-        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
-        auto *last = grid.findChild<TPC_Panel *>(QStringLiteral("P_PC64"));
-        QVERIFY(last);
-        QCOMPARE(last->NameText(), QStringLiteral("PC 64"));
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QTRY_COMPARE(made(), 64);
-        QCOMPARE(grid.Panel(40)->NameText(), QStringLiteral("PC 40"));
+        QCOMPARE(grid.Panel(64)->NameText(), QStringLiteral("PC 64"));
         QCOMPARE(grid.Panel(40)->pos(), QPoint(500, 770));
-        QVERIFY(grid.Panel(40)->isVisibleTo(&grid));
+        QVERIFY(!grid.Panel(65));
     }
 
     void panelsNamedAndCaptioned()
@@ -194,23 +185,12 @@ private Q_SLOTS:
         QCOMPARE(seventh->InetText(), QStringLiteral("Internet: -"));
         QCOMPARE(seventh->GoodsText(), QStringLiteral("Zboží: -"));
         QCOMPARE(seventh->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(seventh->ButtonText(), QStringLiteral("Spustit"));
-        QCOMPARE(seventh->ButtonRect(), QRect(75, 6, 75, 20));
+        QCOMPARE(seventh->Button()->text(), QStringLiteral("Spustit"));
+        QCOMPARE(seventh->Button()->geometry(), QRect(75, 6, 75, 20));
         // The button never takes the keyboard focus.
         QWidget *focused = QApplication::focusWidget();
-        QTest::mouseClick(seventh, Qt::LeftButton, {}, seventh->ButtonRect().center());
+        QTest::mouseClick(seventh->Button(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), focused);
-    }
-
-    // The texts every panel starts with keep what they take of the panels' font also where a
-    // painter resolves them against the application's (the panels' shared picture).
-    void openingTextsKeepThePanelsFont()
-    {
-        TTextLayouts layouts;
-        const QFont panels = WithoutShaping(QFont());
-        const TPC_Panel::TOpeningTexts texts = TPC_Panel::MakeOpeningTexts(layouts, panels);
-        for (const TPC_Panel::TPanelText *label : {&texts.name, &texts.inet, &texts.goods})
-            QCOMPARE(label->font.resolve(QFont()).styleStrategy(), panels.styleStrategy());
     }
 
     // A press on the button of a station that is not selected selects it, then opens it.
@@ -222,10 +202,10 @@ private Q_SLOTS:
         QCOMPARE(colourOf(third), ClosedNotSelected);
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
 
-        QTest::mouseClick(third, Qt::LeftButton, {}, third->ButtonRect().center());
+        QTest::mouseClick(third->Button(), Qt::LeftButton);
         QCOMPARE(form->Accounts().Selected(), 3);
         QVERIFY(third->Account().Active());
-        QCOMPARE(third->ButtonText(), QStringLiteral("Ukončit"));
+        QCOMPARE(third->Button()->text(), QStringLiteral("Ukončit"));
         QCOMPARE(colourOf(third), OpenSelected);
         QCOMPARE(colourOf(control<QWidget>(form.get(), "P_PrimyProdej")), OpenNotSelected);
         QTRY_COMPARE(third->InetText(), QStringLiteral("Internet: 0:00:00 (0,00 Kč)"));
@@ -287,33 +267,28 @@ private Q_SLOTS:
         QCOMPARE(form->Accounts().Selected(), int(TAccounts::DirectSale));
     }
 
-    // The button clicks as a push button does: the left button pressed and released on it.
-    void buttonClicksOnlyPressedAndReleasedOnIt_data()
+    // Any press selects the station; only a left click on the button opens it.
+    void pressesSelectTheStation_data()
     {
-        QTest::addColumn<QPoint>("press");
-        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<bool>("onButton");
         QTest::addColumn<Qt::MouseButton>("mouseButton");
-        QTest::addColumn<bool>("clicked");
-        const QPoint on(110, 16);
-        const QPoint beside(20, 70);
-        QTest::newRow("on it") << on << on << Qt::LeftButton << true;
-        QTest::newRow("released beside it") << on << beside << Qt::LeftButton << false;
-        QTest::newRow("pressed beside it") << beside << on << Qt::LeftButton << false;
-        QTest::newRow("right button") << on << on << Qt::RightButton << false;
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("left on the button") << true << Qt::LeftButton << true;
+        QTest::newRow("right on the button") << true << Qt::RightButton << false;
+        QTest::newRow("left beside it") << false << Qt::LeftButton << false;
     }
-    void buttonClicksOnlyPressedAndReleasedOnIt()
+    void pressesSelectTheStation()
     {
-        QFETCH(QPoint, press);
-        QFETCH(QPoint, release);
+        QFETCH(bool, onButton);
         QFETCH(Qt::MouseButton, mouseButton);
-        QFETCH(bool, clicked);
+        QFETCH(bool, opened);
         auto form = mainForm();
         TPC_Panel *second = panel(*form, 2);
-        QTest::mousePress(second, mouseButton, {}, press);
-        QTest::mouseMove(second, release);
-        QTest::mouseRelease(second, mouseButton, {}, release);
-        QCOMPARE(second->Account().Active(), clicked);
-        // Any press selects the station.
+        if (onButton)
+            QTest::mouseClick(second->Button(), mouseButton);
+        else
+            QTest::mouseClick(second, mouseButton, {}, QPoint(20, 70));
+        QCOMPARE(second->Account().Active(), opened);
         QCOMPARE(form->Accounts().Selected(), 2);
     }
 
@@ -321,7 +296,7 @@ private Q_SLOTS:
     {
         auto form = mainForm();
         TPC_Panel *first = panel(*form, 1);
-        QTest::mouseClick(first, Qt::LeftButton, {}, first->ButtonRect().center());
+        QTest::mouseClick(first->Button(), Qt::LeftButton);
         first->AddGoods(0);
         QTRY_VERIFY(first->InetText() != QStringLiteral("Internet: -"));
 
@@ -336,7 +311,7 @@ private Q_SLOTS:
         m_answer = true;
         form->MI_SessCancelClick();
         QVERIFY(!first->Account().Active());
-        QCOMPARE(first->ButtonText(), QStringLiteral("Spustit"));
+        QCOMPARE(first->Button()->text(), QStringLiteral("Spustit"));
         QCOMPARE(first->toolTip(), QString());
         QCOMPARE(colourOf(first), ClosedSelected);
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),

@@ -2,9 +2,9 @@
 
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/picture.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QStyleFactory>
 
 VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -20,7 +20,7 @@ VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(
     // sends all of them to the display.
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(ReadPicture(QStringLiteral("velmorin-%1").arg(size)));
+        icon.addPixmap(QPixmap(QStringLiteral(":/pictures/velmorin-%1.png").arg(size)));
     setWindowIcon(icon);
     setDesktopFileName(QStringLiteral("velmorin"));
 }

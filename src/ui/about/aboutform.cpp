@@ -3,7 +3,6 @@
 #include "core/about/abouttexts.h"
 #include "platform/core/memorystatus.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/picture.h"
 #include "ui/about/urllabel.h"
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,7 +22,7 @@ const QString ProductName = QStringLiteral("Velmorin");
 QLabel *picture(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    const QPixmap pixmap = ReadPicture(name);
+    const QPixmap pixmap(QStringLiteral(":/pictures/%1.png").arg(name));
     label->setPixmap(pixmap);
     label->setFixedSize(pixmap.size());
     return label;

@@ -7,19 +7,16 @@
 #include "link/linkserver.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/picture.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
 #include "ui/app/menuicon.h"
 #include "ui/app/panelwriter.h"
-#include "ui/app/windowplacement.h"
+#include "ui/app/textshaping.h"
+#include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
-#include "ui/catalogue/goodslistmodel.h"
-#include "ui/catalogue/itemeditform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/linkmark.h"
@@ -39,13 +36,12 @@
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
+#include <QPixmap>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -57,7 +53,7 @@ class LeftDecor : public QWidget
 {
 public:
     explicit LeftDecor(QWidget *parent)
-        : QWidget(parent), Img_LeftDecor(ReadPicture(QStringLiteral("leftdecor")))
+        : QWidget(parent), Img_LeftDecor(QPixmap(QStringLiteral(":/pictures/leftdecor.png")))
     {
         setFixedWidth(22);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -90,9 +86,11 @@ QWidget *panel(QWidget *parent, int bevel)
 
 TMainForm::TMainForm(const TLoggedOnUser &user, const QString &settingsPath, QWidget *parent)
     : QMainWindow(parent), m_administrator(user.administrator), m_userName(user.name),
+      m_placer(*this, {DesignWidth, MinHeight}, {DesignWidth, DesignHeight}),
       m_settingsPath(settingsPath)
 {
-    // Its texts are the program's own and the data files'.
+    // Its texts are the program's own and the data files', laid out without OpenType shaping; the
+    // status line is the text to watch when a font or Qt changes (WithoutShaping).
     setFont(WithoutShaping(QFont()));
     FormCreate(user);
 }
@@ -113,7 +111,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
         MessageBox::error(this, settings.file.error);
 
     const GoodsLoadResult goods = FGoods.LoadGoods();
-    m_goodsModel->refresh();
+    m_goods->Refresh();
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
@@ -128,8 +126,6 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (!m_administrator) {
         MI_Moznosti->setEnabled(false);
         MI_Users->setEnabled(false);
-        for (QAction *action : PM_Cenik->actions())
-            action->setEnabled(false);
     }
     buildStatusBar(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
@@ -137,17 +133,6 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
-}
-
-void TMainForm::PrepareTypefaces()
-{
-    // The digits, not only the line height: a typeface's first glyph sets up its hinting (a pass
-    // over every character it has), and the captions, prices and times are made of digits.
-    static const QString Digits = QStringLiteral("0123456789");
-    for (const QFont &font : {TPC_Panel::CaptionFont(),
-                              GoodsItemDelegate::RowFont(QApplication::font("QAbstractItemView")),
-                              QApplication::font("QStatusBar")})
-        QFontMetrics(WithoutShaping(font)).horizontalAdvance(Digits);
 }
 
 TMainForm::~TMainForm()
@@ -228,17 +213,6 @@ void TMainForm::buildMenus()
     connect(f10, &QShortcut::activated, bar,
             [bar, file] { bar->setActiveAction(file->menuAction()); });
 
-    PM_Cenik = new QMenu(this);
-    MI_NewItem =
-        PM_Cenik->addAction(QStringLiteral("Nová položka"), this, &TMainForm::MI_NewItemClick);
-    SetMenuIcon(PM_Cenik, MI_NewItem, "list-add", ":/add.svg");
-    MI_EditItem =
-        PM_Cenik->addAction(QStringLiteral("Upravit"), this, &TMainForm::MI_EditItemClick);
-    SetMenuIcon(PM_Cenik, MI_EditItem, "document-properties", ":/edit.svg");
-    MI_DelItem =
-        PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TMainForm::MI_DelItemClick);
-    SetMenuIcon(PM_Cenik, MI_DelItem, "edit-delete", ":/delete.svg");
-
     PM_Panel = new QMenu(this);
     MI_SessEdit = PM_Panel->addAction(QStringLiteral("Detail účtu (editace)"), this,
                                       &TMainForm::MI_SessEditClick);
@@ -273,21 +247,12 @@ void TMainForm::buildCentre()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    LB_Zbozi = new TGoodsListBox(P_Left);
-    m_goodsModel = new GoodsListModel(FGoods, this);
-    LB_Zbozi->setModel(m_goodsModel);
-    LB_Zbozi->setItemDelegate(new GoodsItemDelegate(Settings, LB_Zbozi));
-    LB_Zbozi->setToolTip(QStringLiteral("Pro modifikaci použijte pravé tlačítko..."));
-    QPalette info = LB_Zbozi->palette();
-    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
-    LB_Zbozi->setPalette(info);
-    LB_Zbozi->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_goods = new TGoodsCommands(
+        FGoods, Settings, m_administrator, [this] { return AnyAccountOpen(); },
+        [this](const QString &text) { PostStatus(text); }, P_Left, this);
+    LB_Zbozi = m_goods->List();
     column->addWidget(LB_Zbozi, 1);
-    connect(LB_Zbozi, &TGoodsListBox::pressed, this, &TMainForm::LB_ZboziMouseDown);
-    connect(LB_Zbozi, &TGoodsListBox::doubleClicked, this, &TMainForm::LB_ZboziDblClick);
-    connect(LB_Zbozi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TMainForm::LB_ZboziSelectionChanged);
-    connect(LB_Zbozi, &QWidget::customContextMenuRequested, this, &TMainForm::ShowGoodsPopup);
+    connect(m_goods, &TGoodsCommands::sellRequested, this, &TMainForm::Sell);
 
     P_PrimyProdej = panel(P_Left, 2);
     P_PrimyProdej->setAutoFillBackground(true);
@@ -320,22 +285,17 @@ void TMainForm::buildCentre()
 void TMainForm::nameControls()
 {
     const std::pair<QObject *, const char *> controls[] = {
-        {LB_Zbozi, "LB_Zbozi"},
         {P_Left, "P_Left"},
         {P_PrimyProdej, "P_PrimyProdej"},
         {L_PPaccount, "L_PPaccount"},
         {L_PPcena, "L_PPcena"},
         {Splitter, "Splitter"},
-        {PM_Cenik, "PM_Cenik"},
         {PM_Panel, "PM_Panel"},
         {MI_Close, "MI_Close"},
         {MI_Moznosti, "MI_Moznosti"},
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
         {M_Reporty, "M_Reporty"},
-        {MI_NewItem, "MI_NewItem"},
-        {MI_EditItem, "MI_EditItem"},
-        {MI_DelItem, "MI_DelItem"},
         {MI_SessEdit, "MI_SessEdit"},
         {MI_SessCancel, "MI_SessCancel"},
         {statusBar(), "StatusBar"},
@@ -399,81 +359,39 @@ void TMainForm::buildStatusBar(const TLoggedOnUser &user)
 // The outer size: what the window takes of the screen, frame included.
 TWindowLayout TMainForm::layout() const
 {
-    const QSize outer = size() + frameExtent();
+    const QSize outer = m_placer.OuterSize();
     return {outer.width(), outer.height(), P_Left->width()};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
 {
-    m_storedSize = QSize(layout.MainWidth, layout.MainHeight);
-    resize(m_storedSize.expandedTo(minimumSize()));
+    m_placer.SetStoredSize(QSize(layout.MainWidth, layout.MainHeight));
+    resize(m_placer.StoredSize().expandedTo(minimumSize()));
     const int left = std::max(layout.LB_Width, 1);
     P_Left->resize(left, P_Left->height());
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
 }
 
-// From the window system directly: QWidget keeps the first frame it saw, which may be the window
-// manager's frame while still being built.
-QMargins TMainForm::frameMargins() const
-{
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return {};
-    return frame;
-}
-
-QSize TMainForm::frameExtent() const
-{
-    const QMargins frame = frameMargins();
-    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
-}
-
-void TMainForm::placeWindow()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = frameMargins();
-    const QSize extent = frameExtent();
-    // Outer sizes, like the stored one; below the minimum only on a screen smaller than it.
-    const QSize minimum(DesignWidth, MinHeight);
-    setMinimumSize(minimum.boundedTo(available.size()) - extent);
-    const QRect placed = PlaceWindow(m_storedSize, minimum, available);
-    setGeometry(placed.marginsRemoved(frame));
-}
-
-// The window manager frames the window after it is shown; the outer size counts from then.
-void TMainForm::placeFramed()
-{
-    if (m_placement != Placement::Placed || frameExtent().isNull())
-        return;
-    m_placement = Placement::Framed;
-    placeWindow();
-}
-
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_placement != Placement::NotShown)
-        return;
-    m_placement = Placement::Placed;
     // The splitter knows its width only now; the stored goods column width applies to it.
     const int left = P_Left->width();
-    placeWindow();
+    if (!m_placer.Shown())
+        return;
     Splitter->setSizes({left, std::max(Splitter->width() - left, 1)});
 }
 
 void TMainForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    placeFramed();
+    m_placer.MovedOrResized();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    placeFramed();
+    m_placer.MovedOrResized();
 }
 
 bool TMainForm::AnyAccountOpen() const
@@ -483,9 +401,7 @@ bool TMainForm::AnyAccountOpen() const
 
 void TMainForm::paintEvent(QPaintEvent *event)
 {
-    // Painted means mapped: the frame may be known by now without a move having told us.
-    if (m_placement == Placement::Placed)
-        QMetaObject::invokeMethod(this, &TMainForm::placeFramed, Qt::QueuedConnection);
+    m_placer.Painted();
     FormResize();
     QMainWindow::paintEvent(event);
 }
@@ -528,34 +444,20 @@ void TMainForm::PostStatus(const QString &text)
     FStatusLine->PostStatus(text);
 }
 
-void TMainForm::LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton)
+void TMainForm::Sell(int goodsIndex)
 {
-    FGoodsIndex = goodsIndex;
-}
-
-// The goods commands act on the highlighted item, wherever the keyboard has moved it.
-void TMainForm::LB_ZboziSelectionChanged()
-{
-    const QModelIndexList selected = LB_Zbozi->selectionModel()->selectedIndexes();
-    FGoodsIndex = selected.isEmpty() ? -1 : selected.first().row();
-}
-
-void TMainForm::LB_ZboziDblClick()
-{
-    if (FGoodsIndex == -1)
-        return;
-    Guarded([this] {
+    Guarded([this, goodsIndex] {
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
             PostStatus(QStringLiteral("Položka přidána na účet přímého prodeje."));
-            m_primyProdej->AddGoods(FGoodsIndex);
+            m_primyProdej->AddGoods(goodsIndex);
             return;
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (panel->Account().Active()) {
             PostStatus(
                 QStringLiteral("Položka přidána na účet PC %1.").arg(selected, 2, 10, QChar(u'0')));
-            panel->AddGoods(FGoodsIndex);
+            panel->AddGoods(goodsIndex);
         } else {
             PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
         }
@@ -589,27 +491,6 @@ void TMainForm::MI_SessCancelClick()
     });
 }
 
-void TMainForm::PM_CenikPopup()
-{
-    if (AnyAccountOpen()) {
-        for (QAction *action : {MI_NewItem, MI_EditItem, MI_DelItem})
-            action->setEnabled(false);
-        PostStatus(QStringLiteral("Položky zboží nelze modifikovat pokud existuje jedno nebo více "
-                                  "aktivních sezení nebo je otevřen účet přímého prodeje."));
-        return;
-    }
-    MI_NewItem->setEnabled(true);
-    MI_EditItem->setEnabled(FGoodsIndex != -1);
-    MI_DelItem->setEnabled(FGoodsIndex != -1);
-}
-
-void TMainForm::ShowGoodsPopup(const QPoint &pos)
-{
-    if (m_administrator)
-        PM_CenikPopup();
-    PM_Cenik->popup(LB_Zbozi->viewport()->mapToGlobal(pos));
-}
-
 void TMainForm::MI_CloseClick()
 {
     close();
@@ -636,56 +517,6 @@ void TMainForm::MI_UsersClick()
 void TMainForm::MI_AboutClick()
 {
     Guarded([this] { TAboutForm::Execute(this); });
-}
-
-void TMainForm::MI_NewItemClick()
-{
-    editGoods(-1);
-}
-
-void TMainForm::MI_EditItemClick()
-{
-    editGoods(FGoodsIndex);
-}
-
-void TMainForm::editGoods(int index)
-{
-    Guarded([&] {
-        GoodsCatalogue edited = FGoods;
-        TItemEditForm dialog(this, index, edited, Settings);
-        if (dialog.exec() == QDialog::Accepted)
-            goodsChanged(edited);
-    });
-}
-
-void TMainForm::MI_DelItemClick()
-{
-    Guarded([&] {
-        const int index = FGoodsIndex;
-        GoodsCatalogue edited = FGoods;
-        edited.DeleteItem(index);
-        FGoodsIndex = -1;
-        if (!goodsChanged(edited))
-            FGoodsIndex = index;
-    });
-}
-
-// Every change reaches zbozi.dat at once, so that a crash cannot leave the price list and the
-// recovered accounts disagreeing on the goods indexes; a change that cannot be saved is not made.
-bool TMainForm::goodsChanged(const GoodsCatalogue &edited)
-{
-    const FileResult saved = edited.SaveGoods();
-    if (!saved.ok) {
-        MessageBox::error(this, saved.error + QStringLiteral("\r\nZměna ceníku se neprovedla, "
-                                                             "ceník zůstává, jak byl."));
-        return false;
-    }
-    FGoods = edited;
-    m_goodsModel->refresh();
-    // The item acted on stays highlighted.
-    if (FGoodsIndex >= 0 && FGoodsIndex < m_goodsModel->rowCount())
-        LB_Zbozi->setCurrentIndex(m_goodsModel->index(FGoodsIndex, 0));
-    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

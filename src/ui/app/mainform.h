@@ -2,17 +2,18 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
+#include "ui/app/windowplacer.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
-class GoodsListModel;
 class QLabel;
 class QMenu;
 class QSplitter;
 class TGoodsListBox;
 class TAccounts;
+class TGoodsCommands;
 class TKeyIndicator;
 class TPC_Container;
 class TPrimyProdej;
@@ -44,15 +45,9 @@ public:
                        QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Loads the typefaces only this window uses, and their digits, which building it would
-    // otherwise wait for: for the time before it is built, while staff log on.
-    static void PrepareTypefaces();
-
     bool AnyAccountOpen() const;
     // The operating system ends the session: the next close asks nothing and keeps restore.dat.
     void ClearConfirmClose() { FConfirmClose = false; }
-
-    int FGoodsIndex = -1;
 
     TWindowLayout layout() const;
     void PostStatus(const QString &text);
@@ -62,18 +57,15 @@ public:
 
     TAccounts &Accounts() { return *m_accounts; }
     TPrimyProdej *PrimyProdej() const { return m_primyProdej; }
+    TGoodsCommands &Goods() const { return *m_goods; }
 
 public Q_SLOTS:
     void MI_CloseClick();
     void MI_MoznostiClick();
     void MI_UsersClick();
     void MI_AboutClick();
-    void MI_NewItemClick();
-    void MI_EditItemClick();
-    void MI_DelItemClick();
     void MI_SessEditClick();
     void MI_SessCancelClick();
-    void PM_CenikPopup();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,10 +83,8 @@ private:
     void FormKeyDown(int key);
     void FormResize();
     void SplitterMoved();
-    void LB_ZboziMouseDown(int goodsIndex, Qt::MouseButton button);
-    void LB_ZboziDblClick();
-    // The highlighted item, moved by the keyboard or the mouse.
-    void LB_ZboziSelectionChanged();
+    // Adds the item to the selected account.
+    void Sell(int goodsIndex);
 
     void buildMenus();
     void buildCentre();
@@ -107,31 +97,14 @@ private:
     // The lasting mark while restore.dat cannot be written: `error` empty once it can again.
     void RecoveryFailing(const QString &error);
     void applyLayout(const TWindowLayout &layout);
-    // Size and place the frame inside the screen's free area; again once the frame is known.
-    void placeWindow();
-    void placeFramed();
-    QMargins frameMargins() const;
-    QSize frameExtent() const;
-    void ShowGoodsPopup(const QPoint &pos);
-    // Saves the edited price list and makes it the window's; false (and nothing changes) when it
-    // cannot be saved.
-    bool goodsChanged(const GoodsCatalogue &edited);
-    void editGoods(int index);
 
     bool FConfirmClose = true;
     bool m_administrator = false;
     QString m_userName;
-    // The outer size from settings.ini, applied when the window is first shown.
-    QSize m_storedSize{DesignWidth, DesignHeight};
-    enum class Placement
-    {
-        NotShown,
-        Placed,
-        Framed
-    } m_placement = Placement::NotShown;
+    TWindowPlacer m_placer;
     QString m_settingsPath;
     GoodsCatalogue FGoods;
-    GoodsListModel *m_goodsModel = nullptr;
+    TGoodsCommands *m_goods = nullptr;
     // Declared after the catalogue it refers to; its clocks end before the panels go.
     std::unique_ptr<TAccounts> m_accounts;
     TPrimyProdej *m_primyProdej = nullptr;
@@ -149,16 +122,12 @@ private:
     QLabel *L_PPcena = nullptr;
     QSplitter *Splitter = nullptr;
     TPC_Container *PC_Container = nullptr;
-    QMenu *PM_Cenik = nullptr;
     QMenu *PM_Panel = nullptr;
     QAction *MI_Close = nullptr;
     QAction *MI_Moznosti = nullptr;
     QAction *MI_Users = nullptr;
     QAction *MI_About = nullptr;
     QMenu *M_Reporty = nullptr;
-    QAction *MI_NewItem = nullptr;
-    QAction *MI_EditItem = nullptr;
-    QAction *MI_DelItem = nullptr;
     QAction *MI_SessEdit = nullptr;
     QAction *MI_SessCancel = nullptr;
     QLabel *SB_Message = nullptr;

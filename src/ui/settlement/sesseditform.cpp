@@ -4,7 +4,6 @@
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -130,7 +129,7 @@ void TSessEditForm::buildGoodsArea()
     header(content, "L_Header1",
            QStringLiteral("zboží                   cena [kus]    počet    cena celkem"), 0, width);
 
-    QFont arial(InstalledFamily(QStringLiteral("Arial")), 8);
+    QFont arial(QStringLiteral("Arial"), 8);
     QFont name = arial;
     name.setBold(true);
     FRows.reserve(size_t(count));

@@ -2,12 +2,11 @@
 
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
-#include "platform/ui/afterfirstpaint.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/pcpanel.h"
+#include "ui/stations/stationaccessible.h"
 
 #include <QEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ QString stationCaption(int stationNo)
 TPC_Container::TPC_Container(TAccounts &accounts, const TSettings &settings, QMenu *panelPopup,
                              PostStatusFn postStatus, OpenSettlementFn openSettlement,
                              QWidget *parent)
-    : QScrollArea(parent), m_accounts(accounts), m_settings(settings), m_panelPopup(panelPopup),
+    : QScrollArea(parent), m_accounts(accounts), m_settings(settings),
       m_postStatus(std::move(postStatus)), m_openSettlement(std::move(openSettlement)),
       m_content(new QWidget)
 {
@@ -42,32 +41,17 @@ TPC_Container::TPC_Container(TAccounts &accounts, const TSettings &settings, QMe
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
 
-    m_panels.assign(size_t(accounts.StationCount()), nullptr);
     setWidget(m_content);
-    // The panels out of view are made once those in view have been painted.
-    AfterFirstPaint(*m_content, [this] { makeAllPanels(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &TPC_Container::makeVisiblePanels);
+    m_panels.reserve(size_t(accounts.StationCount()));
+    for (int index = 0; index < accounts.StationCount(); ++index)
+        m_panels.push_back(makePanel(index, panelPopup));
 }
 
-const std::vector<TPC_Panel *> &TPC_Container::FPanels()
-{
-    makeAllPanels();
-    return m_panels;
-}
-
-TPC_Panel *TPC_Container::Panel(int stationNo)
+TPC_Panel *TPC_Container::Panel(int stationNo) const
 {
     if (stationNo < 1 || stationNo > int(m_panels.size()))
         return nullptr;
-    return makePanel(stationNo - 1);
-}
-
-const TPC_Panel::TOpeningTexts &TPC_Container::OpeningTexts()
-{
-    if (!m_openingTexts)
-        m_openingTexts = TPC_Panel::MakeOpeningTexts(m_textLayouts, m_content->font());
-    return *m_openingTexts;
+    return m_panels[size_t(stationNo - 1)];
 }
 
 int TPC_Container::FSelected() const
@@ -77,10 +61,8 @@ int TPC_Container::FSelected() const
 
 void TPC_Container::CaptionPanels()
 {
-    m_captioned = true;
     for (TPC_Panel *panel : m_panels)
-        if (panel)
-            panel->setCaptionText(stationCaption(panel->StationNo()));
+        panel->setCaptionText(stationCaption(panel->StationNo()));
 }
 
 // A row holds as many panels as fit the width, at least one.
@@ -90,34 +72,19 @@ QPoint TPC_Container::panelPosition(int index) const
     return {Margin + index % columns * Step, Margin + index / columns * RowStep};
 }
 
-TPC_Panel *TPC_Container::makePanel(int index)
+TPC_Panel *TPC_Container::makePanel(int index, QMenu *popup)
 {
-    TPC_Panel *&panel = m_panels[size_t(index)];
-    if (panel)
-        return panel;
-    panel = new TPC_Panel(m_accounts.Station(index + 1), *this, m_content);
+    auto *panel =
+        new TPC_Panel(m_accounts.Station(index + 1), *this, m_settings.Mena, popup, m_content);
     panel->move(panelPosition(index));
-    panel->setColour(colourOf(*panel));
-    if (m_captioned)
-        panel->setCaptionText(stationCaption(index + 1));
-    panel->show();
+    showSelection(*panel);
+    connect(panel, &TPC_Panel::stateChanged, this, &TPC_Container::PaintSelection);
+    connect(panel, &TPC_Panel::statusPosted, this, &TPC_Container::postStatus);
+    connect(panel, &TPC_Panel::settlementWanted, this, [this, panel] {
+        if (m_openSettlement)
+            m_openSettlement(panel);
+    });
     return panel;
-}
-
-void TPC_Container::makeVisiblePanels()
-{
-    const QRect visible(-m_content->pos(), viewport()->size());
-    for (int index = 0; index < int(m_panels.size()); ++index)
-        if (!m_panels[size_t(index)] &&
-            visible.intersects(
-                QRect(panelPosition(index), QSize(TPC_Panel::PanelWidth, TPC_Panel::PanelHeight))))
-            makePanel(index);
-}
-
-void TPC_Container::makeAllPanels()
-{
-    for (int index = 0; index < int(m_panels.size()); ++index)
-        makePanel(index);
 }
 
 // Runs at every repaint of the window, so it moves nothing that is already in place.
@@ -126,29 +93,29 @@ void TPC_Container::LayoutPanels()
     const int count = int(m_panels.size());
     for (int index = 0; index < count; ++index) {
         TPC_Panel *panel = m_panels[size_t(index)];
-        if (panel && panel->pos() != panelPosition(index))
+        if (panel->pos() != panelPosition(index))
             panel->move(panelPosition(index));
     }
     const int bottom = count == 0 ? 0 : panelPosition(count - 1).y() + TPC_Panel::PanelHeight;
     const QSize size(viewport()->width(), bottom + Margin);
     if (m_content->size() != size)
         m_content->resize(size);
-    makeVisiblePanels();
 }
 
-QColor TPC_Container::colourOf(TPC_Panel &panel) const
+// The panel's colour, and what a screen reader is told, by its account and the selection.
+void TPC_Container::showSelection(TPC_Panel &panel) const
 {
     const bool open = panel.Account().Active();
     const bool chosen = panel.StationNo() == m_accounts.Selected();
-    return open ? (chosen ? OpenSelected : OpenNotSelected)
-                : (chosen ? ClosedSelected : ClosedNotSelected);
+    panel.setColour(open ? (chosen ? OpenSelected : OpenNotSelected)
+                         : (chosen ? ClosedSelected : ClosedNotSelected));
+    SetStationState(panel, open, chosen);
 }
 
 void TPC_Container::PaintSelection()
 {
     for (TPC_Panel *panel : m_panels)
-        if (panel)
-            panel->setColour(colourOf(*panel));
+        showSelection(*panel);
 }
 
 void TPC_Container::PanelMouseDown(TPC_Panel *panel)
@@ -168,29 +135,18 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
     if (goodsIndex < 0)
         return;
     if (panel->Account().Active()) {
-        PostStatus(
+        postStatus(
             QStringLiteral("Položka přidána na účet %1.").arg(stationCaption(panel->StationNo())));
         panel->AddGoods(goodsIndex);
     } else {
-        PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
+        postStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
     }
 }
 
-void TPC_Container::OpenSettlement(QWidget *owner) const
-{
-    if (m_openSettlement)
-        m_openSettlement(owner);
-}
-
-void TPC_Container::PostStatus(const QString &text) const
+void TPC_Container::postStatus(const QString &text) const
 {
     if (m_postStatus)
         m_postStatus(text);
-}
-
-const QString &TPC_Container::Currency() const
-{
-    return m_settings.Mena;
 }
 
 // The viewport's width changes with the window and with the vertical scroll bar.

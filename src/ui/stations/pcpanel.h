@@ -3,12 +3,11 @@
 #include <QFont>
 #include <QFrame>
 #include <QStaticText>
-#include <QStyleOptionButton>
 
 class QMenu;
+class QPushButton;
 class TPC_Container;
 class TStationAccount;
-class TTextLayouts;
 
 // A station in the grid, showing its account: caption, start/stop button, internet time and
 // price, goods total; the goods summary as hint and the account popup while the account is open.
@@ -17,32 +16,15 @@ class TPC_Panel : public QFrame
     Q_OBJECT
 
 public:
-    // A text the panel draws itself: 64 panels of five child widgets each cost the main window
-    // a third of its start-up and their repaints five times a second.
-    struct TPanelText
-    {
-        QString text;
-        QRect rect;
-        QFont font;
-        QStaticText layout;
-    };
-    // The caption, internet and goods texts every panel starts with.
-    struct TOpeningTexts
-    {
-        TPanelText name;
-        TPanelText inet;
-        TPanelText goods;
-    };
-
     static constexpr int PanelWidth = 160;
     static constexpr int PanelHeight = 80;
 
-    TPC_Panel(TStationAccount &account, TPC_Container &grid, QWidget *parent);
+    // `currency` and `popup` outlive the panel.
+    TPC_Panel(TStationAccount &account, TPC_Container &grid, const QString &currency, QMenu *popup,
+              QWidget *parent);
 
     // The station's caption: Arial 14 pt bold.
     static QFont CaptionFont();
-    // In the panels' `font`, laid out in `layouts`; the grid makes them once for all its panels.
-    static TOpeningTexts MakeOpeningTexts(TTextLayouts &layouts, const QFont &font);
 
     TStationAccount &Account() { return m_account; }
     int StationNo() const;
@@ -60,51 +42,50 @@ public:
     QColor Colour() const { return m_colour; }
 
     // What the panel shows: its caption, the internet time and price, the goods total, and the
-    // button with its label.
+    // button.
     const QString &NameText() const { return FNameLabel.text; }
     const QString &InetText() const { return FInetLabel.text; }
     const QString &GoodsText() const { return FGoodsLabel.text; }
-    const QString &ButtonText() const { return FButton.text; }
-    QRect ButtonRect() const { return FButton.rect; }
+    QPushButton *Button() const { return FButton; }
+
+Q_SIGNALS:
+    // The account opened or closed: the grid recolours the panel.
+    void stateChanged();
+    void statusPosted(const QString &text);
+    // Closing the account asks for the settlement dialog; returns when it has closed.
+    void settlementWanted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The start/stop button, drawn and worked by the panel as the style draws and works a push
-    // button: 64 button widgets were made, shown and painted one by one at every start.
-    struct TPanelButton
+    // A text the panel draws itself, laid out once per change: the clock sets the same texts
+    // five times a second.
+    struct TPanelText
     {
         QString text;
         QRect rect;
-        bool hovered = false;
-        bool pressed = false; // the left button went down on it and is still down
-        bool down = false;    // pressed and the mouse over it: drawn sunken, a release clicks
+        QFont font;
+        QStaticText layout;
     };
 
-    // Shows the account's state: button text, hint, popup and colours.
+    // Shows the account's state: button text, hint, popup.
     void showState();
     void setText(TPanelText &label, const QString &text);
-    bool showsOpeningTexts() const;
-    QPixmap background(bool openingTexts);
-    void paintTexts(QPainter &painter, const QRect &area);
-    void paintText(QPainter &painter, const TPanelText &label);
-    QStyleOptionButton buttonOption() const;
-    void paintButtonLabel(QPainter &painter);
-    void setButtonLook(bool hovered, bool down);
+    TPanelText makeText(const QString &text, int y, const QFont &font) const;
+    void describe();
 
     TStationAccount &m_account;
     TPC_Container &m_grid;
+    const QString &m_currency;
+    QMenu *m_panelPopup;
     TPanelText FNameLabel;
-    TPanelButton FButton;
+    QPushButton *FButton;
     TPanelText FInetLabel;
     TPanelText FGoodsLabel;
     QMenu *m_popup = nullptr;

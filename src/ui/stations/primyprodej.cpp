@@ -6,6 +6,7 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/hinttooltip.h"
+#include "ui/stations/stationaccessible.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -27,6 +28,7 @@ TPrimyProdej::TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidg
       L_PPcena(priceLabel), m_panelPopup(panelPopup), m_openSettlement(std::move(openSettlement))
 {
     FPanel->setAutoFillBackground(true);
+    FPanel->setAccessibleName(QStringLiteral("Účet přímého prodeje"));
     FPanel->setAcceptDrops(true);
     // Presses and drops on the labels reach the panel, which the labels leave them to.
     FPanel->installEventFilter(this);
@@ -44,19 +46,21 @@ void TPrimyProdej::SetSelected(bool value)
 {
     if (value)
         m_accounts.Select(TAccounts::DirectSale);
-    setColour(value ? Selected : NotSelected);
+    showSelection(value);
 }
 
 void TPrimyProdej::PaintSelection()
 {
-    setColour(m_accounts.Selected() == TAccounts::DirectSale ? Selected : NotSelected);
+    showSelection(m_accounts.Selected() == TAccounts::DirectSale);
 }
 
-void TPrimyProdej::setColour(const QColor &colour)
+// The colour, and what a screen reader is told: goods on the account count as open.
+void TPrimyProdej::showSelection(bool selected)
 {
     QPalette palette = FPanel->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Window, selected ? Selected : NotSelected);
     FPanel->setPalette(palette);
+    SetStationState(*FPanel, Account().HasPopup(), selected);
 }
 
 void TPrimyProdej::AddGoods(int index)
@@ -82,6 +86,8 @@ void TPrimyProdej::showState()
                           .arg(FormatMoney(account.GoodsTotal(), m_settings.Mena))
                           .arg(account.Units()));
     FPanel->setToolTip(HintToolTip(account.Hint()));
+    FPanel->setAccessibleDescription(L_PPcena->text());
+    SetStationState(*FPanel, account.HasPopup(), m_accounts.Selected() == TAccounts::DirectSale);
 }
 
 bool TPrimyProdej::eventFilter(QObject *watched, QEvent *event)

@@ -40,7 +40,7 @@ protected:
 
 private:
     void showState();
-    void setColour(const QColor &colour);
+    void showSelection(bool selected);
 
     TAccounts &m_accounts;
     const TSettings &m_settings;

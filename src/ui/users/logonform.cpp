@@ -5,10 +5,9 @@
 #include "platform/core/exeversion.h"
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
-#include "platform/ui/fontsetup.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
-#include "platform/ui/picture.h"
+#include "ui/app/textshaping.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +45,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     imageLayout->setContentsMargins(1, 1, 1, 1);
     auto *banner = new QLabel(image);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setPixmap(ReadPicture(QStringLiteral("banner")));
+    banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
     banner->setFixedSize(290, 60);
     imageLayout->addWidget(banner, 0, Qt::AlignCenter);
 
@@ -54,7 +54,7 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
                                              version.Release, version.Build),
                            banner);
     // Arial's default size, as the station panels' texts.
-    QFont versionFont(InstalledFamily(QStringLiteral("Arial")), 8);
+    QFont versionFont(QStringLiteral("Arial"), 8);
     versionFont.setBold(true);
     L_Version->setFont(versionFont);
     L_Version->setAlignment(Qt::AlignRight | Qt::AlignTop);

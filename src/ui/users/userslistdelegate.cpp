@@ -1,9 +1,9 @@
 #include "ui/users/userslistdelegate.h"
 
 #include "core/users/userobject.h"
-#include "platform/ui/picture.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -14,9 +14,9 @@ const QColor Green(0, 128, 0);
 
 TUsersListDelegate::TUsersListDelegate(const TUserObject &users, QObject *parent)
     : QStyledItemDelegate(parent),
-      m_users(users), IL_ListBox{ReadPicture(QStringLiteral("user_active")),
-                                 ReadPicture(QStringLiteral("user_inactive")),
-                                 ReadPicture(QStringLiteral("user_nopassword"))}
+      m_users(users), IL_ListBox{QPixmap(QStringLiteral(":/pictures/user_active.png")),
+                                 QPixmap(QStringLiteral(":/pictures/user_inactive.png")),
+                                 QPixmap(QStringLiteral(":/pictures/user_nopassword.png"))}
 {}
 
 QList<int> TUsersListDelegate::Icons(const QModelIndex &index) const
