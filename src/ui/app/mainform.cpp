@@ -164,7 +164,7 @@ void TMainForm::startStationLink()
         MessageBox::error(this, QStringLiteral("Stanice nelze připojit: ") + error);
         return;
     }
-    // Only paired stations get a mark, so panels of the others are still made lazily.
+    // Only paired stations get a mark; the others look as they always did.
     const auto showMark = [this](int station) {
         TPC_Panel *panel = PC_Container->Panel(station);
         auto *mark = panel->findChild<TLinkMark *>();
