@@ -7,10 +7,14 @@
 #include "link/pairings.h"
 #include "platform/core/inifile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/validateedit.h"
+#include "ui/settings/stationspage.h"
 #include "ui/stations/stationlink.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest>
 
@@ -38,6 +42,7 @@ private slots:
     void pairingOnlyByAdministrator();
     void rebootAsks_data();
     void rebootAsks();
+    void settingsPage();
 
 private:
     std::unique_ptr<TStationLink> Desk(bool administrator);
@@ -224,6 +229,47 @@ void TestStationLinkDesk::rebootAsks()
         QCOMPARE(acts.size(), 0);
         QVERIFY(side.WantLocked());
     }
+}
+
+void TestStationLinkDesk::settingsPage()
+{
+    const QString pairings = FFolder.filePath(QStringLiteral("desk/stations.pem"));
+    QVERIFY(Pairings::Save(pairings, {{Station, FStation.certificate}}));
+    auto desk = Desk(true);
+    TStationSide side(Station, {}, Boot1);
+    auto client = std::make_unique<TLinkClient>(FStation, FCounter, QStringLiteral("127.0.0.1"),
+                                                desk->Server().Port(), side);
+    client->Start();
+    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+
+    const QString ini = FFolder.filePath(QStringLiteral("page.ini"));
+    QFile::remove(ini);
+    {
+        // Untouched, the page writes nothing: settings.ini stays as it was.
+        TStationsPage page(ini, pairings, nullptr);
+        page.Save();
+        QVERIFY(!QFile::exists(ini));
+    }
+    TStationsPage page(ini, pairings, nullptr);
+    auto *list = page.findChild<QTreeWidget *>(QStringLiteral("TV_Stanice"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("PC 03"));
+    QCOMPARE(list->topLevelItem(0)->text(1), LinkIdentity::Fingerprint(FStation.certificate));
+
+    // "Odebrat" cuts the station off at once and for good.
+    list->setCurrentItem(list->topLevelItem(0));
+    page.findChild<QPushButton *>(QStringLiteral("B_Odebrat"))->click();
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::NotPaired);
+    QString error;
+    QVERIFY(Pairings::Load(pairings, &error).empty());
+    QTest::qWait(300);
+    QVERIFY(!client->Connected());
+
+    auto *port = page.findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
+    port->setText(QStringLiteral("47990"));
+    page.Save();
+    QCOMPARE(int(TStationLink::LoadPort(ini)), 47990);
 }
 
 QTEST_MAIN(TestStationLinkDesk)

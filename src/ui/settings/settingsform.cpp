@@ -1,11 +1,14 @@
 #include "ui/settings/settingsform.h"
 
 #include "core/settings/settings.h"
+#include "link/pairings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/app/dialogstyle.h"
+#include "ui/settings/stationspage.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
@@ -93,6 +96,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
 
     FormCreate();
     placeControls();
+    m_stationsPage = new TStationsPage(
+        SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
+    PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -219,7 +225,10 @@ void TSettingsForm::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        Guarded([this] { FormClose(); });
+        Guarded([this] {
+            FormClose();
+            m_stationsPage->Save();
+        });
     }
     QDialog::done(result);
 }

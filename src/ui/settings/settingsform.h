@@ -8,6 +8,7 @@
 struct TSettings;
 class QLabel;
 class QTabWidget;
+class TStationsPage;
 
 // The administrator's settings: stations, VAT, currency, the internet tariff and the café's
 // contact values. No OK or Cancel: however it is closed, every field goes back into the
@@ -58,6 +59,7 @@ private:
     QLabel *L_FixedCost = nullptr;
     QLabel *L_TSCost = nullptr;
     TValidateEdit *JVVE_Stanic = nullptr;
+    TStationsPage *m_stationsPage = nullptr;
     TValidateEdit *JVVE_DPH = nullptr;
     TValidateEdit *JVVE_Mena = nullptr;
     TValidateEdit *JVVE_FixedCost = nullptr;

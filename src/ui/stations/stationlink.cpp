@@ -15,6 +15,8 @@
 
 namespace {
 
+TStationLink *Running = nullptr;
+
 QString Station2(int station)
 {
     return QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0'));
@@ -39,8 +41,24 @@ TStationLink::TStationLink(TAccounts &accounts, const TSettings &settings, QWidg
       m_administrator(administrator), m_postStatus(std::move(postStatus))
 {}
 
+TStationLink *TStationLink::Current()
+{
+    return Running;
+}
+
+FileResult TStationLink::Unpair(int station)
+{
+    Pairings::TMap stations = FServer->Stations();
+    stations.erase(station);
+    // Cut off now even when the file cannot be written; the error says it comes back.
+    FServer->Unpair(station);
+    return Pairings::Save(FPairingsPath, stations);
+}
+
 TStationLink::~TStationLink()
 {
+    if (Running == this)
+        Running = nullptr;
     for (int k = 1; k <= m_accounts.StationCount(); ++k)
         m_accounts.Station(k).setSessionHook({});
 }
@@ -78,7 +96,10 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
     });
     connect(&FPrices, &QTimer::timeout, this, &TStationLink::PushPrices);
     FPrices.start(int(TCounterStation::HeartbeatMs));
-    return FServer->Listen(QHostAddress::Any, port, error);
+    if (!FServer->Listen(QHostAddress::Any, port, error))
+        return false;
+    Running = this;
+    return true;
 }
 
 TCounterStation::Mark TStationLink::LinkMark(int station) const

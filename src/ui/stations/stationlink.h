@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stationlink/counterstation.h"
+#include "platform/core/fileio.h"
 
 #include <QObject>
 #include <QTimer>
@@ -35,6 +36,10 @@ public:
     // the open accounts (restored from restore.dat) and listens; false with `error` otherwise.
     bool Start(const QString &dataFolder, quint16 port, QString *error);
     TLinkServer &Server() { return *FServer; }
+    // The link that runs in this desk, if any: the settings page lists and removes through it.
+    static TStationLink *Current();
+    // Forgets a station at once and in stations.pem; the file's failure is returned.
+    FileResult Unpair(int station);
     TCounterStation::Mark LinkMark(int station) const;
 
 signals:
