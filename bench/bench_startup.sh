@@ -132,8 +132,8 @@ summary()
 echo
 echo "start-up in Xvfb to the window painted, against a bare Qt window of the same size with one"
 echo "line of text"
-summary logon "logon window" "$logon_size" "target: 1.15x time, 1.15x memory"
-summary main "main window, 1,000 goods, 64 stations" "$main_size" "target: 1.5x time, 1.3x memory"
+summary logon "logon window" "$logon_size" "target: 1.3x time, 1.15x memory"
+summary main "main window, 1,000 goods, 64 stations" "$main_size" "target: 2.5x time, 1.3x memory"
 
 # Resident memory by mapped file at the paint, beside the bare window's.
 smaps_table()

@@ -1,5 +1,6 @@
 #include "core/app/dailybackup.h"
 #include "core/catalogue/pricelisttool.h"
+#include "core/eventlog/verifyeventsmode.h"
 #include "core/report/reportmode.h"
 #include "core/users/userobject.h"
 #include "platform/core/commandline.h"
@@ -13,6 +14,8 @@
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -57,6 +60,7 @@ bool LoadUsers()
         MessageBox::error(nullptr, users.message);
         return false;
     case UsersLoadResult::Damaged:
+        LogFileDamaged(TUserObject::DefaultFile, users.message);
         MessageBox::message(nullptr, users.message);
         if (!users.rewritten.ok)
             MessageBox::error(nullptr, users.rewritten.error);
@@ -107,6 +111,22 @@ bool LockDataFolder(InstanceLock &lock)
     return true;
 }
 
+// The event log is told once per run that it cannot be written; the sale goes on meanwhile.
+void ReportEventLogFailure(const QString &error)
+{
+    std::fprintf(stderr, "velmorin: %s\n", qPrintable(error));
+    QMetaObject::invokeMethod(
+        qApp,
+        [error] {
+            MessageBox::error(QApplication::activeWindow(),
+                              QStringLiteral("%1\nLog událostí nelze zapsat. Práce pokračuje, "
+                                             "další chyby logu se do ukončení programu "
+                                             "nehlásí.")
+                                  .arg(error));
+        },
+        Qt::QueuedConnection);
+}
+
 void RestoreApplication(QWidget *window)
 {
     if (window->isMinimized())
@@ -122,6 +142,8 @@ int main(int argc, char *argv[])
     // Console modes come before QApplication: they run without a display.
     if (IsReportRun(argc, argv))
         return RunReport(argc, argv);
+    if (IsVerifyEventsRun(argc, argv))
+        return RunVerifyEvents(argc, argv);
     if (const std::optional<int> status = RunPriceListMode(argc, argv))
         return *status;
     if (AsksForInformation(argc, argv)) {
@@ -169,12 +191,26 @@ int main(int argc, char *argv[])
         MessageBox::message(nullptr, instance.refusal());
     // Before anything writes the data files; a failure is told later and never stops the start.
     const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
-    if (!LoadUsers())
+    EventLog.SetFolder(QDir::currentPath());
+    EventLog.SetFailureHandler(ReportEventLogFailure);
+    EventLog.Write(EventKind::ProgramStart);
+    // A session end is told apart from a program closed by its user.
+    auto logEnd = [&sessionEnd](bool loggedOn) {
+        if (loggedOn)
+            EventLog.Write(EventKind::Logoff);
+        EventLog.Write(sessionEnd.sessionEnded() ? EventKind::SystemSessionEnd
+                                                 : EventKind::ProgramEnd);
+    };
+    if (!LoadUsers()) {
+        logEnd(false);
         return 0;
+    }
 
     std::optional<TLogonForm> logon(std::in_place, UserObject);
-    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted)
+    if (sessionEnd.sessionEnded() || logon->exec() != QDialog::Accepted) {
+        logEnd(false);
         return 0;
+    }
 
     const TLoggedOnUser user{UserObject.CurrentUser(),
                              TUserObject::RoleName(UserObject.CurrentRole(), true),
@@ -185,6 +221,7 @@ int main(int argc, char *argv[])
     if (sessionEnd.sessionEnded()) {
         mainForm.ClearConfirmClose();
         mainForm.close();
+        logEnd(true);
         return 0;
     }
     mainWindow = &mainForm;
@@ -196,5 +233,6 @@ int main(int argc, char *argv[])
     // The logon goes while the X server maps the main window.
     logon.reset();
     app.exec();
+    logEnd(true);
     return 0;
 }

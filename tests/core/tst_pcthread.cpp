@@ -101,6 +101,23 @@ private Q_SLOTS:
         QCOMPARE(FormatSpan(clock.Elapsed()), shown);
     }
 
+    // The panel shows whole seconds: the interface thread is woken only when the shown time or
+    // price moves, not every cycle.
+    void refreshesOnlyWhenTheShownTimeMoves()
+    {
+        TSettings settings;
+        FakeClock time;
+        std::atomic<int> refreshes = 0;
+        TPC_Thread clock(
+            1, [&] { ++refreshes; }, settings, time.clock());
+        clock.Start();
+        QTRY_COMPARE(int(refreshes), 1);
+        QTest::qWait(3 * int(TPC_Thread::Cycle.count()));
+        QCOMPARE(int(refreshes), 1);
+        time.now = Start + 1s;
+        QTRY_COMPARE(int(refreshes), 2);
+    }
+
     void negativeSpanShowsNothingDueAndKeepsRunning()
     {
         TSettings settings;
@@ -110,7 +127,7 @@ private Q_SLOTS:
             1, [&] { ++refreshes; }, settings, time.clock());
         clock.SetStartTime(Start + 3600s); // a restored start in the future
         clock.Start();
-        QTRY_VERIFY(refreshes >= 2);
+        QTRY_VERIFY(refreshes >= 1);
         QCOMPARE(clock.Elapsed(), 0.0);
         QCOMPARE(clock.InetPrice(), 0.0);
 

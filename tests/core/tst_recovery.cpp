@@ -1,6 +1,8 @@
+#include "core/eventlog/eventlog.h"
 #include "core/recovery/recovery.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "fulldisk.h"
 #include "platform/core/cp1250.h"
 #include "testsupport.h"
@@ -392,7 +394,20 @@ private Q_SLOTS:
                               QStringLiteral("#2612140001;2025-12-14T06:31:00;přímý prodej") + tail;
         QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")), ToCp1250(bills)));
         TAccounts accounts(8, goods);
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
         makeRecovery(accounts)->RestoreAccounts();
+        EventLog.SetFolder(QString());
+        // The file set aside and the accounts reopened are logged.
+        QStringList logged;
+        for (const QStringList &row : EventRows(m_dir.filePath(EventsFile)))
+            logged << row.value(2) + u'|' + row.value(6);
+        QCOMPARE(
+            logged,
+            (QStringList{
+                QStringLiteral("Poškozený soubor|restore.dat: uloženo jako %1.bad").arg(file()),
+                QStringLiteral("Obnova účtů|#2612140004 (PC 04), #2612140005 (PC 05)"),
+            }));
         QVERIFY(!accounts.Station(3).Active());
         QVERIFY(accounts.Station(4).Active());
         QVERIFY(accounts.Station(5).Active());

@@ -13,6 +13,8 @@ LOGON_TITLE='Přihlášení uživatele'
 MAIN_TITLE='Velmorin'
 
 declare -A E2E_PIDS=()
+# Further VAR=value settings of the program's environment, as a user's session would have them.
+E2E_ENV=()
 E2E_ROOT=
 E2E_XVFB_PID=
 E2E_STATUS=
@@ -103,7 +105,7 @@ e2e_start()
         cd "$E2E_WORK"
         exec env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$E2E_RUN/home" \
             XDG_RUNTIME_DIR="$E2E_RUN/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-            "$E2E_PROGRAM" "$@" >"$E2E_RUN/$name.log" 2>&1
+            "${E2E_ENV[@]}" "$E2E_PROGRAM" "$@" >"$E2E_RUN/$name.log" 2>&1
     ) &
     E2E_PIDS[$name]=$!
 }
@@ -294,6 +296,13 @@ e2e_expect_settings()
 }
 
 # Every file in a folder carries one of the given names: nothing half-written was left behind.
+# The kinds of the events in an events.csv (its third column), in UTF-8, joined by "|".
+e2e_event_kinds()
+{
+    [ -f "$1" ] || return 0
+    iconv -f CP1250 -t UTF-8 "$1" | tail -n +2 | cut -d';' -f3 | paste -sd'|'
+}
+
 e2e_expect_only_files()
 {
     local dir=$1 file name

@@ -38,7 +38,7 @@ expect_centred "$box" "the message about users.dat"
 e2e_keys "$box" Return
 e2e_expect_exit0 cashdesk
 cmp -s "$E2E_RUN/users.before" "$E2E_WORK/users.dat" || e2e_fail "users.dat was changed"
-e2e_expect_only_files "$E2E_WORK" users.dat backup velmorin.lock
+e2e_expect_only_files "$E2E_WORK" users.dat backup velmorin.lock events.csv
 
 e2e_step "users.dat with a bad length byte between whole accounts: both accounts kept"
 e2e_fresh
@@ -58,7 +58,9 @@ cmp -s "$E2E_RUN/users.before" "$E2E_WORK/users.dat.bad" || e2e_fail "users.dat.
 [ "$(stat -c %s "$E2E_WORK/users.dat")" -eq $((4 + 2 * 84)) ] || e2e_fail "two accounts not written back"
 e2e_close_button "$logon"
 e2e_expect_exit0 cashdesk
-e2e_expect_only_files "$E2E_WORK" users.dat users.dat.bad backup velmorin.lock
+e2e_expect_only_files "$E2E_WORK" users.dat users.dat.bad backup velmorin.lock events.csv
+kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
+[ "$kinds" = "Start programu|Poškozený soubor|Konec programu" ] || e2e_fail "not logged: $kinds"
 
 e2e_step "zbozi.dat cut short: the message while the main window is being created is centred"
 e2e_fresh
@@ -74,6 +76,8 @@ expect_centred "$box" "the message about zbozi.dat"
 e2e_keys "$box" Return
 main=$(e2e_wait_window "$MAIN_TITLE")
 e2e_expect_file "$E2E_WORK/zbozi.dat.bad" zbozi.dat.bad
+iconv -f CP1250 -t UTF-8 "$E2E_WORK/events.csv" | grep -q ";Poškozený soubor;;;;zbozi.dat: " ||
+    e2e_fail "zbozi.dat set aside is not logged"
 [ "$(stat -c %s "$E2E_WORK/zbozi.dat")" -eq $((4 + 34)) ] || e2e_fail "the whole entry not written back"
 kill -TERM "$(e2e_pid cashdesk)"
 e2e_expect_exit0 cashdesk

@@ -25,12 +25,14 @@ console --import-prices "$E2E_RUN/cenik.csv" ||
     e2e_fail "import ended with $?: $(cat "$E2E_RUN/console.err")"
 grep -q "3 goods" "$E2E_RUN/console.out" || e2e_fail "import said: $(cat "$E2E_RUN/console.out")"
 e2e_expect_file "$E2E_WORK/zbozi.dat" zbozi.dat
+[ "$(e2e_event_kinds "$E2E_WORK/events.csv")" = "Import ceníku" ] ||
+    e2e_fail "the import is not logged: $(e2e_event_kinds "$E2E_WORK/events.csv")"
 
 e2e_step "export with no display gives the same file"
 console --export-prices ../export.csv ||
     e2e_fail "export ended with $?: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_RUN/cenik.csv" "$E2E_RUN/export.csv" || e2e_fail "the export differs from the import"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat velmorin.lock
+e2e_expect_only_files "$E2E_WORK" zbozi.dat velmorin.lock events.csv
 
 e2e_step "a bad line refuses the file"
 printf 'Pivo;30\r\n;5\r\n' >"$E2E_RUN/bad.csv"

@@ -1,5 +1,8 @@
+#include "core/eventlog/eventlog.h"
 #include "core/users/userobject.h"
+#include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
+#include "testsupport.h"
 #include "ui/users/logonform.h"
 
 #include <QComboBox>
@@ -120,6 +123,9 @@ private Q_SLOTS:
     void attempts()
     {
         QFETCH(int, failures);
+        QFile::remove(m_dir.filePath(EventsFile));
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
         TUserObject users = freshStore();
         TLogonForm form(users);
         form.show();
@@ -135,6 +141,16 @@ private Q_SLOTS:
         QCOMPARE(m_refusals.size(), failures);
         QCOMPARE(m_refusals.value(0),
                  QStringLiteral("Přihlášení uživatele|Zadané heslo není platné!"));
+        // Each attempt is logged under the name chosen; the password typed never is.
+        QStringList logged;
+        for (const QStringList &row : EventRows(EventLog.Path()))
+            logged << row.value(1) + u'|' + row.value(2);
+        QStringList expected(failures, QStringLiteral("Alice|Odmítnuté přihlášení"));
+        if (form.result() == QDialog::Accepted)
+            expected << QStringLiteral("Alice|Přihlášení");
+        QCOMPARE(logged, expected);
+        QVERIFY(!ReadBytes(EventLog.Path()).contains("wrong"));
+        EventLog.SetFolder(QString());
         if (form.result() == QDialog::Accepted) {
             QCOMPARE(users.CurrentUser(), QStringLiteral("Alice"));
             QCOMPARE(users.CurrentRole(), urUser);

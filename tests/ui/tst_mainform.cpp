@@ -1,5 +1,7 @@
+#include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "fulldisk.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
@@ -9,6 +11,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
+#include "ui/eventlog/eventlogform.h"
 
 #include <QAction>
 #include <QLabel>
@@ -106,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Administrátor (admin)"));
         QCOMPARE(form.Goods().Index(), -1);
-        QVERIFY(!control<QMenu>(form, "M_Reporty")->isEnabled());
+        QVERIFY(control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
     }
 
@@ -252,6 +255,7 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(enabled(form, "MI_Moznosti"), admin);
         QCOMPARE(enabled(form, "MI_Users"), admin);
+        QCOMPARE(control<QMenu>(form, "M_Reporty")->isEnabled(), admin);
 
         pressGoods(form, row, Qt::RightButton);
         QCOMPARE(form.Goods().Index(), row);
@@ -262,6 +266,23 @@ private Q_SLOTS:
         QTEST(enabled(form, "MI_EditItem"), "editDelete");
         QTEST(enabled(form, "MI_DelItem"), "editDelete");
         popup->close();
+    }
+
+    // "Log událostí" opens one window over the data folder's events.csv, again and again.
+    void eventLogWindowOpensOnce()
+    {
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        control<QAction>(form, "MI_EventLog")->trigger();
+        const QList<TEventLogForm *> windows = form.findChildren<TEventLogForm *>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->day(), QDate::currentDate());
+        windows.first()->close();
+        QTRY_VERIFY(form.findChildren<TEventLogForm *>().isEmpty());
+        control<QAction>(form, "MI_EventLog")->trigger();
+        QCOMPARE(form.findChildren<TEventLogForm *>().size(), 1);
     }
 
     void deleteWritesCatalogueAtOnce()
@@ -299,6 +320,49 @@ private Q_SLOTS:
         QCOMPARE(onDisk.GoodsCount(), 1);
         QCOMPARE(onDisk.ItemName(0), QStringLiteral("Káva"));
         QCOMPARE(onDisk.ItemPrice(0), 25.5);
+    }
+
+    // Price-list changes and settings are logged with their old and new values once made.
+    void adminChangesLogged()
+    {
+        writeGoods(2);
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        auto fillItem = [](const QString &name, double price) {
+            QTimer::singleShot(0, [name, price] {
+                auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))->setText(name);
+                dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(price);
+                dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+            });
+        };
+        fillItem(QStringLiteral("Káva"), 25.5);
+        form.MI_NewItemClick();
+        pressGoods(form, 0, Qt::LeftButton);
+        fillItem(QStringLiteral("Čaj"), 12);
+        form.MI_EditItemClick();
+        pressGoods(form, 1, Qt::LeftButton);
+        form.MI_DelItemClick();
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        EventLog.SetFolder(QString());
+        QStringList seen;
+        for (const QStringList &row : EventRows(EventsFile))
+            seen << row.value(2) + u'|' + row.value(6);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
+                                    QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
+                                    QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
+                                    QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
     }
 
     // Price-list changes that cannot be saved are not made: the list on screen is the list on the

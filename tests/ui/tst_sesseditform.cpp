@@ -1,4 +1,6 @@
+#include "core/eventlog/eventlog.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -108,6 +110,9 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(QStringLiteral("log.txt")));
         QFile::remove(m_dir.filePath(QStringLiteral("log.csv")));
         QFile::remove(m_dir.filePath(QStringLiteral("bills.csv")));
+        QFile::remove(m_dir.filePath(EventsFile));
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_messages << request.title + u'|' + request.text;
             m_defaults << request.defaultButton;
@@ -382,6 +387,83 @@ private Q_SLOTS:
         type(edit(again.get(), QStringLiteral("CountEdit0")), QStringLiteral("3"));
         QVERIFY(again->close());
         QCOMPARE(station.GoodsCounts(), std::vector<int32_t>(3, 0));
+    }
+
+    // A settled bill is logged with its number and total, after each discount it gave.
+    void settledBillAndDiscountsLogged()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        for (int i = 0; i < 4; ++i)
+            accounts.DirectSaleAccount().AddGoods(0);
+        const QString number = u'#' + accounts.DirectSaleAccount().AccountNo();
+        auto form = dialog(accounts, true);
+        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("L_SlevaZbozi")),
+                          Qt::LeftButton);
+        type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("10"));
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("90"));
+        answerChangeDue();
+        button(form.get())->click();
+        QVERIFY(form->Saved());
+        const QList<QStringList> rows = EventRows(EventLog.Path());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].mid(2, 5),
+                 (QStringList{QStringLiteral("Sleva"), QStringLiteral("přímý prodej"), number,
+                              QStringLiteral("10,00"), QStringLiteral("zboží: 10,00 %")}));
+        QCOMPARE(rows[1].mid(2, 4),
+                 (QStringList{QStringLiteral("Vyúčtování"), QStringLiteral("přímý prodej"), number,
+                              QStringLiteral("90,00")}));
+        QVERIFY(journal("bills.csv").contains(number.toLatin1() + ';'));
+        QCOMPARE(FirstBrokenEventLine(ReadBytes(EventLog.Path())), 0);
+    }
+
+    // What leaves no bill is logged too: a cancelled bill, a journal that failed, counts lowered
+    // in edit mode (each item on its own; a raised count is no event).
+    void moneyNotBilledIsLogged()
+    {
+        TAccounts accounts(2, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        {
+            auto form = dialog(accounts, true);
+            QVERIFY(form->close());
+        }
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.txt")));
+        accounts.DirectSaleAccount().AddGoods(1);
+        {
+            auto form = dialog(accounts, true);
+            type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("10"));
+            answerChangeDue();
+            button(form.get())->click();
+            QVERIFY(!form->Saved());
+            m_answer = false;
+            QVERIFY(!form->close());
+            m_answer = true;
+        }
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.txt")));
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        for (int i = 0; i < 3; ++i)
+            station.AddGoods(0);
+        station.AddGoods(1);
+        {
+            auto form = dialog(accounts, false);
+            type(edit(form.get(), QStringLiteral("CountEdit0")), QStringLiteral("1"));
+            type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("2"));
+            button(form.get())->click();
+        }
+        const QList<QStringList> rows = EventRows(EventLog.Path());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].mid(2, 4),
+                 (QStringList{QStringLiteral("Storno účtu"), QStringLiteral("přímý prodej"),
+                              rows[0][4], QStringLiteral("25,00")}));
+        QCOMPARE(rows[1].mid(2, 4),
+                 (QStringList{QStringLiteral("Chyba zápisu"), QStringLiteral("přímý prodej"),
+                              rows[1][4], QStringLiteral("10,00")}));
+        QVERIFY2(rows[1][6].contains(QStringLiteral("log.txt")), qPrintable(rows[1][6]));
+        QCOMPARE(rows[2].mid(2, 5),
+                 (QStringList{QStringLiteral("Snížení počtu"), QStringLiteral("PC 02"),
+                              u'#' + station.AccountNo(), QStringLiteral("50,00"),
+                              QStringLiteral("Pivo: 3 -> 1")}));
     }
 
     void twentyEntriesScroll()

@@ -1,4 +1,6 @@
+#include "core/eventlog/eventlog.h"
 #include "core/stations/accounts.h"
+#include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "testsupport.h"
@@ -329,6 +331,57 @@ private Q_SLOTS:
         QCOMPARE(labelText(form.get(), "L_PPcena"), QStringLiteral("Zboží: 0,00 Kč (0 ks)"));
         QTRY_COMPARE(labelText(form.get(), "SB_Message"),
                      QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
+    }
+
+    // Opening, cancelling and giving up accounts are logged with what the accounts held; the
+    // accounts reopened at the next start are named.
+    void accountEventsLogged()
+    {
+        QFile::remove(EventsFile);
+        EventLog.SetFolder(m_dir.path());
+        EventLog.Reset();
+        QString first;
+        QString second;
+        QString sale;
+        {
+            auto form = mainForm();
+            TPC_Panel *one = panel(*form, 1);
+            QTest::mouseClick(one, Qt::LeftButton, {}, one->ButtonRect().center());
+            one->AddGoods(0);
+            first = u'#' + one->Account().AccountNo();
+            form->MI_SessCancelClick();
+            form->PrimyProdej()->SetSelected(true);
+            form->MI_SessCancelClick(); // nothing on it: nothing to log
+            TPC_Panel *two = panel(*form, 2);
+            QTest::mouseClick(two, Qt::LeftButton, {}, two->ButtonRect().center());
+            two->AddGoods(1);
+            second = u'#' + two->Account().AccountNo();
+            form->Accounts().DirectSaleAccount().AddGoods(0);
+            sale = u'#' + form->Accounts().DirectSaleAccount().AccountNo();
+            form->ClearConfirmClose(); // as at a session end: the accounts are kept
+            QVERIFY(form->close());
+        }
+        {
+            auto form = mainForm();
+            QVERIFY(form->close()); // "Ano": the accounts are given up
+        }
+        EventLog.SetFolder(QString());
+        QStringList seen;
+        for (const QStringList &row : EventRows(EventsFile))
+            seen << QStringList{row[2], row[3], row[4]}.join(u'|');
+        QCOMPARE(seen, (QStringList{
+                           QStringLiteral("Zahájení sezení|PC 01|") + first,
+                           QStringLiteral("Storno sezení|PC 01|") + first,
+                           QStringLiteral("Zahájení sezení|PC 02|") + second,
+                           QStringLiteral("Obnova účtů||"),
+                           QStringLiteral("Opuštěný účet|PC 02|") + second,
+                           QStringLiteral("Opuštěný účet|přímý prodej|") + sale,
+                       }));
+        const QList<QStringList> rows = EventRows(EventsFile);
+        QVERIFY2(rows[1][6].contains(QStringLiteral("zboží 25,00")), qPrintable(rows[1][6]));
+        QCOMPARE(rows[3][6], QStringLiteral("%1 (PC 02), %2 (přímý prodej)").arg(second, sale));
+        QCOMPARE(rows[5][5], QStringLiteral("25,00"));
+        QCOMPARE(FirstBrokenEventLine(ReadBytes(EventsFile)), 0);
     }
 
     // The session ends over the settlement dialog: it closes without settling and without asking,

@@ -1,4 +1,6 @@
+#include "core/eventlog/eventlog.h"
 #include "core/users/userobject.h"
+#include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "testsupport.h"
@@ -301,6 +303,44 @@ private Q_SLOTS:
         QCOMPARE(dialog.names(), QStringList{u"bob"_s});
         QCOMPARE(m_boxes, QStringList{u"Správa uživatelů|Nelze odstranit! Pro přihlášení musí "
                                       u"existovat alespoň jeden uživatel."_s});
+    }
+
+    // Each change of the staff accounts is logged once, when the dialog saves them; the password
+    // itself never appears, and typing a name letter by letter is one rename.
+    void changesLoggedWhenSaved()
+    {
+        QTemporaryDir logDir;
+        EventLog.SetFolder(logDir.path());
+        EventLog.Reset();
+        TUserObject users = store();
+        {
+            Dialog dialog(users);
+            dialog.select(u"bob"_s);
+            dialog.name->setFocus();
+            dialog.name->selectAll();
+            type(dialog.name, u"Bohouš"_s);
+            dialog.password->setFocus();
+            dialog.password->selectAll();
+            type(dialog.password, u"tajne"_s);
+            dialog.select(u"carl"_s);
+            dialog.enabled->click();
+            dialog.role->setCurrentIndex(urAdmin);
+            dialog.select(u"Alice"_s);
+            dialog.click("B_DeleteUser");
+            dialog.click("B_NewUser");
+            dialog.form.close();
+        }
+        const QString log = logDir.filePath(EventsFile);
+        EventLog.SetFolder(QString());
+        QStringList seen;
+        for (const QStringList &row : EventRows(log))
+            seen << row.value(2) + u'|' + row.value(6);
+        QCOMPARE(seen, (QStringList{u"Přejmenování uživatele|bob -> Bohouš"_s,
+                                    u"Změna hesla|Bohouš"_s, u"Povolení uživatele|carl"_s,
+                                    u"Změna role|carl: uživatel -> administrátor"_s,
+                                    u"Nový uživatel|Nový uživatel (uživatel)"_s,
+                                    u"Smazání uživatele|Alice"_s}));
+        QVERIFY(!ReadBytes(log).contains("tajne"));
     }
 
     void closingWritesTheFile()

@@ -1,28 +1,13 @@
-#include "platform/ui/applicationstyle.h"
 #include "platform/ui/passwordstars.h"
 #include "platform/ui/velmorinapplication.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QtTest>
 
-namespace {
-
-bool imagePluginLoaded()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-}
-
-} // namespace
-
-// The application object gives every window the menu entry's icon and names the entry; its
-// style is the desktop's, with the standard icons made when first drawn.
+// The application object gives every window the menu entry's icon and names the entry; the
+// style stays the one chosen for the application.
 class TestVelmorinApplication : public QObject
 {
     Q_OBJECT
@@ -36,13 +21,11 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velmorin"));
     }
 
-    // The style chosen for the application (here through QT_STYLE_OVERRIDE) stays under ours.
+    // The style chosen for the application (here through QT_STYLE_OVERRIDE) stays under a
+    // widget's own proxy style.
     void chosenStyleKept()
     {
-        const auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
-        QVERIFY(style);
-        QCOMPARE(style->baseStyle()->name(), QStringLiteral("windows"));
-        // Also under a widget's own proxy style.
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
         QLineEdit password;
         ShowPasswordAsStars(&password);
         const auto *stars = qobject_cast<QProxyStyle *>(password.style());
@@ -50,39 +33,6 @@ private Q_SLOTS:
         QCOMPARE(stars->baseStyle()->name(), QStringLiteral("windows"));
         password.setText(QStringLiteral("abc"));
         QCOMPARE(password.displayText(), QStringLiteral("***"));
-    }
-
-    // Runs before anything draws a standard icon.
-    void aMenuBarLoadsNoImagePlugin()
-    {
-        QVERIFY(qobject_cast<TApplicationStyle *>(QApplication::style()));
-        QMainWindow window;
-        window.menuBar()->addMenu(QStringLiteral("Soubor"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!imagePluginLoaded());
-    }
-
-    void standardIconsAreTheDesktopStyles_data()
-    {
-        QTest::addColumn<int>("pixmap");
-        QTest::newRow("menu bar overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
-        QTest::newRow("warning") << int(QStyle::SP_MessageBoxWarning);
-        QTest::newRow("yes button") << int(QStyle::SP_DialogYesButton);
-    }
-    void standardIconsAreTheDesktopStyles()
-    {
-        QFETCH(int, pixmap);
-        const auto standard = QStyle::StandardPixmap(pixmap);
-        const QIcon icon = QApplication::style()->standardIcon(standard);
-        const QIcon copy = icon;
-        std::unique_ptr<QStyle> desktop(QStyleFactory::create(
-            qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name()));
-        const QIcon expected = desktop->standardIcon(standard);
-        QVERIFY(!copy.isNull());
-        QCOMPARE(copy.availableSizes(), expected.availableSizes());
-        QCOMPARE(copy.pixmap(32).toImage(), expected.pixmap(32).toImage());
-        QCOMPARE(icon.pixmap(16).toImage(), expected.pixmap(16).toImage());
     }
 };
 

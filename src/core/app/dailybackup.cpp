@@ -1,6 +1,7 @@
 #include "core/app/dailybackup.h"
 
 #include "core/catalogue/goodscatalogue.h"
+#include "core/eventlog/event.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
 #include "core/settlement/journals.h"
@@ -111,7 +112,8 @@ QStringList DataFiles()
             SettingsPath(),
             data.absoluteFilePath(JournalTextFile),
             data.absoluteFilePath(JournalCsvFile),
-            data.absoluteFilePath(BillsFile)};
+            data.absoluteFilePath(BillsFile),
+            data.absoluteFilePath(EventsFile)};
 }
 
 FileResult Make(const QString &backupFolder, const QStringList &files, const QDate &today,

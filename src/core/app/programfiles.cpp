@@ -2,6 +2,7 @@
 
 #include "core/app/dailybackup.h"
 #include "core/catalogue/goodscatalogue.h"
+#include "core/eventlog/event.h"
 #include "core/recovery/restorefile.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
@@ -40,7 +41,7 @@ bool IsProgramFile(const QString &path, const TFileLocations &locations)
     const QDir data(locations.dataFolder.isEmpty() ? QDir::currentPath() : locations.dataFolder);
     QStringList files = {
         data.filePath(JournalTextFile),    data.filePath(JournalCsvFile),
-        data.filePath(BillsFile),          data.filePath(QStringLiteral("events.csv")),
+        data.filePath(BillsFile),          data.filePath(EventsFile),
         data.filePath(DataFolderLockFile), QDir(locations.settingsFolder).filePath(SettingsFile)};
     for (const QString &name :
          {GoodsCatalogue::DefaultFile, TUserObject::DefaultFile, RestoreFile::DefaultFile}) {

@@ -2,10 +2,12 @@
 
 #include "core/app/programfiles.h"
 #include "core/catalogue/pricelistcsv.h"
+#include "core/eventlog/eventlog.h"
 #include "platform/core/commandline.h"
 #include "platform/core/filelocations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -150,6 +152,8 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         goods.AddItem(entry.name, entry.price);
     if (const FileResult written = WriteFileAtomically(files.goods, goods.toBytes()); !written)
         return failed(NotChanged + written.error);
+    EventLog.Write(EventKind::PricesImported, {}, {}, std::nullopt,
+                   QStringLiteral("%1 položek ze souboru %2").arg(goods.GoodsCount()).arg(csvPath));
     QString text = QStringLiteral("The price list now holds %1 goods.").arg(goods.GoodsCount());
     if (previous.status == ReadStatus::Ok)
         text += QStringLiteral(" The previous one is kept in %1.")
@@ -170,6 +174,7 @@ std::optional<int> RunPriceListMode(int argc, char *argv[])
         return 0;
     case TCommandLine::Action::Run:    // the option's name was another option's value
     case TCommandLine::Action::Report: // main.cpp runs the report before this
+    case TCommandLine::Action::VerifyEvents:
         return std::nullopt;
     case TCommandLine::Action::Refuse:
         std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
@@ -192,6 +197,7 @@ std::optional<int> RunPriceListMode(int argc, char *argv[])
         std::fprintf(stderr, "velmorin: %s\n", qPrintable(ProgramFileRefusal(csvPath)));
         return 2;
     }
+    EventLog.SetFolder(QDir::currentPath());
     const TToolOutcome outcome = commandLine.action == TCommandLine::Action::ExportPrices
                                      ? ExportPrices(csvPath, commandLine.utf8)
                                      : ImportPrices(csvPath);

@@ -41,7 +41,7 @@ inline const QString JournalWriteFailed = QStringLiteral("Chyba zápisu");
 
 // One line of events.csv. `Amount` is money where one belongs (the amount a cancellation,
 // discount or lowered count took, a bill's total); for CountLowered, Details ends with
-// "<from> → <to>" so that the lowered units can be read back.
+// "<from> -> <to>" (Windows-1250 has no arrow) so that the lowered units can be read back.
 struct TEvent
 {
     QDateTime When; // local time, to the second

@@ -1,6 +1,14 @@
 #include "core/eventlog/eventchain.h"
 
+#include "core/eventlog/eventline.h"
+#include "core/eventlog/eventreader.h"
+#include "core/settlement/csvline.h"
+#include "platform/core/fileio.h"
+
 #include <QCryptographicHash>
+
+#include <cerrno>
+#include <cstring>
 
 QByteArray EventCheck(QByteArrayView previousCheck, QByteArrayView lineBeforeCheck)
 {
@@ -8,4 +16,62 @@ QByteArray EventCheck(QByteArrayView previousCheck, QByteArrayView lineBeforeChe
     hash.addData(previousCheck);
     hash.addData(lineBeforeCheck);
     return hash.result().toHex();
+}
+
+TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> *stop)
+{
+    TEventChainResult result;
+    const QByteArray header = EventsHeader().chopped(2);
+    QByteArray previous = FirstEventCheck.toByteArray();
+    int64_t line = 0;
+    // The check covers the bytes up to the last ";"; what follows it is the check itself.
+    const auto take = [&](const char *begin, const char *end, qint64, bool overlong) {
+        ++line;
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
+        if (!overlong && end > begin && end[-1] == '\r')
+            --end;
+        if (!overlong && line == 1 && QByteArrayView(begin, end - begin) == header)
+            return true;
+        const char *semicolon =
+            overlong ? nullptr
+                     : static_cast<const char *>(memrchr(begin, ';', size_t(end - begin)));
+        if (!semicolon || QByteArrayView(semicolon + 1, end - semicolon - 1) !=
+                              EventCheck(previous, QByteArrayView(begin, semicolon + 1 - begin))) {
+            result.Status = EventChainStatus::Broken;
+            result.Line = line;
+            return false;
+        }
+        previous = QByteArray(semicolon + 1, end - semicolon - 1);
+        return true;
+    };
+    constexpr qsizetype ChunkBytes = 1024 * 1024;
+    TLineCutter lines(MaxEventLineBytes);
+    const ReadResult read =
+        ReadFileInChunks(path, ChunkBytes, [&](const char *data, qsizetype size) {
+            return lines.Add(data, size, take);
+        });
+    if (read.status == ReadStatus::Missing) {
+        result.Status = EventChainStatus::Unreadable;
+        result.Error = DescribeFileError(path, ENOENT);
+        return result;
+    }
+    if (read.status != ReadStatus::Ok) {
+        result.Status = EventChainStatus::Unreadable;
+        result.Error = read.error;
+        return result;
+    }
+    if (stop && stop->load()) {
+        result.Status = EventChainStatus::Unreadable;
+        result.Error = DescribeFileError(path, QStringLiteral("the check was stopped"));
+        return result;
+    }
+    if (result.Status == EventChainStatus::Intact) {
+        // A last line without its line end: a write cut short, whether or not it chains.
+        const int64_t whole = line;
+        lines.Finish(take);
+        if (line > whole)
+            result = {EventChainStatus::TornLine, line, {}};
+    }
+    return result;
 }

@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
 
 // Each line of events.csv ends with `kontrola`: the SHA-256 (64 lowercase hex digits) of the
 // previous line's `kontrola` followed by this line's bytes up to and including the ";" before its
@@ -12,3 +16,22 @@ inline constexpr QByteArrayView FirstEventCheck =
     "0000000000000000000000000000000000000000000000000000000000000000";
 
 QByteArray EventCheck(QByteArrayView previousCheck, QByteArrayView lineBeforeCheck);
+
+enum class EventChainStatus
+{
+    Intact,    // every line chains (also an empty file or one with the header alone)
+    Broken,    // `Line` was changed, removed (the line after it) or inserted, or is damaged
+    TornLine,  // `Line`, the last one, has no line end: a write cut short, or a cut file
+    Unreadable // `Error` says why
+};
+
+struct TEventChainResult
+{
+    EventChainStatus Status = EventChainStatus::Intact;
+    int64_t Line = 0; // in the file, counted from 1 (the header is line 1)
+    QString Error;
+};
+
+// Reads the file in pieces (its memory does not grow with it) and follows the chain to the first
+// line that breaks it. `stop`, when given and set, ends the reading early (reported Unreadable).
+TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> *stop = nullptr);

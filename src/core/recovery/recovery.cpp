@@ -1,5 +1,6 @@
 #include "core/recovery/recovery.h"
 
+#include "core/eventlog/eventrecords.h"
 #include "core/recovery/settledbills.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
@@ -135,6 +136,9 @@ void TRecovery::RestoreAccounts()
         },
         [this] { return RestoreFile::Build(m_accounts); });
     m_restoring = false;
+    if (load.status == DataFileLoad::Damaged)
+        LogFileDamaged(RestoreFile::DefaultFile, QStringLiteral("uloženo jako %1").arg(badFile()));
+    LogRestoredAccounts(m_accounts);
 
     m_keepUnreadableFile = load.status == DataFileLoad::Unreadable;
     if (!m_report)

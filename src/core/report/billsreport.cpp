@@ -1,6 +1,7 @@
 #include "core/report/billsreport.h"
 
 #include "core/settlement/billrecord.h"
+#include "core/settlement/csvline.h"
 #include "core/users/usernameorder.h"
 #include "platform/core/cp1250.h"
 
@@ -32,15 +33,6 @@ enum TBillField
     bfChange,
     bfCurrency,
     BillFieldCount
-};
-
-struct TFieldSpan
-{
-    const char *begin = nullptr;
-    const char *end = nullptr;
-    bool doubledQuotes = false; // a quoted field whose inner quotes are still doubled
-
-    std::string_view view() const { return {begin, size_t(end - begin)}; }
 };
 
 struct TBillValues
@@ -82,7 +74,7 @@ bool ParseDigits(const char *p, int count, int &value)
 }
 
 // yyyy-MM-ddTHH:mm:ss, a real date and time of day; the day as yyyyMMdd.
-bool ParseDay(const TFieldSpan &field, int &day)
+bool ParseDay(const TCsvSpan &field, int &day)
 {
     if (field.end - field.begin != 19)
         return false;
@@ -98,7 +90,7 @@ bool ParseDay(const TFieldSpan &field, int &day)
     return true;
 }
 
-bool ParseSeconds(const TFieldSpan &field)
+bool ParseSeconds(const TCsvSpan &field)
 {
     const qsizetype length = field.end - field.begin;
     if (length < 1 || length > 10)
@@ -106,26 +98,13 @@ bool ParseSeconds(const TFieldSpan &field)
     return std::all_of(field.begin, field.end, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The text as it was written: quotes undone, the apostrophe that guards it from spreadsheets
-// taken off.
-std::string FieldText(const TFieldSpan &field)
+bool SameText(const TCsvSpan &field, const std::string &text)
 {
-    std::string text(field.view());
-    if (field.doubledQuotes) {
-        std::string::size_type at = 0;
-        while ((at = text.find("\"\"", at)) != std::string::npos)
-            text.erase(at++, 1);
-    }
-    return std::string(UnguardedText(text));
-}
-
-bool SameText(const TFieldSpan &field, const std::string &text)
-{
-    return field.doubledQuotes || field.view().starts_with('\'') ? FieldText(field) == text
+    return field.doubledQuotes || field.view().starts_with('\'') ? CsvSpanText(field) == text
                                                                  : field.view() == text;
 }
 
-bool ParseBill(const TFieldSpan *fields, TBillValues &bill)
+bool ParseBill(const TCsvSpan *fields, TBillValues &bill)
 {
     TCents unused; // received and change: checked, the drawer holds their difference, the total
     return ParseDay(fields[bfTime], bill.Day) && ParseSeconds(fields[bfInetSeconds]) &&
@@ -229,9 +208,8 @@ struct TBillsReportBuilder::State
     int64_t users = 0;
     std::set<TCents> vatRates;
 
-    int64_t line = 0;    // of the last line read whole
-    std::string pending; // the start of a line that goes on in the next bytes
-    bool overlong = false;
+    int64_t line = 0; // of the last line read whole
+    TLineCutter lines{MaxBillLineBytes};
 
     bool refuse(const QString &reason)
     {
@@ -245,20 +223,13 @@ struct TBillsReportBuilder::State
         ++report.Skipped;
     }
     bool addLine(const char *begin, const char *end);
-    bool addBill(const TFieldSpan *fields, const TBillValues &bill);
-    bool addUser(TCurrencyAccumulator &currency, const TFieldSpan &user);
-    void takePiece(const char *begin, const char *end);
+    bool addBill(const TCsvSpan *fields, const TBillValues &bill);
+    bool addUser(TCurrencyAccumulator &currency, const TCsvSpan &user);
 };
 
-// Splits one line, without its line end, into fields: ";" between them, a field that starts
-// with a double quote runs to the closing one, "" standing for a quote.
 bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
 {
     ++line;
-    if (end - p > MaxBillLineBytes) {
-        skip(line); // as when it comes in pieces
-        return true;
-    }
     if (end > p && end[-1] == '\r')
         --end;
     if (line == 1) {
@@ -270,49 +241,9 @@ bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
     if (p == end)
         return true; // a blank line
 
-    TFieldSpan fields[BillFieldCount];
+    TCsvSpan fields[BillFieldCount];
     int count = 0;
-    bool wellFormed = true;
-    for (;;) {
-        TFieldSpan field;
-        if (p < end && *p == '"') {
-            field.begin = ++p;
-            for (;;) {
-                const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
-                if (!quote) {
-                    wellFormed = false; // an unclosed quote ends with its line
-                    p = end;
-                    break;
-                }
-                if (quote + 1 < end && quote[1] == '"') {
-                    field.doubledQuotes = true;
-                    p = quote + 2;
-                    continue;
-                }
-                p = quote + 1;
-                break;
-            }
-            field.end = wellFormed ? p - 1 : p;
-            if (p < end && *p != ';') {
-                wellFormed = false;
-                p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)));
-                if (!p)
-                    p = end;
-            }
-        } else {
-            field.begin = p;
-            p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)));
-            if (!p)
-                p = end;
-            field.end = p;
-        }
-        if (count < BillFieldCount)
-            fields[count] = field;
-        ++count;
-        if (p == end)
-            break;
-        ++p; // the ';'
-    }
+    const bool wellFormed = SplitCsvLine(p, end, fields, BillFieldCount, count);
     TBillValues bill;
     if (!wellFormed || count != BillFieldCount || !ParseBill(fields, bill)) {
         skip(line);
@@ -323,11 +254,11 @@ bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
     return addBill(fields, bill);
 }
 
-bool TBillsReportBuilder::State::addBill(const TFieldSpan *fields, const TBillValues &bill)
+bool TBillsReportBuilder::State::addBill(const TCsvSpan *fields, const TBillValues &bill)
 {
-    const TFieldSpan &currencyField = fields[bfCurrency];
+    const TCsvSpan &currencyField = fields[bfCurrency];
     if (!lastCurrency || !SameText(currencyField, lastCurrencyName)) {
-        lastCurrencyName = FieldText(currencyField);
+        lastCurrencyName = CsvSpanText(currencyField);
         auto found = currencies.find(lastCurrencyName);
         if (found == currencies.end()) {
             if (currencies.size() >= size_t(MaxReportCurrencies))
@@ -356,11 +287,11 @@ bool TBillsReportBuilder::State::addBill(const TFieldSpan *fields, const TBillVa
     return true;
 }
 
-bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const TFieldSpan &user)
+bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const TCsvSpan &user)
 {
     if (currency.LastUserTotals && SameText(user, currency.LastUser))
         return true;
-    currency.LastUser = FieldText(user);
+    currency.LastUser = CsvSpanText(user);
     auto found = currency.Users.find(currency.LastUser);
     if (found == currency.Users.end()) {
         if (++users > MaxReportUsers) {
@@ -371,20 +302,6 @@ bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const T
     }
     currency.LastUserTotals = &found->second;
     return true;
-}
-
-// Bytes up to a line end, or the file's last ones: a line in pieces is gathered in `pending`,
-// unless it is far too long for a bill, when it is only counted.
-void TBillsReportBuilder::State::takePiece(const char *begin, const char *end)
-{
-    if (overlong)
-        return;
-    if (qsizetype(pending.size()) + (end - begin) > MaxBillLineBytes) {
-        overlong = true;
-        pending = std::string();
-        return;
-    }
-    pending.append(begin, size_t(end - begin));
 }
 
 TBillsReportBuilder::TBillsReportBuilder(const QDate &from, const QDate &to)
@@ -403,49 +320,26 @@ bool TBillsReportBuilder::Add(const char *data, qsizetype size)
     State &state = *m_state;
     if (!state.report.Refused.isEmpty())
         return false;
-    const char *p = data;
-    const char *const end = data + size;
-    while (p < end) {
-        const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd) {
-            state.takePiece(p, end);
-            return true;
-        }
-        bool going = true;
-        if (state.overlong) {
-            state.overlong = false;
-            state.skip(++state.line);
-        } else if (state.pending.empty()) {
-            going = state.addLine(p, lineEnd);
-        } else {
-            state.takePiece(p, lineEnd);
-            if (state.overlong) {
-                state.overlong = false;
-                state.skip(++state.line);
-            } else {
-                going = state.addLine(state.pending.data(),
-                                      state.pending.data() + state.pending.size());
-            }
-            state.pending.clear();
-        }
-        if (!going)
-            return false;
-        p = lineEnd + 1;
-    }
-    return true;
+    return state.lines.Add(data, size,
+                           [&state](const char *begin, const char *end, qint64, bool overlong) {
+                               if (!overlong)
+                                   return state.addLine(begin, end);
+                               state.skip(++state.line);
+                               return true;
+                           });
 }
 
 TBillsReport TBillsReportBuilder::Finish()
 {
     State &state = *m_state;
     if (state.report.Refused.isEmpty()) {
-        if (state.overlong)
+        state.lines.Finish([&state](const char *begin, const char *end, qint64, bool overlong) {
+            if (!overlong)
+                return state.addLine(begin, end);
             state.skip(++state.line);
-        else if (!state.pending.empty())
-            state.addLine(state.pending.data(), state.pending.data() + state.pending.size());
+            return true;
+        });
     }
-    state.overlong = false;
-    state.pending.clear();
     TBillsReport report = std::move(state.report);
     if (!report.Refused.isEmpty())
         return report;

@@ -56,7 +56,7 @@ QString DaysChart(const TCurrencyReport &currency)
 
 } // namespace
 
-QByteArray ReportHtml(const TBillsReport &report)
+QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events)
 {
     const QString title = Escaped(ReportTitle(report));
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta "
@@ -71,7 +71,11 @@ QByteArray ReportHtml(const TBillsReport &report)
         for (const TReportTable &table : CurrencyTables(currency))
             html += HtmlTable(table);
     }
+    if (events.Read)
+        html += HtmlTable(EventsTable(events));
     if (const QString skipped = SkippedText(report); !skipped.isEmpty())
         html += QStringLiteral("<p>%1</p>\n").arg(Escaped(skipped));
+    if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(Escaped(damaged));
     return (html + QStringLiteral("</body>\n</html>\n")).toUtf8();
 }

@@ -1,7 +1,9 @@
 #include "core/report/reportmode.h"
 
 #include "core/app/programfiles.h"
+#include "core/eventlog/event.h"
 #include "core/report/billsreport.h"
+#include "core/report/eventsreport.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
 #include "core/settlement/billrecord.h"
@@ -76,12 +78,32 @@ int RunReport(int argc, char *argv[])
                                                               "is taken for damaged and no report "
                                                               "is made.")
                                                    .arg(report.Refused)));
+    // Who gave what away, from the event log of the same folder; a folder without one has no
+    // such table.
+    const QString eventsPath =
+        QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(EventsFile);
+    TEventsReportBuilder eventsBuilder(from, to);
+    const ReadResult eventsRead = ReadFileInChunks(
+        eventsPath, ChunkBytes, [&eventsBuilder](const char *data, qsizetype size) {
+            return eventsBuilder.Add(data, size);
+        });
+    if (eventsRead.status != ReadStatus::Ok && eventsRead.status != ReadStatus::Missing)
+        return Fail(1, eventsRead.error);
+    TEventsReport events = eventsBuilder.Finish();
+    if (!events.Refused.isEmpty())
+        return Fail(1, DescribeFileError(eventsPath, QStringLiteral("%1, more than a café has; "
+                                                                    "the file is taken for "
+                                                                    "damaged and no report is "
+                                                                    "made.")
+                                                         .arg(events.Refused)));
+    if (eventsRead.status == ReadStatus::Missing)
+        events = {};
     if (!commandLine.reportHtml.isEmpty()) {
         if (const FileResult written =
-                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report));
+                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report, events));
             !written)
             return Fail(1, written.error);
     }
-    Print(stdout, ReportText(report));
+    Print(stdout, ReportText(report, events));
     return 0;
 }

@@ -76,6 +76,55 @@ QList<TReportTable> CurrencyTables(const TCurrencyReport &currency)
                                 currency.Users, currency.Total, UserLabel);
 }
 
+namespace {
+
+QStringList EventsRow(const QString &label, const TUserEventTotals &totals)
+{
+    return {label,
+            QString::number(totals.SessionsCancelled),
+            FormatCents(totals.SessionsCancelledAmount),
+            QString::number(totals.BillsCancelled),
+            FormatCents(totals.BillsCancelledAmount),
+            FormatCents(totals.Discounts),
+            QString::number(totals.UnitsLowered),
+            FormatCents(totals.LoweredAmount)};
+}
+
+QString LineList(const QList<int64_t> &first, int64_t count)
+{
+    QStringList lines;
+    for (const int64_t line : first)
+        lines << QString::number(line);
+    if (count > first.size())
+        lines << QStringLiteral("…");
+    return lines.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TReportTable EventsTable(const TEventsReport &events)
+{
+    TReportTable table{QStringLiteral("Storna, slevy a snížení počtu po uživatelích"),
+                       {QStringLiteral("Uživatel"), QStringLiteral("Storna sezení"),
+                        QStringLiteral("Částka sezení"), QStringLiteral("Storna účtů"),
+                        QStringLiteral("Částka účtů"), QStringLiteral("Slevy"),
+                        QStringLiteral("Snížené kusy"), QStringLiteral("Částka snížení")},
+                       {}};
+    for (const auto &[user, totals] : events.Users)
+        table.Rows.append(EventsRow(user, totals));
+    table.Rows.append(EventsRow(QStringLiteral("Celkem"), events.Total));
+    return table;
+}
+
+QString DamagedEventsText(const TEventsReport &events)
+{
+    if (events.Damaged == 0)
+        return {};
+    return QStringLiteral("Vynechané chybné řádky v events.csv: %1 (řádky %2)")
+        .arg(events.Damaged)
+        .arg(LineList(events.FirstDamagedLines, events.Damaged));
+}
+
 QString ReportTitle(const TBillsReport &report)
 {
     if (report.From == report.To)

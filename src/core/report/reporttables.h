@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/billsreport.h"
+#include "core/report/eventsreport.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,11 @@ struct TReportTable
 // Per day and per user: the bills' sums, and VAT and VAT base per rate. Amounts in the regional
 // form with two decimals.
 QList<TReportTable> CurrencyTables(const TCurrencyReport &currency);
+
+// Per user: cancelled sessions and bills, discounts and lowered counts, from events.csv.
+TReportTable EventsTable(const TEventsReport &events);
+// Empty when no line was damaged.
+QString DamagedEventsText(const TEventsReport &events);
 
 QString ReportTitle(const TBillsReport &report);
 // Empty when no line was skipped.

@@ -44,7 +44,7 @@ QString AlignedTable(const TReportTable &table)
 
 } // namespace
 
-QString ReportText(const TBillsReport &report)
+QString ReportText(const TBillsReport &report, const TEventsReport &events)
 {
     QString text = ReportTitle(report) + u'\n';
     if (report.Currencies.isEmpty())
@@ -54,7 +54,11 @@ QString ReportText(const TBillsReport &report)
         for (const TReportTable &table : CurrencyTables(currency))
             text += u'\n' + AlignedTable(table);
     }
+    if (events.Read)
+        text += u'\n' + AlignedTable(EventsTable(events));
     if (const QString skipped = SkippedText(report); !skipped.isEmpty())
         text += u'\n' + skipped + u'\n';
+    if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())
+        text += u'\n' + damaged + u'\n';
     return text;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/report/billsreport.h"
+#include "core/report/eventsreport.h"
 
 #include <QString>
 
 // The report for a terminal: each table in aligned columns, names left, numbers right.
-QString ReportText(const TBillsReport &report);
+// The events' table follows the currencies when events.csv was read.
+QString ReportText(const TBillsReport &report, const TEventsReport &events = {});

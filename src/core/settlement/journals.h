@@ -44,6 +44,7 @@ public:
     FileResult Write();
     bool Written() const;
     bool AnyWritten() const;
+    const std::optional<TBillRecord> &Bill() const { return m_bill; }
 
 private:
     struct Journal

@@ -41,13 +41,22 @@ void TPC_Thread::Terminate()
     m_refreshed.notify_all();
 }
 
-// Each cycle hands its refresh to the UI thread and sleeps; the next one first makes sure the
-// refresh has run, so a clock never has more than one pending. All clocks share one grid of cycle
-// boundaries, so the UI thread wakes once for all their refreshes and repaints once.
+// Each cycle whose shown time or price moved hands its refresh to the UI thread and sleeps; the
+// next one first makes sure the refresh has run, so a clock never has more than one pending. The
+// panel shows whole seconds: a refresh every cycle would wake the UI thread five times for one
+// change. All clocks share one grid of cycle boundaries, so the UI thread wakes once for all their
+// refreshes and repaints once.
 void TPC_Thread::run()
 {
+    QString shownSpan;
+    double shownPrice = -1;
     while (computeCycle()) {
-        postRefresh();
+        const QString span = FormatSpan(FElapsed);
+        if (span != shownSpan || FInetPrice != shownPrice) {
+            shownSpan = span;
+            shownPrice = FInetPrice;
+            postRefresh();
+        }
         if (!sleepUntilNextCycle() || !waitForRefresh())
             return;
     }

@@ -135,6 +135,12 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
                        "an HTML page."),
         QStringLiteral("file"));
     parser.addOptions({report, from, to, html});
+    const QCommandLineOption verifyEvents(
+        QStringLiteral("verify-events"),
+        QStringLiteral("Check that no line of events.csv was changed, removed or inserted, then "
+                       "exit: 0 when the chain holds, 1 when it is broken, 3 when the file "
+                       "cannot be read."));
+    parser.addOption(verifyEvents);
     const QCommandLineOption exportPrices(
         QStringLiteral("export-prices"),
         QStringLiteral("Write the price list to <file> as CSV (Windows-1250, \";\" separated) "
@@ -187,6 +193,9 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
             result.action = TCommandLine::Action::Refuse;
             result.text = QStringLiteral("The option --html needs a file.");
         }
+    } else if (parser.isSet(verifyEvents)) {
+        result.action = TCommandLine::Action::VerifyEvents;
+        result.dataDir = parser.value(dataDir);
     } else if (const QStringList names = parser.optionNames();
                names.contains(from.names().first()) || names.contains(to.names().first()) ||
                names.contains(html.names().first())) {

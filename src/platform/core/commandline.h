@@ -5,9 +5,9 @@
 #include <QStringList>
 
 // What the command line asks for: the cash desk (with --data-dir DIR and --backup-days N), the
-// console modes --report [--from DATE] [--to DATE] [--html FILE], --export-prices FILE [--utf8]
-// and --import-prices FILE, or --help and --version, which answer on standard output and end the
-// program.
+// console modes --report [--from DATE] [--to DATE] [--html FILE], --verify-events, --export-prices
+// FILE [--utf8] and --import-prices FILE, or --help and --version, which answer on standard output
+// and end the program.
 struct TCommandLine
 {
     enum class Action
@@ -16,6 +16,7 @@ struct TCommandLine
         ShowHelp,
         ShowVersion,
         Report,
+        VerifyEvents,
         ExportPrices,
         ImportPrices,
         Refuse // a wrong option or argument; `text` says which

@@ -12,7 +12,7 @@ namespace {
 class PasswordStarStyle : public QProxyStyle
 {
 public:
-    PasswordStarStyle() : QProxyStyle(TApplicationStyle::NewChosenStyle()) {}
+    PasswordStarStyle() : QProxyStyle(NewApplicationStyle()) {}
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override

@@ -18,6 +18,7 @@ std::optional<int> ApplyStartupOptions(const QStringList &arguments)
         return 0;
     // Run before the application is made (main.cpp); not reached.
     case TCommandLine::Action::Report:
+    case TCommandLine::Action::VerifyEvents:
     case TCommandLine::Action::ExportPrices:
     case TCommandLine::Action::ImportPrices:
     case TCommandLine::Action::Refuse:

@@ -1,19 +1,15 @@
 #include "platform/ui/velmorinapplication.h"
 
-#include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 
 #include <QIcon>
 #include <QPixmap>
-#include <QStyleFactory>
 
 VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // The menu bar belongs to the window, with help at its right end, also where the desktop
     // offers a global one; asking the desktop for one would cost the start a bus round trip.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Over the style the application would have chosen itself (desktop, -style, QT_STYLE_OVERRIDE).
-    setStyle(new TApplicationStyle(QStyleFactory::create(style()->name())));
 
     // Every window carries the menu entry's icon, and the desktop can match the windows to the
     // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window

@@ -1,6 +1,9 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/eventlog/event.h"
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
@@ -17,6 +20,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/eventlog/eventlogform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/linkmark.h"
@@ -114,6 +118,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_goods->Refresh();
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
+    if (goods.status == GoodsLoadResult::Damaged)
+        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     buildAccounts();
@@ -123,6 +129,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     startStationLink();
     applyLayout(settings.layout);
 
+    // The reports show what every user did: the administrator's alone.
+    M_Reporty->setEnabled(m_administrator);
     if (!m_administrator) {
         MI_Moznosti->setEnabled(false);
         MI_Users->setEnabled(false);
@@ -181,7 +189,7 @@ void TMainForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     // Created after the bar, so it is destroyed after it too.
-    auto *barStyle = new TMenuBarStyle(TApplicationStyle::NewChosenStyle());
+    auto *barStyle = new TMenuBarStyle(NewApplicationStyle());
     barStyle->setParent(this);
     bar->setStyle(barStyle);
 
@@ -198,7 +206,8 @@ void TMainForm::buildMenus()
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
-    M_Reporty->addAction(QStringLiteral("Log událostí"));
+    MI_EventLog =
+        M_Reporty->addAction(QStringLiteral("Log událostí"), this, &TMainForm::MI_EventLogClick);
     M_Reporty->addAction(QStringLiteral("?"));
     M_Reporty->setEnabled(false);
 
@@ -296,6 +305,7 @@ void TMainForm::nameControls()
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
         {M_Reporty, "M_Reporty"},
+        {MI_EventLog, "MI_EventLog"},
         {MI_SessEdit, "MI_SessEdit"},
         {MI_SessCancel, "MI_SessCancel"},
         {statusBar(), "StatusBar"},
@@ -478,14 +488,22 @@ void TMainForm::MI_SessCancelClick()
             return;
         const int selected = m_accounts->Selected();
         if (selected == TAccounts::DirectSale) {
+            // An empty account cancelled gave nothing away.
+            const bool held = m_accounts->DirectSaleAccount().Units() > 0;
+            const TEvent event =
+                AccountEvent(EventKind::SessionCancelled, m_accounts->DirectSaleAccount());
             m_primyProdej->Clear();
+            if (held)
+                EventLog.Write(event);
             PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
             return;
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (!panel->Account().Active())
             return;
+        const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
         panel->StopSession(true);
+        EventLog.Write(event);
         PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
                        .arg(selected, 2, 10, QChar(u'0')));
     });
@@ -499,7 +517,9 @@ void TMainForm::MI_CloseClick()
 void TMainForm::MI_MoznostiClick()
 {
     Guarded([this] {
+        const auto before = SettingValues(Settings);
         TSettingsForm::Execute(this, Settings);
+        LogSettingsChanged(before, Settings);
         LB_Zbozi->pricesChanged();
         update();
         // Now, not only at the end: a display that goes away ends the program without its close.
@@ -517,6 +537,19 @@ void TMainForm::MI_UsersClick()
 void TMainForm::MI_AboutClick()
 {
     Guarded([this] { TAboutForm::Execute(this); });
+}
+
+void TMainForm::MI_EventLogClick()
+{
+    Guarded([this] {
+        if (!m_eventLog) {
+            // The data folder is the working folder.
+            m_eventLog = new TEventLogForm(this, QDir::current().absoluteFilePath(EventsFile));
+        }
+        m_eventLog->show();
+        m_eventLog->raise();
+        m_eventLog->activateWindow();
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -543,6 +576,7 @@ bool TMainForm::FormCloseQuery()
                 MessageBox::error(this, QStringLiteral("%1\nSmazání souboru se zopakuje při "
                                                        "ukončení programu.")
                                             .arg(removed.error));
+            LogAbandonedAccounts(*m_accounts);
             return true;
         }
         // Unless the session ended while the question was on screen: then its rule applies.

@@ -5,6 +5,7 @@
 #include "ui/app/windowplacer.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -64,6 +65,7 @@ public Q_SLOTS:
     void MI_MoznostiClick();
     void MI_UsersClick();
     void MI_AboutClick();
+    void MI_EventLogClick();
     void MI_SessEditClick();
     void MI_SessCancelClick();
 
@@ -128,6 +130,8 @@ private:
     QAction *MI_Users = nullptr;
     QAction *MI_About = nullptr;
     QMenu *M_Reporty = nullptr;
+    QAction *MI_EventLog = nullptr;
+    QPointer<QWidget> m_eventLog; // the log window while it is open
     QAction *MI_SessEdit = nullptr;
     QAction *MI_SessCancel = nullptr;
     QLabel *SB_Message = nullptr;

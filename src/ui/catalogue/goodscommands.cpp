@@ -1,6 +1,7 @@
 #include "ui/catalogue/goodscommands.h"
 
 #include "core/catalogue/goodscatalogue.h"
+#include "core/eventlog/eventrecords.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/menuicon.h"
@@ -105,10 +106,11 @@ void TGoodsCommands::EditItem()
 void TGoodsCommands::Edit(int index)
 {
     Guarded([&] {
+        const GoodsCatalogue before = m_goods;
         GoodsCatalogue edited = m_goods;
         TItemEditForm dialog(m_window, index, edited, m_settings);
-        if (dialog.exec() == QDialog::Accepted)
-            Changed(edited);
+        if (dialog.exec() == QDialog::Accepted && Changed(edited))
+            LogGoodsEdit(before, edited, index);
     });
 }
 
@@ -116,10 +118,13 @@ void TGoodsCommands::DeleteItem()
 {
     Guarded([&] {
         const int index = m_index;
+        const GoodsCatalogue before = m_goods;
         GoodsCatalogue edited = m_goods;
         edited.DeleteItem(index);
         m_index = -1;
-        if (!Changed(edited))
+        if (Changed(edited))
+            LogGoodsEdit(before, edited, index);
+        else
             m_index = index;
     });
 }

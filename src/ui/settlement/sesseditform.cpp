@@ -1,5 +1,7 @@
 #include "ui/settlement/sesseditform.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/settlement/settlementtexts.h"
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
@@ -418,7 +420,10 @@ void TSessEditForm::BB_EditEndClick()
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
             counts.push_back(BoundedCount(row.CountEdit->value()));
+        const std::vector<int32_t> before = account().GoodsCounts();
         account().SetGoodsCounts(counts);
+        LogCountsLowered(BillPlace(FAccountIndex + 1), FAccountNo, m_accounts.Goods(), before,
+                         counts);
         FSaved = true;
         accept();
         return;
@@ -447,6 +452,8 @@ void TSessEditForm::BB_EditEndClick()
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
+        EventLog.Write(EventKind::JournalWriteFailed, BillPlace(FAccountIndex + 1),
+                       u'#' + FAccountNo, FTotals.Total, written.error);
         const bool keep = frozen();
         if (keep)
             freezeBill();
@@ -454,6 +461,7 @@ void TSessEditForm::BB_EditEndClick()
                                      : written.error);
         return;
     }
+    LogSettlement(*m_journalEntry->Bill(), input(), m_settings);
     FSaved = true;
     accept();
 }
@@ -521,7 +529,10 @@ void TSessEditForm::done(int result)
 {
     if (!FormCloseQuery())
         return;
+    const bool cancelled = FSettle && !FSaved && !SessionEnd::ending();
     EndAccount();
+    if (cancelled)
+        LogBillCancelled(BillPlace(FAccountIndex + 1), FAccountNo, FTotals);
     FormClose();
     QDialog::done(result);
 }

@@ -1,10 +1,13 @@
 #include "ui/stations/pcpanel.h"
 
+#include "core/eventlog/eventlog.h"
+#include "core/settlement/billrecord.h"
 #include "core/stations/stationaccount.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/hinttooltip.h"
 #include "ui/stations/pccontainer.h"
+#include "ui/stations/stationaccessible.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -29,6 +32,7 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
       FButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("P_PC%1").arg(account.StationNo()));
+    MakeStationAccessible(*this);
     setFixedSize(PanelWidth, PanelHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setCursor(Qt::PointingHandCursor);
@@ -52,7 +56,6 @@ TPC_Panel::TPC_Panel(TStationAccount &account, TPC_Container &grid, const QStrin
     m_account.setClockRefresh([this] { UpdatePanel(); });
     // A panel made after its account was opened (restored at start) shows it at once.
     showState();
-    UpdatePanel();
 }
 
 QFont TPC_Panel::CaptionFont()
@@ -117,6 +120,7 @@ void TPC_Panel::setColour(const QColor &colour)
 void TPC_Panel::StartSession()
 {
     m_account.StartSession();
+    EventLog.Write(EventKind::SessionStarted, BillPlace(StationNo()), u'#' + m_account.AccountNo());
 }
 
 void TPC_Panel::StopSession(bool cancel)
@@ -169,6 +173,8 @@ void TPC_Panel::showState()
     FButton->setText(open ? QStringLiteral("Ukončit") : QStringLiteral("Spustit"));
     setToolTip(open ? HintToolTip(m_account.Hint()) : QString());
     m_popup = open ? m_panelPopup : nullptr;
+    // The goods total at once; the clock refreshes the texts only when its time moves.
+    UpdatePanel();
     Q_EMIT stateChanged();
 }
 

@@ -27,6 +27,7 @@ TPrimyProdej::TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidg
     : QObject(parent), m_accounts(accounts), m_settings(settings), FPanel(panel),
       L_PPcena(priceLabel), m_panelPopup(panelPopup), m_openSettlement(std::move(openSettlement))
 {
+    MakeStationAccessible(*FPanel);
     FPanel->setAutoFillBackground(true);
     FPanel->setAccessibleName(QStringLiteral("Účet přímého prodeje"));
     FPanel->setAcceptDrops(true);

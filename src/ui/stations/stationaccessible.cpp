@@ -34,18 +34,23 @@ QAccessibleInterface *stationFactory(const QString &, QObject *object)
 
 } // namespace
 
-void SetStationState(QWidget &panel, bool open, bool selected)
+void MakeStationAccessible(QWidget &panel)
 {
     static const bool installed = (QAccessible::installFactory(stationFactory), true);
     Q_UNUSED(installed);
+    panel.setProperty(OpenProperty, false);
+    panel.setProperty(SelectedProperty, false);
+}
+
+void SetStationState(QWidget &panel, bool open, bool selected)
+{
     QAccessible::State changed;
     changed.checked = panel.property(OpenProperty).toBool() != open;
     changed.selected = panel.property(SelectedProperty).toBool() != selected;
-    const bool known = panel.property(SelectedProperty).isValid();
+    if (!changed.checked && !changed.selected)
+        return;
     panel.setProperty(OpenProperty, open);
     panel.setProperty(SelectedProperty, selected);
-    if (known && (changed.checked || changed.selected)) {
-        QAccessibleStateChangeEvent event(&panel, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleStateChangeEvent event(&panel, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -1,5 +1,6 @@
 #include "ui/users/logonform.h"
 
+#include "core/eventlog/eventlog.h"
 #include "core/users/usernameorder.h"
 #include "core/users/userobject.h"
 #include "platform/core/exeversion.h"
@@ -142,9 +143,11 @@ void TLogonForm::LogonAttempt()
         return;
     ++FAttempts;
     if (m_users.Logon(CB_Users->currentData().toInt(), E_Password->text())) {
+        EventLog.Write({{}, m_users.CurrentUser(), EventKind::Logon, {}, {}, {}, {}});
         accept();
         return;
     }
+    EventLog.Write({{}, CB_Users->currentText(), EventKind::LogonRefused, {}, {}, {}, {}});
     MessageBox::refuse(this, QStringLiteral("Zadané heslo není platné!"));
     E_Password->clear();
     if (FAttempts >= MaxAttempts)

@@ -1,6 +1,7 @@
 #include "ui/users/usersform.h"
 
 #include "core/app/sbhandler.h"
+#include "core/eventlog/eventrecords.h"
 #include "core/users/accounthint.h"
 #include "platform/core/cp1250.h"
 #include "platform/ui/exceptionreporter.h"
@@ -170,6 +171,10 @@ void TUsersForm::Execute(QWidget *owner, TUserObject &users)
 void TUsersForm::FormCreate()
 {
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(m_statusPanel));
+    for (int i = 0; i < m_users.Count(); ++i) {
+        m_before << m_users.GetUser(i);
+        m_origin.push_back(i);
+    }
     FillList();
     QStringList roles;
     TUserObject::ListRoles(roles);
@@ -192,7 +197,17 @@ void TUsersForm::FormClose()
     const FileResult saved = m_users.Save();
     if (!saved.ok)
         MessageBox::error(this, saved.error);
+    else
+        LogUserChanges(m_before, usersNow(), m_origin);
     FStatusLine.reset();
+}
+
+QList<TUserRecord> TUsersForm::usersNow() const
+{
+    QList<TUserRecord> users;
+    for (int i = 0; i < m_users.Count(); ++i)
+        users << m_users.GetUser(i);
+    return users;
 }
 
 void TUsersForm::FillList()
@@ -294,6 +309,7 @@ void TUsersForm::B_NewUserClick()
     account.Created = OleNow();
     account.LastLogon = 0;
     const int index = m_users.AddUser(account);
+    m_origin.push_back(-1);
 
     QStringList names;
     for (int i = 0; i < LB_Users->count(); ++i)
@@ -316,6 +332,9 @@ void TUsersForm::B_DeleteUserClick()
         return;
     }
     m_users.DeleteUser(FEditIndex);
+    // The last account took the deleted one's place.
+    m_origin[size_t(FEditIndex)] = m_origin.back();
+    m_origin.pop_back();
     FEditIndex = -1;
     FillList();
     SelectUser(ItemUserIndex(0));

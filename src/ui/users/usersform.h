@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,7 @@ private:
     void SelectUser(int storeIndex);
     void ApplyEdits();
     void FillList();
+    QList<TUserRecord> usersNow() const;
     int ItemUserIndex(int row) const;
     QString ItemHint(int row) const;
     void LB_UsersClick(int row);
@@ -60,6 +62,10 @@ private:
     QString FLoadedPassword;
     int FHintItem = -1;
     bool m_closed = false;
+    // The accounts as the dialog found them, and for each account now where it was then (-1:
+    // new), so that what changed is logged once, when the dialog saves.
+    QList<TUserRecord> m_before;
+    std::vector<int> m_origin;
     QList<QMetaObject::Connection> m_editHandlers;
     std::unique_ptr<TSBHandler> FStatusLine;
 

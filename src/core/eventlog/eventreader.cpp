@@ -1,0 +1,178 @@
+#include "core/eventlog/eventreader.h"
+
+#include "core/eventlog/eventline.h"
+
+#include "core/report/billsreport.h"
+#include "core/settlement/csvline.h"
+#include "platform/core/cp1250.h"
+
+#include <algorithm>
+
+namespace {
+
+enum TEventField
+{
+    efWhen,
+    efUser,
+    efKind,
+    efPlace,
+    efAccount,
+    efAmount,
+    efDetails,
+    efCheck,
+    EventFieldCount
+};
+
+bool Digits(const char *p, int count, int &value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+// yyyy-MM-ddTHH:mm:ss
+bool ParseWhen(const TCsvSpan &field, QDateTime &when)
+{
+    if (field.end - field.begin != 19)
+        return false;
+    const char *p = field.begin;
+    int h, mi, s;
+    const QDate day = EventLineDay(p, field.end);
+    if (!day.isValid() || p[10] != 'T' || !Digits(p + 11, 2, h) || p[13] != ':' ||
+        !Digits(p + 14, 2, mi) || p[16] != ':' || !Digits(p + 17, 2, s) ||
+        !QTime::isValid(h, mi, s))
+        return false;
+    when = QDateTime(day, QTime(h, mi, s));
+    return true;
+}
+
+bool IsCheck(const TCsvSpan &field)
+{
+    return field.end - field.begin == 64 && std::all_of(field.begin, field.end, [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+QString Text(const TCsvSpan &field)
+{
+    const std::string bytes = CsvSpanText(field);
+    return FromCp1250(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+} // namespace
+
+QDate EventLineDay(const char *p, const char *end)
+{
+    int y, m, d;
+    if (end - p < 10 || !Digits(p, 4, y) || p[4] != '-' || !Digits(p + 5, 2, m) || p[7] != '-' ||
+        !Digits(p + 8, 2, d))
+        return {};
+    return QDate(y, m, d);
+}
+
+bool ParseEventLine(const char *begin, const char *end, TEventLine &line)
+{
+    if (end > begin && end[-1] == '\r')
+        --end;
+    TCsvSpan fields[EventFieldCount];
+    int count = 0;
+    if (!SplitCsvLine(begin, end, fields, EventFieldCount, count) || count != EventFieldCount)
+        return false;
+    TEvent &event = line.Event;
+    if (!ParseWhen(fields[efWhen], event.When) || !IsCheck(fields[efCheck]))
+        return false;
+    const TCsvSpan &amount = fields[efAmount];
+    event.Amount.reset();
+    if (amount.begin != amount.end) {
+        TCents cents = 0;
+        if (!ParseCents(amount.begin, amount.end, cents))
+            return false;
+        event.Amount = double(cents) / 100;
+    }
+    event.User = Text(fields[efUser]);
+    event.Kind = Text(fields[efKind]);
+    event.Place = Text(fields[efPlace]);
+    event.Account = Text(fields[efAccount]);
+    event.Details = Text(fields[efDetails]);
+    line.Check = QByteArray(fields[efCheck].begin, fields[efCheck].end - fields[efCheck].begin);
+    line.Raw = QByteArray(begin, end - begin);
+    return true;
+}
+
+struct TEventReader::State
+{
+    Sink event;
+    int64_t line = 0; // of the last line handed over
+    int64_t damaged = 0;
+    QList<int64_t> firstDamaged;
+    TLineCutter lines{MaxEventLineBytes};
+    TEventLine parsed;
+    const QByteArray header = EventsHeader().chopped(2);
+
+    void damage()
+    {
+        if (firstDamaged.size() < ReportedDamagedLines)
+            firstDamaged.append(line);
+        ++damaged;
+    }
+
+    bool take(const char *begin, const char *end, bool overlong)
+    {
+        ++line;
+        if (overlong) {
+            damage();
+            return true;
+        }
+        if (end > begin && end[-1] == '\r')
+            --end;
+        if (begin == end)
+            return true;
+        if (line == 1 && QByteArrayView(begin, end - begin) == header)
+            return true;
+        if (!ParseEventLine(begin, end, parsed)) {
+            damage();
+            return true;
+        }
+        parsed.Line = line;
+        return event(parsed);
+    }
+};
+
+TEventReader::TEventReader(Sink event, int64_t firstLine) : m_state(std::make_unique<State>())
+{
+    m_state->event = std::move(event);
+    m_state->line = firstLine - 1;
+}
+
+TEventReader::~TEventReader() = default;
+
+bool TEventReader::Add(const char *data, qsizetype size)
+{
+    State &state = *m_state;
+    return state.lines.Add(data, size,
+                           [&state](const char *begin, const char *end, qint64, bool overlong) {
+                               return state.take(begin, end, overlong);
+                           });
+}
+
+void TEventReader::Finish()
+{
+    State &state = *m_state;
+    state.lines.Finish([&state](const char *begin, const char *end, qint64, bool overlong) {
+        return state.take(begin, end, overlong);
+    });
+}
+
+int64_t TEventReader::Damaged() const
+{
+    return m_state->damaged;
+}
+
+QList<int64_t> TEventReader::FirstDamagedLines() const
+{
+    return m_state->firstDamaged;
+}

@@ -1,0 +1,191 @@
+#include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventline.h"
+#include "core/eventlog/eventreader.h"
+#include "eventfixture.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Five events of two days; line numbers count the header as line 1.
+EventFixture Day()
+{
+    EventFixture events;
+    events.add(QStringLiteral("2026-12-14T08:00:00"), QStringLiteral("Jana"),
+               QStringLiteral("Přihlášení"));
+    events.add(QStringLiteral("2026-12-14T09:10:00"), QStringLiteral("Jana"),
+               QStringLiteral("Storno sezení"), QStringLiteral("PC 05"),
+               QStringLiteral("2612140001"), QStringLiteral("45,50"),
+               QStringLiteral("internet 40,00; Káva 1×"));
+    events.add(QStringLiteral("2026-12-14T10:00:00"), QStringLiteral("=Petr;\"x\""),
+               QStringLiteral("Sleva"), QStringLiteral("přímý prodej"), QString(),
+               QStringLiteral("-3,00"), QStringLiteral("zboží 10 %"));
+    events.add(QStringLiteral("2026-12-14T11:00:00"), QStringLiteral("Jana"),
+               QStringLiteral("Snížení počtu"), QStringLiteral("PC 02"), QString(),
+               QStringLiteral("60,00"), QStringLiteral("Káva: 3 → 1"));
+    events.add(QStringLiteral("2026-12-15T07:00:00"), QStringLiteral("Petr"),
+               QStringLiteral("Odhlášení"));
+    return events;
+}
+
+struct ReadBack
+{
+    QList<TEventLine> lines;
+    int64_t damaged = 0;
+    QList<int64_t> damagedLines;
+};
+
+ReadBack ReadEvents(const QByteArray &bytes, qsizetype piece)
+{
+    ReadBack back;
+    TEventReader reader([&back](const TEventLine &line) {
+        back.lines.append(line);
+        return true;
+    });
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        reader.Add(bytes.constData() + at, std::min(piece, bytes.size() - at));
+    reader.Finish();
+    back.damaged = reader.Damaged();
+    back.damagedLines = reader.FirstDamagedLines();
+    return back;
+}
+
+} // namespace
+
+class TestEventReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("events.csv"));
+        QFile::remove(path);
+        if (!WriteBytes(path, bytes))
+            qFatal("cannot write the fixture");
+        return path;
+    }
+
+private slots:
+    void initTestCase() { PinCzechRegionalSettings(); }
+
+    // Whatever the pieces the bytes come in, every field reads back as written: quotes,
+    // the formula guard, Windows-1250 text, an empty and a negative amount.
+    void readsFieldsBack_data()
+    {
+        QTest::addColumn<qsizetype>("piece");
+        QTest::newRow("whole") << qsizetype(1 << 20);
+        QTest::newRow("7 bytes") << qsizetype(7);
+        QTest::newRow("1 byte") << qsizetype(1);
+    }
+    void readsFieldsBack()
+    {
+        QFETCH(qsizetype, piece);
+        const EventFixture events = Day();
+        const ReadBack back = ReadEvents(events.bytes, piece);
+        QCOMPARE(back.damaged, 0);
+        QCOMPARE(back.lines.size(), 5);
+        const TEventLine &cancel = back.lines[1];
+        QCOMPARE(cancel.Line, 3);
+        QCOMPARE(cancel.Event.When, QDateTime(QDate(2026, 12, 14), QTime(9, 10)));
+        QCOMPARE(cancel.Event.Kind, QStringLiteral("Storno sezení"));
+        QCOMPARE(cancel.Event.Place, QStringLiteral("PC 05"));
+        QCOMPARE(cancel.Event.Account, QStringLiteral("2612140001"));
+        QCOMPARE(cancel.Event.Amount, std::optional<double>(45.5));
+        QCOMPARE(cancel.Event.Details, QStringLiteral("internet 40,00; Káva 1×"));
+        QCOMPARE(cancel.Raw + "\r\n", events.lines[1]);
+        QCOMPARE(cancel.Check, events.lines[1].right(66).left(64));
+        const TEventLine &discount = back.lines[2];
+        QCOMPARE(discount.Event.User, QStringLiteral("=Petr;\"x\""));
+        QCOMPARE(discount.Event.Amount, std::optional<double>(-3));
+        QVERIFY(!back.lines[0].Event.Amount);
+        QCOMPARE(back.lines[4].Line, 6);
+    }
+
+    // A damaged line is counted by its number and hides neither the line before nor after.
+    void damagedLinesAreCounted()
+    {
+        const EventFixture events = Day();
+        QByteArray bytes = events.bytes;
+        const QByteArray good = events.lines[1];
+        bytes.replace(good, QByteArray(good).replace("45,50", "45,5x"));
+        bytes.replace(events.lines[3], "2026-12-14T11:00:00;\"Jana;Sleva\r\n");
+        bytes += QByteArray(MaxEventLineBytes + 10, 'x') + "\r\n";
+        bytes += events.lines[4];
+        const ReadBack back = ReadEvents(bytes, 4096);
+        QCOMPARE(back.damaged, 3);
+        QCOMPARE(back.damagedLines, (QList<int64_t>{3, 5, 7}));
+        QCOMPARE(back.lines.size(), 4);
+        QCOMPARE(back.lines.last().Line, 8);
+    }
+
+    void chain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("line");
+        using S = EventChainStatus;
+        const EventFixture events = Day();
+        const QByteArray &all = events.bytes;
+        const QByteArray header = EventsHeader();
+        QTest::newRow("intact") << all << int(S::Intact) << qint64(0);
+        QTest::newRow("LF line ends")
+            << QByteArray(all).replace("\r\n", "\n") << int(S::Intact) << qint64(0);
+        QTest::newRow("empty file") << QByteArray() << int(S::Intact) << qint64(0);
+        QTest::newRow("header alone") << header << int(S::Intact) << qint64(0);
+        QTest::newRow("no header") << all.mid(header.size()) << int(S::Intact) << qint64(0);
+        QTest::newRow("amount edited")
+            << QByteArray(all).replace(";45,50;", ";4,50;") << int(S::Broken) << qint64(3);
+        QTest::newRow("first line edited")
+            << QByteArray(all).replace("T08:00:00", "T08:00:01") << int(S::Broken) << qint64(2);
+        QTest::newRow("check edited")
+            << QByteArray(all).replace(events.lines[3].right(6), "000\r\n") << int(S::Broken)
+            << qint64(5);
+        QTest::newRow("line removed")
+            << QByteArray(all).replace(events.lines[1], "") << int(S::Broken) << qint64(3);
+        QTest::newRow("last line removed")
+            << all.chopped(events.lines[4].size()) << int(S::Intact) << qint64(0);
+        QTest::newRow("line inserted")
+            << QByteArray(all).replace(events.lines[2], events.lines[2] + events.lines[0])
+            << int(S::Broken) << qint64(5);
+        QTest::newRow("blank line inserted")
+            << QByteArray(all).replace(events.lines[2], "\r\n" + events.lines[2]) << int(S::Broken)
+            << qint64(4);
+        QTest::newRow("lines swapped") << QByteArray(all).replace(events.lines[1] + events.lines[2],
+                                                                  events.lines[2] + events.lines[1])
+                                       << int(S::Broken) << qint64(3);
+        QTest::newRow("torn last line") << all.chopped(20) << int(S::TornLine) << qint64(6);
+        QTest::newRow("last line without its CR LF")
+            << all.chopped(2) << int(S::TornLine) << qint64(6);
+        QTest::newRow("overlong line") << all + QByteArray(MaxEventLineBytes + 1, ';') + "\r\n"
+                                       << int(S::Broken) << qint64(7);
+    }
+    void chain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(qint64, line);
+        const TEventChainResult result = VerifyEventChain(write(bytes));
+        QCOMPARE(int(result.Status), status);
+        QCOMPARE(qint64(result.Line), line);
+    }
+
+    void unreadableFile()
+    {
+        const TEventChainResult missing =
+            VerifyEventChain(m_dir.filePath(QStringLiteral("none.csv")));
+        QCOMPARE(missing.Status, EventChainStatus::Unreadable);
+        QVERIFY(missing.Error.contains(QStringLiteral("none.csv")));
+        const TEventChainResult folder = VerifyEventChain(m_dir.path());
+        QCOMPARE(folder.Status, EventChainStatus::Unreadable);
+        QVERIFY(!folder.Error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventReader)
+#include "tst_eventreader.moc"
