@@ -1,10 +1,12 @@
 // The desk's side of the stations' link: sessions of the accounts drive a station agent's
 // client over TLS on 127.0.0.1, and the staff's questions are answered in advance.
+#include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
 #include "link/pairings.h"
+#include "platform/core/cp1250.h"
 #include "platform/core/inifile.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
@@ -68,6 +70,7 @@ void TestStationLinkDesk::initTestCase()
     QVERIFY2(station, qPrintable(error));
     FStation = *station;
     FGoods.AddItem(QStringLiteral("Káva"), 25.0);
+    EventLog.SetFolder(FFolder.path());
     MessageBox::setResponder([this](const MessageBox::Request &request) {
         FQuestions << request.text;
         return FAnswer ? QMessageBox::Yes : QMessageBox::No;
@@ -176,6 +179,11 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
     // A station that is not connected does not hold up a session.
     client.reset();
     QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::NotConnected);
+    const ReadResult events = ReadWholeFile(EventLog.Path());
+    const QString text = QString::fromUtf8(events.data);
+    for (const QString &kind :
+         {EventKind::StationPaired, EventKind::StationLinkRegained, EventKind::StationLinkLost})
+        QVERIFY2(text.contains(kind) || events.data.contains(ToCp1250(kind)), qPrintable(kind));
     account.StartSession();
     QVERIFY(account.Active());
     account.FreezeClock();

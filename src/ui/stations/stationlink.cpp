@@ -1,5 +1,6 @@
 #include "ui/stations/stationlink.h"
 
+#include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
 #include "link/linkidentity.h"
@@ -52,6 +53,7 @@ FileResult TStationLink::Unpair(int station)
     stations.erase(station);
     // Cut off now even when the file cannot be written; the error says it comes back.
     FServer->Unpair(station);
+    EventLog.Write(EventKind::StationUnpaired, QStringLiteral("PC ") + Station2(station));
     return Pairings::Save(FPairingsPath, stations);
 }
 
@@ -91,8 +93,13 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
     connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot);
     connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
     connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
-        if (FServer->Stations().count(station))
-            m_postStatus(QStringLiteral("Spojení s PC %1 ztraceno.").arg(Station2(station)));
+        if (!FServer->Stations().count(station))
+            return;
+        m_postStatus(QStringLiteral("Spojení s PC %1 ztraceno.").arg(Station2(station)));
+        EventLog.Write(EventKind::StationLinkLost, QStringLiteral("PC ") + Station2(station));
+    });
+    connect(FServer.get(), &TLinkServer::LinkRegained, this, [](int station) {
+        EventLog.Write(EventKind::StationLinkRegained, QStringLiteral("PC ") + Station2(station));
     });
     connect(&FPrices, &QTimer::timeout, this, &TStationLink::PushPrices);
     FPrices.start(int(TCounterStation::HeartbeatMs));
@@ -148,6 +155,8 @@ void TStationLink::AskPairing(int request, int station, const QString &code,
         return;
     }
     FServer->AnswerPairing(request, true);
+    EventLog.Write(EventKind::StationPaired, QStringLiteral("PC ") + Station2(station), QString(),
+                   std::nullopt, LinkIdentity::Fingerprint(certificate));
 }
 
 void TStationLink::AskReboot(int station, const QString &account)
