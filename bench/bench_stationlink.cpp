@@ -122,8 +122,8 @@ int main(int argc, char *argv[])
     TSettings settings;
     settings.Stanic = Agents;
     TAccounts accounts(Agents, goods, settings);
-    auto link =
-        std::make_unique<TStationLink>(accounts, settings, nullptr, true, [](const QString &) {});
+    auto link = std::make_unique<TStationLink>(
+        accounts, settings, nullptr, [] { return true; }, [](const QString &) {});
     if (!link->Start(desk, 0, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -1,15 +1,13 @@
+#include "app/commandline.h"
+#include "app/consolerun.h"
+#include "app/startupoptions.h"
 #include "core/app/dailybackup.h"
-#include "core/catalogue/pricelisttool.h"
-#include "core/eventlog/verifyeventsmode.h"
-#include "core/report/reportmode.h"
 #include "core/users/userobject.h"
-#include "platform/core/commandline.h"
 #include "platform/core/instancelock.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
 #include "platform/ui/singleinstance.h"
-#include "platform/ui/startupoptions.h"
 #include "platform/ui/velmorinapplication.h"
 #include "ui/app/mainform.h"
 #include "ui/users/logonform.h"
@@ -139,21 +137,19 @@ void RestoreApplication(QWidget *window)
 
 int main(int argc, char *argv[])
 {
-    // Console modes come before QApplication: they run without a display.
-    if (IsReportRun(argc, argv))
-        return RunReport(argc, argv);
-    if (IsVerifyEventsRun(argc, argv))
-        return RunVerifyEvents(argc, argv);
-    if (const std::optional<int> status = RunPriceListMode(argc, argv))
-        return *status;
-    if (AsksForInformation(argc, argv)) {
-        QCoreApplication console(argc, argv);
-        return ApplyStartupOptions(console.arguments()).value_or(0);
+    // Parsed before any application object: the console runs need no display.
+    TCommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (IsConsoleRun(commandLine)) {
+        const QCoreApplication console(argc, argv);
+        return RunConsole(commandLine);
     }
     QApplication::setApplicationName(Title);
     VelmorinApplication app(argc, argv);
+    // Qt's own options are known now: the application has taken them out of its arguments.
+    if (commandLine.unknownOption)
+        commandLine = ParseCommandLine(app.arguments());
     // The folders of settings.ini and of the data files, before any of them is read.
-    if (const std::optional<int> status = ApplyStartupOptions(app.arguments()))
+    if (const std::optional<int> status = ApplyStartupOptions(commandLine))
         return *status;
     QTranslator czech;
     LoadCzechTranslation(app, czech);
@@ -190,7 +186,8 @@ int main(int argc, char *argv[])
     if (!instance.refusal().isEmpty())
         MessageBox::message(nullptr, instance.refusal());
     // Before anything writes the data files; a failure is told later and never stops the start.
-    const FileResult backup = DailyBackup::MakeAtStart(app.arguments(), QDate::currentDate());
+    const FileResult backup =
+        DailyBackup::MakeAtStart(commandLine.backupDays, QDate::currentDate());
     EventLog.SetFolder(QDir::currentPath());
     EventLog.SetFailureHandler(ReportEventLogFailure);
     EventLog.Write(EventKind::ProgramStart);

@@ -96,7 +96,11 @@ private Q_SLOTS:
         const QStringList recent = makeDays(backup.path(), QDate(2026, 11, 14), 30);
         day(QStringLiteral("2026-11-13"), copies); // 31 days old
         day(QStringLiteral("2025-01-01"), copies);
-        day(QStringLiteral("2026-10-01"), copies + QStringList{QStringLiteral("poznamka.txt")});
+        // With a copy's leftover from a killed start, and someone's file named much like one.
+        day(QStringLiteral("2026-10-01"),
+            copies + QStringList{QStringLiteral("poznamka.txt"),
+                                 QStringLiteral("zbozi.dat.tmp-k3x9az"),
+                                 QStringLiteral("zbozi.dat.tmp-mine")});
         day(QStringLiteral("2026-10-02-puvodni"), copies);
         WriteBytes(backup.filePath(QStringLiteral("jak obnovit.txt")), "note");
         QTemporaryDir elsewhere;
@@ -109,9 +113,10 @@ private Q_SLOTS:
                         QStringLiteral("2026-10-02-puvodni")} +
             recent + QStringList{QStringLiteral("2026-12-14"), QStringLiteral("jak obnovit.txt")};
         QCOMPARE(entries(backup.path()), kept);
-        // A day folder with someone's file in it loses only the copies.
-        QCOMPARE(entries(backup.filePath(QStringLiteral("2026-10-01"))),
-                 QStringList{QStringLiteral("poznamka.txt")});
+        // A day folder with someone's files in it loses only the copies and their leftovers.
+        QCOMPARE(
+            entries(backup.filePath(QStringLiteral("2026-10-01"))),
+            (QStringList{QStringLiteral("poznamka.txt"), QStringLiteral("zbozi.dat.tmp-mine")}));
         QCOMPARE(entries(backup.filePath(QStringLiteral("2026-11-14"))),
                  QStringList{QStringLiteral("zbozi.dat")});
         QCOMPARE(ReadBytes(elsewhere.filePath(QStringLiteral("zbozi.dat"))), QByteArray("keep"));
@@ -190,26 +195,22 @@ private Q_SLOTS:
     // The limit at start: --backup-days, else settings.ini's [Backup] Days=, else 30.
     void daysAtStart_data()
     {
-        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("backupDays"); // --backup-days; -1 when not given
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<bool>("oldDayKept");
         QTest::addColumn<bool>("made");
         const QByteArray other = "[General]\r\nStanic=8\r\n";
-        QTest::newRow("default 30") << QStringList() << other << false << true;
-        QTest::newRow("settings 0") << QStringList() << other + "[Backup]\r\nDays=0\r\n"
-                                    << true << false;
-        QTest::newRow("settings 60") << QStringList() << other + "[backup]\r\n days = 60\r\n"
-                                     << true << true;
-        QTest::newRow("settings unreadable") << QStringList() << other + "[Backup]\r\nDays=-3\r\n"
+        QTest::newRow("default 30") << -1 << other << false << true;
+        QTest::newRow("settings 0") << -1 << other + "[Backup]\r\nDays=0\r\n" << true << false;
+        QTest::newRow("settings 60") << -1 << other + "[backup]\r\n days = 60\r\n" << true << true;
+        QTest::newRow("settings unreadable") << -1 << other + "[Backup]\r\nDays=-3\r\n"
                                              << false << true;
-        QTest::newRow("option over settings")
-            << QStringList{QStringLiteral("--backup-days"), QStringLiteral("0")}
-            << other + "[Backup]\r\nDays=60\r\n"
-            << true << false;
+        QTest::newRow("option over settings") << 0 << other + "[Backup]\r\nDays=60\r\n"
+                                              << true << false;
     }
     void daysAtStart()
     {
-        QFETCH(QStringList, arguments);
+        QFETCH(int, backupDays);
         QFETCH(QByteArray, settings);
         QTemporaryDir config;
         QTemporaryDir data;
@@ -220,8 +221,7 @@ private Q_SLOTS:
         QVERIFY(backup.mkpath(QStringLiteral("2026-11-01")));
         makeDays(backup.path(), QDate(2026, 11, 14), 30);
 
-        arguments.prepend(QStringLiteral("velmorin"));
-        QVERIFY(DailyBackup::MakeAtStart(arguments, today()).ok);
+        QVERIFY(DailyBackup::MakeAtStart(backupDays, today()).ok);
         QTEST(backup.exists(QStringLiteral("2026-11-01")), "oldDayKept");
         QTEST(backup.exists(QStringLiteral("2026-12-14")), "made");
         if (backup.exists(QStringLiteral("2026-12-14"))) {

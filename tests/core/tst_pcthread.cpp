@@ -156,9 +156,16 @@ private Q_SLOTS:
         QTest::qWait(2 * int(TPC_Thread::Cycle.count()));
         QCOMPARE(int(refreshes), before);
 
+        // Thawed, it counts from the start: the frozen time counts too.
+        clock->Resume();
+        QTRY_COMPARE(qRound(clock->Elapsed() / Second), 5000);
+        QTRY_VERIFY(refreshes > before);
+        clock->Suspend();
+        const int after = refreshes;
+
         clock->Terminate();
         clock.reset();
-        QCOMPARE(int(refreshes), before);
+        QCOMPARE(int(refreshes), after);
     }
 
     // The owner may end a clock while it waits for its refresh: the wait breaks and the queued

@@ -24,7 +24,7 @@ e2e_expect_no_file "$E2E_RUN/bin/settings.ini" "settings.ini (before the program
 e2e_step "Soubor > Konec, answered Ano"
 e2e_click "$main" 25 10
 menu=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
-e2e_click "$menu" 20 10
+e2e_click "$menu" 20 36 # Konec, under Odhlásit
 question=$(e2e_wait_new_window cashdesk "$main $menu" "closing question")
 # A is the access key of Qt's Czech "Ano"; untranslated buttons have none there.
 e2e_keys "$question" a

@@ -1,6 +1,8 @@
 #include "core/eventlog/eventlog.h"
+#include "core/recovery/restorefile.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "core/users/userobject.h"
 #include "eventlogsupport.h"
 #include "fulldisk.h"
 #include "platform/ui/messagebox.h"
@@ -12,8 +14,14 @@
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/catalogue/itemeditform.h"
 #include "ui/eventlog/eventlogform.h"
+#include "ui/settlement/moneybackform.h"
+#include "ui/settlement/sesseditform.h"
+#include "ui/stations/pccontainer.h"
+#include "ui/stations/pcpanel.h"
+#include "ui/users/logonform.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +119,43 @@ private Q_SLOTS:
         QCOMPARE(form.Goods().Index(), -1);
         QVERIFY(control<QMenu>(form, "M_Reporty")->isEnabled());
         QVERIFY(m_questions.isEmpty());
+    }
+
+    // Without a stored width the goods column shows every name and price whole, as far as three
+    // stations still fit a row; a stored width is kept as it is.
+    void goodsColumnShowsNamesWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("width"); // 0: just wide enough for the rows
+        QTest::newRow("short names") << "Pivo" << QByteArray() << 180;
+        QTest::newRow("a long name") << "Minerální voda perlivá" << QByteArray() << 0;
+        QTest::newRow("stored width")
+            << "Minerální voda perlivá" << QByteArray("[Layout]\r\nLB_Width=190\r\n") << 190;
+    }
+    void goodsColumnShowsNamesWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, ini);
+        QFETCH(int, width);
+        if (!ini.isEmpty())
+            WriteBytes(settingsPath(), ini);
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Káva"), 45);
+        goods.AddItem(name, 999.5);
+        QVERIFY(goods.SaveGoods().ok);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TGoodsListBox *list = goodsList(form);
+        const int shown = control<QWidget>(form, "P_Left")->width();
+        if (width != 0) {
+            QCOMPARE(shown, width);
+            return;
+        }
+        QVERIFY2(shown > 180, qPrintable(QString::number(shown)));
+        QVERIFY(shown >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
+        QVERIFY(list->width() >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
     }
 
     // The window's own texts are laid out without shaping; a dialog over it, which may show a path
@@ -340,12 +385,12 @@ private Q_SLOTS:
             });
         };
         fillItem(QStringLiteral("Káva"), 25.5);
-        form.MI_NewItemClick();
+        form.Goods().NewItem();
         pressGoods(form, 0, Qt::LeftButton);
         fillItem(QStringLiteral("Čaj"), 12);
-        form.MI_EditItemClick();
+        form.Goods().EditItem();
         pressGoods(form, 1, Qt::LeftButton);
-        form.MI_DelItemClick();
+        form.Goods().DeleteItem();
         QTimer::singleShot(0, [] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
@@ -363,6 +408,128 @@ private Q_SLOTS:
                                     QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
                                     QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
                                     QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
+    }
+
+    // With accounts open the administrator may append an item (no index moves) but not change or
+    // delete one; the open accounts count it as 0 and restore.dat follows at once.
+    void newItemWhileAccountsAreOpen()
+    {
+        writeGoods(2);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        TAccounts &accounts = form.Accounts();
+        accounts.Station(2).StartSession();
+        accounts.Station(2).AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(0);
+        pressGoods(form, 1, Qt::RightButton);
+        Q_EMIT goodsList(form)->customContextMenuRequested(QPoint(10, 10));
+        auto *popup = control<QMenu>(form, "PM_Cenik");
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(enabled(form, "MI_NewItem"));
+        QVERIFY(!enabled(form, "MI_EditItem"));
+        QVERIFY(!enabled(form, "MI_DelItem"));
+        popup->close();
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
+                ->setText(QStringLiteral("Káva"));
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(30);
+            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+        });
+        form.Goods().NewItem();
+        QCOMPARE(goodsList(form)->model()->rowCount(), 3);
+        QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+        QCOMPARE(accounts.DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{1, 0, 0}));
+        QVERIFY(accounts.Station(1).GoodsCounts().empty());
+
+        // On the disk before anything else happens: the file counts three goods.
+        const RestoreFile::Contents saved =
+            RestoreFile::Parse(ReadBytes(QStringLiteral("restore.dat")));
+        QCOMPARE(saved.goodsCount, 3);
+        QCOMPARE(saved.stations.size(), size_t(1));
+        QCOMPARE(*saved.stations[0].counts, (std::vector<int32_t>{0, 1, 0}));
+
+        accounts.Station(2).AddGoods(2);
+        QCOMPARE(accounts.Station(2).GoodsTotal(), 41.0);
+        QVERIFY(m_questions.isEmpty());
+    }
+
+    // "Odhlásit": the logon comes back over the window and stays until someone logs on (closing
+    // it brings it back); the accounts stay open with their clocks running, the next bill bears
+    // the new cashier's name and the new role's commands apply at once.
+    void logoffHandsOverTheOpenAccounts()
+    {
+        writeGoods(2);
+        UserObject = TUserObject(m_dir.filePath(QStringLiteral("users.dat")));
+        UserObject.Load();
+        TUserRecord petra;
+        petra.UserName = QStringLiteral("Petra");
+        petra.Enabled = 1;
+        petra.PasswordHash = "p";
+        petra.Role = urUser;
+        UserObject.AddUser(petra);
+        TMainForm form(administrator(), settingsPath());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TAccounts &accounts = form.Accounts();
+        accounts.Station(3).StartSession();
+        accounts.Station(3).AddGoods(0);
+        const QString number = accounts.Station(3).AccountNo();
+
+        QStringList logons;
+        QTimer::singleShot(0, this, [&] {
+            auto *logon = qobject_cast<TLogonForm *>(QApplication::activeModalWidget());
+            QVERIFY(logon);
+            logons << logon->windowTitle();
+            QCOMPARE(logon->parentWidget(), &form);
+            // Closed without a logon: it comes back.
+            logon->reject();
+            QTimer::singleShot(0, this, [&] {
+                auto *again = qobject_cast<TLogonForm *>(QApplication::activeModalWidget());
+                QVERIFY(again);
+                logons << again->windowTitle();
+                // The clocks run meanwhile.
+                const TDateTime before = accounts.Station(3).Elapsed();
+                QTRY_VERIFY(accounts.Station(3).Elapsed() > before);
+                again->CB_Users->setCurrentIndex(
+                    again->CB_Users->findText(QStringLiteral("Petra")));
+                again->E_Password->setText(QStringLiteral("p"));
+                QTest::keyClick(again->E_Password, Qt::Key_Return);
+            });
+        });
+        control<QAction>(form, "MI_Logoff")->trigger();
+        QCOMPARE(logons, QStringList(2, QStringLiteral("Přihlášení uživatele")));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(control<QLabel>(form, "SB_User")->text(), QStringLiteral("Petra (user)"));
+        QVERIFY(!enabled(form, "MI_Moznosti"));
+        QVERIFY(!enabled(form, "MI_Users"));
+        QVERIFY(!enabled(form, "MI_NewItem"));
+        QVERIFY(accounts.Station(3).Active());
+        QCOMPARE(accounts.Station(3).AccountNo(), number);
+        QCOMPARE(accounts.Station(3).GoodsCounts(), (std::vector<int32_t>{1, 0}));
+
+        // The bill settled now is Petra's.
+        QTimer::singleShot(0, this, [] {
+            auto *bill = qobject_cast<TSessEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(bill);
+            auto *received = bill->findChild<TValidateEdit *>(QStringLiteral("JVVE_PrijCastka"));
+            received->setFocus();
+            received->setText(QStringLiteral("1000"));
+            QTest::keyClick(received, Qt::Key_Return);
+            QTimer::singleShot(0, [] {
+                if (auto *change =
+                        qobject_cast<TMoneyBackForm *>(QApplication::activeModalWidget()))
+                    change->accept();
+            });
+            bill->findChild<QPushButton *>(QStringLiteral("BB_EditEnd"))->click();
+        });
+        accounts.Select(3);
+        control<TPC_Container>(form, "PC_Container")->Panel(3)->ButtonClick();
+        QVERIFY(!accounts.Station(3).Active());
+        QVERIFY(ReadBytes(QStringLiteral("log.csv")).contains(";Petra;"));
+        QVERIFY(ReadBytes(QStringLiteral("bills.csv")).contains(";PC 03;Petra;"));
     }
 
     // Price-list changes that cannot be saved are not made: the list on screen is the list on the

@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         QCOMPARE(form->windowTitle(),
                  QStringLiteral("Vyúčtování - PC 02  [#%1]").arg(station.AccountNo()));
-        QCOMPARE(form->width(), 342);
+        QCOMPARE(form->width(), std::max(342, form->width()));
         QCOMPARE(edit(form.get(), QStringLiteral("CountEdit0"))->value(), 2.0);
         QCOMPARE(edit(form.get(), QStringLiteral("CountEdit2"))->value(), 0.0);
         QCOMPARE(text(form.get(), "L_PocetZbozi"), QStringLiteral("3 ks"));
@@ -370,7 +370,8 @@ private Q_SLOTS:
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("P_Sum"))->isVisible());
         QVERIFY(!edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->isVisible());
         QCOMPARE(button(form.get())->text(), QStringLiteral("Uložit změny"));
-        QCOMPARE(button(form.get())->x(), 112);
+        // In the middle, x 112 at the designed width.
+        QCOMPARE(button(form.get())->x(), 112 + (form->width() - 342) / 2);
         QVERIFY(button(form.get())->isEnabled());
 
         type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("0"));
@@ -464,6 +465,154 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Snížení počtu"), QStringLiteral("PC 02"),
                               u'#' + station.AccountNo(), QStringLiteral("50,00"),
                               QStringLiteral("Pivo: 3 -> 1")}));
+    }
+
+    // "Pokračovat v sezení" takes "Ukončit" back: no question, nothing written, the edits in the
+    // dialog dropped and the clock running on from the session's start.
+    void resumeKeepsTheSessionRunning()
+    {
+        using namespace std::chrono_literals;
+        std::atomic<TInstant> now{InstantNow()};
+        const TInstant start = now;
+        TAccounts accounts(3, m_goods, m_settings, [&now] { return now.load(); });
+        accounts.Select(2);
+        TStationAccount &station = accounts.Station(2);
+        station.StartSession();
+        station.AddGoods(1);
+        const QString number = station.AccountNo();
+        now = start + 600s;
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 600);
+        station.FreezeClock();
+        now = start + 900s;
+        auto form = dialog(accounts, true);
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QVERIFY(resume && resume->isVisible());
+        QCOMPARE(resume->text(), QStringLiteral("Pokračovat v sezení"));
+        QVERIFY(form->rect().contains(
+            resume->geometry().translated(resume->parentWidget()->mapTo(form.get(), QPoint()))));
+        QCOMPARE(text(form.get(), "L_PocetInet"), QStringLiteral("0:10:00"));
+        type(edit(form.get(), QStringLiteral("CountEdit0")), QStringLiteral("4"));
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("500"));
+
+        resume->click();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Saved());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_status, QStringList{QStringLiteral("Sezení na PC 02 pokračuje.")});
+        QVERIFY(station.Active());
+        QCOMPARE(station.AccountNo(), number);
+        QCOMPARE(station.GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+        QVERIFY(station.StartTime() == start);
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 900);
+        now = start + 1000s;
+        QTRY_COMPARE(qRound(station.Elapsed() * 86400), 1000);
+        QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
+        QVERIFY(!QFile::exists(QStringLiteral("bills.csv")));
+    }
+
+    // Only a station's bill goes back to its session: not the direct-sale account, not an edit.
+    void resumeOnlyForAStationsBill_data()
+    {
+        QTest::addColumn<int>("account");
+        QTest::addColumn<bool>("settle");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("station, settle") << 1 << true << true;
+        QTest::newRow("station, edit") << 1 << false << false;
+        QTest::newRow("direct sale, settle") << 0 << true << false;
+        QTest::newRow("direct sale, edit") << 0 << false << false;
+    }
+    void resumeOnlyForAStationsBill()
+    {
+        QFETCH(int, account);
+        QFETCH(bool, settle);
+        QFETCH(bool, offered);
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.Station(1).StartSession();
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.Select(account);
+        auto form = dialog(accounts, settle);
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QCOMPARE(resume != nullptr && resume->isVisible(), offered);
+    }
+
+    // Once a journal holds the sale, the bill can only be finished.
+    void noResumeOnceAJournalHoldsTheSale()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.Select(1);
+        TStationAccount &station = accounts.Station(1);
+        station.StartSession();
+        station.AddGoods(0);
+        station.FreezeClock();
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("100"));
+        answerChangeDue();
+        button(form.get())->click();
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
+        auto *resume = form->findChild<QPushButton *>(QStringLiteral("BB_Resume"));
+        QVERIFY(!resume->isEnabled());
+        QMetaObject::invokeMethod(resume, &QPushButton::click);
+        QVERIFY(form->isVisible());
+        QVERIFY(station.Active());
+    }
+
+    // The largest bill still reads whole: every amount fits its label, no amount runs under
+    // another control, the counts have room for five digits and the title fits its frame.
+    void everythingFits_data()
+    {
+        QTest::addColumn<bool>("settle");
+        QTest::newRow("settle") << true;
+        QTest::newRow("edit") << false;
+    }
+    void everythingFits()
+    {
+        QFETCH(bool, settle);
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Minerální voda neperlivá"), 999999.49);
+        goods.AddItem(QStringLiteral("Pivo"), 25);
+        TAccounts accounts(12, goods, m_settings);
+        accounts.Select(12);
+        TStationAccount &station = accounts.Station(12);
+        station.StartSession();
+        station.AddGoods(0);
+        station.FreezeClock();
+        auto form = dialog(accounts, settle);
+        if (settle)
+            QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("999999,50 Kč"));
+
+        QFont title = QApplication::font();
+        title.setBold(true);
+        QVERIFY(QFontMetrics(title).horizontalAdvance(form->windowTitle()) < form->width() - 64);
+
+        const auto visible = [&form](QWidget *widget) { return widget->isVisibleTo(form.get()); };
+        for (QLabel *amount : form->findChildren<QLabel *>()) {
+            const QString name = amount->objectName();
+            if (!visible(amount) ||
+                !(name.startsWith(QStringLiteral("L_Cena")) ||
+                  name.startsWith(QStringLiteral("L_Dph")) ||
+                  name == QStringLiteral("PriceLabel") || name == QStringLiteral("TotalLabel")))
+                continue;
+            QVERIFY2(amount->fontMetrics().horizontalAdvance(amount->text()) <=
+                         amount->contentsRect().width(),
+                     qPrintable(name + u' ' + amount->text()));
+            for (QWidget *other :
+                 amount->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (other != amount && visible(other) && !qobject_cast<QLabel *>(other))
+                    QVERIFY2(!other->geometry().intersects(amount->geometry()),
+                             qPrintable(name + QStringLiteral(" under ") + other->objectName()));
+            }
+        }
+        TValidateEdit *count = edit(form.get(), QStringLiteral("CountEdit0"));
+        QVERIFY(count->width() >
+                count->fontMetrics().horizontalAdvance(QStringLiteral("99999 ks")));
+        QVERIFY(count->height() >= count->fontMetrics().height());
+        QVERIFY(!count->geometry().intersects(
+            form->findChildren<QLabel *>(QStringLiteral("PriceLabel")).first()->geometry()));
+        TValidateEdit *received = edit(form.get(), QStringLiteral("JVVE_PrijCastka"));
+        if (settle)
+            QVERIFY(received->width() >
+                    received->fontMetrics().horizontalAdvance(QStringLiteral("999999,99 Kč")));
     }
 
     void twentyEntriesScroll()

@@ -114,6 +114,28 @@ private Q_SLOTS:
         QCOMPARE(settings.Telefon, expected.Telefon);
     }
 
+    // A new number of stations is told to wait for the next start; typed back, the note goes.
+    // Its room is kept, so the dialog does not change size, and it is wholly inside the page.
+    void stationCountWaitsForTheNextStart()
+    {
+        TSettings settings;
+        fill(settings);
+        Dialog dialog(settings);
+        auto *note = dialog.form.findChild<QLabel *>(u"L_StanicNote"_s);
+        QVERIFY(note);
+        dialog.type(dialog.edit("JVVE_DPH"), u"20"_s);
+        QVERIFY(!note->isVisible());
+        const QSize size = dialog.form.size();
+        dialog.type(dialog.edit("JVVE_Stanic"), u"30"_s);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), u"Změna počtu stanic se projeví při příštím spuštění programu."_s);
+        QVERIFY(note->parentWidget()->rect().contains(note->geometry()));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QCOMPARE(dialog.form.size(), size);
+        dialog.type(dialog.edit("JVVE_Stanic"), u"24"_s);
+        QVERIFY(!note->isVisible());
+    }
+
     // Typed values are brought within their limits, whichever way the dialog is closed.
     void limits_data()
     {

@@ -110,8 +110,9 @@ void TestStationLinkDesk::port()
 
 std::unique_ptr<TStationLink> TestStationLinkDesk::Desk(bool administrator)
 {
-    auto desk = std::make_unique<TStationLink>(*FAccounts, FSettings, &FWindow, administrator,
-                                               [](const QString &) {});
+    auto desk = std::make_unique<TStationLink>(
+        *FAccounts, FSettings, &FWindow, [administrator] { return administrator; },
+        [](const QString &) {});
     QString error;
     const QString data = FFolder.filePath(QStringLiteral("desk"));
     QDir().mkpath(data);
@@ -164,17 +165,23 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
     account.FreezeClock();
     QTRY_COMPARE(acts.size(), 2);
     QCOMPARE(acts.at(1).at(0).value<TStationSide::Action>(), TStationSide::Action::Lock);
+    // The way back from the settlement unlocks it again; the next "Ukončit" locks it.
+    account.ResumeClock();
+    QTRY_COMPARE(acts.size(), 3);
+    QCOMPARE(acts.at(2).at(0).value<TStationSide::Action>(), TStationSide::Action::Unlock);
+    account.FreezeClock();
+    QTRY_COMPARE(acts.size(), 4);
     account.EndSession();
 
     // "Stornovat sezení" locks too.
     account.StartSession();
-    QTRY_COMPARE(acts.size(), 3);
+    QTRY_COMPARE(acts.size(), 5);
     account.FreezeClock();
     account.EndSession();
-    QTRY_COMPARE(acts.size(), 4);
-    QCOMPARE(acts.at(3).at(0).value<TStationSide::Action>(), TStationSide::Action::Lock);
+    QTRY_COMPARE(acts.size(), 6);
+    QCOMPARE(acts.at(5).at(0).value<TStationSide::Action>(), TStationSide::Action::Lock);
     QTest::qWait(100);
-    QCOMPARE(acts.size(), 4);
+    QCOMPARE(acts.size(), 6);
 
     // A station that is not connected does not hold up a session.
     client.reset();

@@ -5,11 +5,14 @@
 #include "platform/ui/sessionend.h"
 #include "testsupport.h"
 #include "ui/app/mainform.h"
+#include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/settlement/sesseditform.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/stations/selectionframe.h"
+#include "ui/stations/stationkeys.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -219,6 +222,141 @@ private Q_SLOTS:
         QTest::mousePress(panel(*form, 5), Qt::LeftButton);
         QCOMPARE(colourOf(panel(*form, 5)), ClosedSelected);
         QCOMPARE(colourOf(third), OpenNotSelected);
+    }
+
+    // The keyboard alone: Tab from the goods to the grid, the arrows within the rows, a number
+    // typed, Enter and Space on the selected station, the menu key, Ctrl+0 and Enter for the
+    // direct-sale account. The selected panel's frame shows where the keys go.
+    void keyboardWorksTheGrid()
+    {
+        auto form = mainForm(24);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *grid = control<TPC_Container>(form.get(), "PC_Container");
+        auto *list = control<TGoodsListBox>(form.get(), "LB_Zbozi");
+        auto *sale = control<QWidget>(form.get(), "P_PrimyProdej");
+        TAccounts &accounts = form->Accounts();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+
+        const int columns = grid->viewport()->width() / TPC_Container::Step;
+        QVERIFY(columns >= 2);
+        QTest::keyClick(grid, Qt::Key_Right); // from the direct-sale account to PC 01
+        QCOMPARE(accounts.Selected(), 1);
+        QCOMPARE(panel(*form, 1)->Mark(), TSelectionMark::Focused);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(accounts.Selected(), 2 + columns);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(accounts.Selected(), 1);
+        QTest::keyClick(grid, Qt::Key_Up); // nothing above the first row
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(accounts.Selected(), 1);
+        QCOMPARE(panel(*form, 2)->Mark(), TSelectionMark::None);
+
+        // "2" "4": PC 24, scrolled into view; "9" "9" is no station, so the second 9 is PC 09.
+        QTest::keyClicks(grid, QStringLiteral("24"));
+        QCOMPARE(accounts.Selected(), 24);
+        const QRect shown(panel(*form, 24)->mapTo(grid->viewport(), QPoint()),
+                          panel(*form, 24)->size());
+        QVERIFY(grid->viewport()->rect().contains(shown));
+        QTest::keyClicks(grid, QStringLiteral("99"));
+        QCOMPARE(accounts.Selected(), 9);
+        QTest::keyClick(grid, Qt::Key_3);
+        QCOMPARE(accounts.Selected(), 3);
+        QTest::qWait(TStationKeys::DigitPause + 100);
+        QTest::keyClick(grid, Qt::Key_2);
+        QCOMPARE(accounts.Selected(), 2);
+
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(accounts.Station(2).Active());
+        // Space on an open station is "Ukončit": the settlement dialog, here taken back.
+        QTimer::singleShot(0, this, [] {
+            auto *bill = qobject_cast<TSessEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(bill);
+            bill->findChild<QPushButton *>(QStringLiteral("BB_Resume"))->click();
+        });
+        QTest::keyClick(grid, Qt::Key_Space);
+        QVERIFY(accounts.Station(2).Active());
+        auto *popup = control<QMenu>(form.get(), "PM_Panel");
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(popup->isVisible());
+        popup->close();
+        QTest::keyClick(grid, Qt::Key_Menu);
+        QTRY_VERIFY(popup->isVisible());
+        popup->close();
+
+        // Ctrl+0: the direct-sale account and its panel; Enter settles it only above 0.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Through the window, as the window system delivers it: Ctrl+0 is a shortcut.
+        QTest::keyClick(form->windowHandle(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(accounts.Selected(), TAccounts::DirectSale);
+        QCOMPARE(QApplication::focusWidget(), sale);
+        QCOMPARE(panel(*form, 2)->Mark(), TSelectionMark::None);
+        QCOMPARE(sale->findChild<TSelectionFrame *>()->Mark(), TSelectionMark::Focused);
+        QTest::keyClick(sale, Qt::Key_Return);
+        QVERIFY(!QApplication::activeModalWidget());
+        accounts.DirectSaleAccount().AddGoods(1);
+        bool settled = false;
+        QTimer::singleShot(0, this, [&settled] {
+            settled = qobject_cast<TSessEditForm *>(QApplication::activeModalWidget());
+            if (settled)
+                QApplication::activeModalWidget()->close();
+        });
+        QTest::keyClick(sale, Qt::Key_Return);
+        QVERIFY(settled);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), sale);
+        // Tab goes round to the goods: the grid shows its selection without the focus colour.
+        QTest::keyClick(sale, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(sale->findChild<TSelectionFrame *>()->Mark(), TSelectionMark::Selected);
+    }
+
+    // The selected panel, station or direct sale, has a dark 3 px frame over its colour; the
+    // others have none.
+    void selectionFrame()
+    {
+        auto form = mainForm(8);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *sale = control<QWidget>(form.get(), "P_PrimyProdej");
+
+        const QColor dark = SelectionFrameColour(TSelectionMark::Selected);
+        QImage image = sale->grab().toImage();
+        for (const QPoint &edge : {QPoint(0, 0), QPoint(2, 2), QPoint(image.width() - 1, 20)})
+            QCOMPARE(image.pixelColor(edge), dark);
+        QCOMPARE(image.pixelColor(3, 3), OpenSelected);
+
+        QTest::mousePress(panel(*form, 5), Qt::LeftButton, {}, QPoint(40, 40));
+        // A click leaves the keys where they were.
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form.get(), "LB_Zbozi"));
+        image = panel(*form, 5)->grab().toImage();
+        for (const QPoint &edge : {QPoint(0, 0), QPoint(2, 40), QPoint(159, 79), QPoint(80, 77)})
+            QCOMPARE(image.pixelColor(edge), dark);
+        QCOMPARE(image.pixelColor(4, 40), ClosedSelected);
+        image = panel(*form, 4)->grab().toImage();
+        QVERIFY(image.pixelColor(2, 40) != dark);
+        QCOMPARE(sale->grab().toImage().pixelColor(2, 2), OpenNotSelected);
+    }
+
+    // The first letters typed in the goods list select the first item they begin.
+    void typeAheadInTheGoods()
+    {
+        auto form =
+            mainForm(2, {QStringLiteral("Pivo"), QStringLiteral("Chips"), QStringLiteral("Čaj")});
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *list = control<TGoodsListBox>(form.get(), "LB_Zbozi");
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("ch"));
+        QCOMPARE(form->Goods().Index(), 1);
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClick(list, Qt::Key_P);
+        QCOMPARE(form->Goods().Index(), 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form->Accounts().DirectSaleAccount().Units(), 1);
     }
 
     void doubleClickRouting()

@@ -6,7 +6,6 @@
 #include "core/settlement/billrecord.h"
 #include "core/settlement/journals.h"
 #include "core/users/userobject.h"
-#include "platform/core/commandline.h"
 #include "platform/core/userfolders.h"
 
 #include <QDir>
@@ -50,7 +49,8 @@ void removeCopies(const QString &folder, const QStringList &names)
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         const bool ours = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return entry == name || entry.startsWith(name + QStringLiteral(".tmp-"));
+            return entry == name ||
+                   IsTemporaryFileOf(QFile::encodeName(entry), QFile::encodeName(name));
         });
         if (ours && !QFileInfo(dir.filePath(entry)).isSymLink())
             ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
@@ -162,11 +162,9 @@ FileResult Make(const QString &backupFolder, const QStringList &files, const QDa
     return FileResult::success();
 }
 
-FileResult MakeAtStart(const QStringList &arguments, const QDate &today)
+FileResult MakeAtStart(int backupDays, const QDate &today)
 {
-    const TCommandLine commandLine = ParseCommandLine(arguments);
-    const int days =
-        commandLine.backupDays >= 0 ? commandLine.backupDays : LoadBackupDays(SettingsPath());
+    const int days = backupDays >= 0 ? backupDays : LoadBackupDays(SettingsPath());
     return Make(QDir::current().absoluteFilePath(Folder), DataFiles(), today, days);
 }
 

@@ -26,8 +26,8 @@ QStringList DataFiles();
 FileResult Make(const QString &backupFolder, const QStringList &files, const QDate &today,
                 int keepDays);
 
-// The start's backup in the working folder (the data folder), kept for --backup-days days, or
-// as settings.ini's [Backup] Days= says.
-FileResult MakeAtStart(const QStringList &arguments, const QDate &today);
+// The start's backup in the working folder (the data folder), kept for `backupDays` days
+// (--backup-days), or as settings.ini's [Backup] Days= says when that is -1.
+FileResult MakeAtStart(int backupDays, const QDate &today);
 
 } // namespace DailyBackup

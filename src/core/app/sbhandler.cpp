@@ -3,8 +3,6 @@
 #include "platform/core/threadname.h"
 #include "platform/core/threadpriority.h"
 
-#include <QMetaObject>
-
 TSBHandler::TSBHandler(PanelWriter writePanel)
     : m_writePanel(std::move(writePanel)), m_thread([this] {
           NameThisThread(ThreadName);
@@ -30,9 +28,12 @@ void TSBHandler::PostStatus(const QString &text)
 
 void TSBHandler::RequestStop()
 {
-    std::unique_lock locker(m_lock);
-    m_stop = true;
-    m_wake.notify_all();
+    {
+        std::unique_lock locker(m_lock);
+        m_stop = true;
+        m_wake.notify_all();
+    }
+    m_ui.Stop();
 }
 
 void TSBHandler::run()
@@ -90,24 +91,9 @@ bool TSBHandler::sleepUntil(std::chrono::steady_clock::time_point when)
 
 bool TSBHandler::writeOnUiThread(const QString &text)
 {
-    quint64 ticket;
-    {
+    return m_ui.Run([this, text] {
+        m_writePanel(text);
         std::unique_lock locker(m_lock);
-        ticket = m_writesDone + 1;
-    }
-    // The call is dropped if m_uiContext is gone; the stop then breaks the wait below.
-    QMetaObject::invokeMethod(
-        &m_uiContext,
-        [this, text] {
-            m_writePanel(text);
-            std::unique_lock locker(m_lock);
-            m_shown = text;
-            ++m_writesDone;
-            m_wake.notify_all();
-        },
-        Qt::QueuedConnection);
-
-    std::unique_lock locker(m_lock);
-    m_wake.wait(locker, [&] { return m_stop || m_writesDone >= ticket; });
-    return !m_stop;
+        m_shown = text;
+    });
 }

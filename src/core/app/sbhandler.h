@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "core/threading/uithreadcall.h"
+
 #include <QString>
 
 #include <chrono>
@@ -42,14 +43,13 @@ private:
     bool writeOnUiThread(const QString &text);                   // false when stopped
 
     PanelWriter m_writePanel;
-    QObject m_uiContext; // lives on the creating thread; queued writes die with it
+    TUiThreadCall m_ui;
 
     std::mutex m_lock;
     std::condition_variable m_wake;
     QString FText;   // pending text
     QString m_shown; // what the loop last had written: the panel's current text
     bool m_stop = false;
-    bool m_idle = false; // the loop waits for a post
-    quint64 m_writesDone = 0;
+    bool m_idle = false;  // the loop waits for a post
     std::thread m_thread; // last: it starts after everything it uses
 };

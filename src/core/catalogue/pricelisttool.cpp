@@ -1,19 +1,14 @@
 #include "core/catalogue/pricelisttool.h"
 
-#include "core/app/programfiles.h"
 #include "core/catalogue/pricelistcsv.h"
 #include "core/eventlog/eventlog.h"
-#include "platform/core/commandline.h"
-#include "platform/core/filelocations.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -159,48 +154,4 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         text += QStringLiteral(" The previous one is kept in %1.")
                     .arg(QFileInfo(backup).absoluteFilePath());
     return {0, text + u'\n'};
-}
-
-std::optional<int> RunPriceListMode(int argc, char *argv[])
-{
-    if (!AsksForPriceListMode(argc, argv))
-        return std::nullopt;
-    QCoreApplication app(argc, argv);
-    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
-    switch (commandLine.action) {
-    case TCommandLine::Action::ShowHelp:
-    case TCommandLine::Action::ShowVersion:
-        std::fputs(qPrintable(commandLine.text), stdout);
-        return 0;
-    case TCommandLine::Action::Run:    // the option's name was another option's value
-    case TCommandLine::Action::Report: // main.cpp runs the report before this
-    case TCommandLine::Action::VerifyEvents:
-        return std::nullopt;
-    case TCommandLine::Action::Refuse:
-        std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
-                     qPrintable(commandLine.text));
-        return 2;
-    case TCommandLine::Action::ExportPrices:
-    case TCommandLine::Action::ImportPrices:
-        break;
-    }
-    // Named from the folder the command was given in, before the data folder becomes the
-    // working folder.
-    const QString csvPath = QFileInfo(commandLine.priceFile).absoluteFilePath();
-    const TFileLocations locations = FileLocationsOfRun(commandLine.dataDir);
-    if (const FileResult applied = ApplyFileLocations(locations); !applied) {
-        std::fprintf(stderr, "velmorin: %s\n", qPrintable(applied.error));
-        return 1;
-    }
-    if (commandLine.action == TCommandLine::Action::ExportPrices &&
-        IsProgramFile(csvPath, locations)) {
-        std::fprintf(stderr, "velmorin: %s\n", qPrintable(ProgramFileRefusal(csvPath)));
-        return 2;
-    }
-    EventLog.SetFolder(QDir::currentPath());
-    const TToolOutcome outcome = commandLine.action == TCommandLine::Action::ExportPrices
-                                     ? ExportPrices(csvPath, commandLine.utf8)
-                                     : ImportPrices(csvPath);
-    std::fputs(qPrintable(outcome.text), outcome.status == 0 ? stdout : stderr);
-    return outcome.status;
 }

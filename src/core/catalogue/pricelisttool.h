@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <optional>
-
 // The files the console modes work on; tests put them elsewhere.
 struct TPriceListFiles
 {
@@ -30,8 +28,3 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
 // line, a running cash desk, open accounts in restore.dat. The previous zbozi.dat is kept as
 // zbozi.dat.bak. Status 0 only when the price list was replaced.
 TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files = {});
-
-// --export-prices and --import-prices, run before any window system is touched: makes its own
-// QCoreApplication, works in the data folder and gives the exit status. Nothing for any other
-// command line.
-std::optional<int> RunPriceListMode(int argc, char *argv[]);

@@ -4,6 +4,7 @@
 #include "core/recovery/settledbills.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "platform/core/datafile.h"
 
 #include <QDir>
@@ -181,8 +182,7 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
         if (!seen.insert(record.position).second || record.position < 0)
             continue;
         if (record.position >= m_accounts.StationCount()) {
-            restored.beyondGrid << QStringLiteral("PC %1").arg(qint64(record.position) + 1, 2, 10,
-                                                               QChar(u'0'));
+            restored.beyondGrid << StationName(qint64(record.position) + 1);
             continue;
         }
         stations.push_back(&record);

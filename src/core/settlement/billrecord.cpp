@@ -1,5 +1,6 @@
 #include "core/settlement/billrecord.h"
 
+#include "core/stations/stationname.h"
 #include "core/stations/tariff.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/regionalsettings.h"
@@ -8,8 +9,7 @@
 
 QString BillPlace(int stationNo)
 {
-    return stationNo == 0 ? QStringLiteral("přímý prodej")
-                          : QStringLiteral("PC %1").arg(stationNo, 2, 10, QChar(u'0'));
+    return stationNo == 0 ? QStringLiteral("přímý prodej") : StationName(stationNo);
 }
 
 TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, const QString &user,

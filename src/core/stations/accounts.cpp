@@ -59,3 +59,12 @@ bool TAccounts::AnyAccountOpen() const
     }
     return false;
 }
+
+void TAccounts::GoodsAppended()
+{
+    m_directSale.CountAppendedGoods();
+    for (const auto &station : m_stations) {
+        if (station->Active())
+            station->CountAppendedGoods();
+    }
+}

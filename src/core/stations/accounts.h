@@ -34,6 +34,8 @@ public:
 
     // Any unit on the direct-sale account, or any station open: the price list must not change.
     bool AnyAccountOpen() const;
+    // New entries at the price list's end: every open account counts them as 0.
+    void GoodsAppended();
 
     void setSelectionChanged(Notify changed) { m_selectionChanged = std::move(changed); }
     // After every change of any account, once its view has followed.

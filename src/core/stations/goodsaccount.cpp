@@ -46,6 +46,12 @@ void TGoodsAccount::RecalcGoods()
     FGoodsTotal = sum;
 }
 
+void TGoodsAccount::CountAppendedGoods()
+{
+    if (FGoodsCounts.size() < size_t(m_goods.GoodsCount()))
+        FGoodsCounts.resize(size_t(m_goods.GoodsCount()), 0);
+}
+
 void TGoodsAccount::SetGoodsCounts(const std::vector<int32_t> &counts)
 {
     FGoodsCounts.resize(counts.size());

@@ -39,6 +39,9 @@ public:
     void RecalcGoods();
     // Writes edited counts back (one per goods index, each brought within bounds) and recomputes.
     void SetGoodsCounts(const std::vector<int32_t> &counts);
+    // Entries were appended to the price list: they count 0 here. No index moves, so nothing
+    // else changes and no one is told.
+    void CountAppendedGoods();
 
     // What changed: an account that ended (settled, cancelled, cleared) or any other change.
     enum class Change

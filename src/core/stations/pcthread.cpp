@@ -3,8 +3,6 @@
 #include "core/stations/tariff.h"
 #include "platform/core/threadpriority.h"
 
-#include <QMetaObject>
-
 #include <stdexcept>
 
 TPC_Thread::TPC_Thread(int stationNo, Refresh refresh, const TSettings &settings, Clock now)
@@ -33,12 +31,21 @@ void TPC_Thread::Suspend()
     m_frozen = true;
 }
 
-void TPC_Thread::Terminate()
+void TPC_Thread::Resume()
 {
     std::unique_lock locker(m_lock);
-    m_stop = true;
+    m_frozen = false;
     m_wake.notify_all();
-    m_refreshed.notify_all();
+}
+
+void TPC_Thread::Terminate()
+{
+    {
+        std::unique_lock locker(m_lock);
+        m_stop = true;
+        m_wake.notify_all();
+    }
+    m_ui.Stop();
 }
 
 // Each cycle whose shown time or price moved hands its refresh to the UI thread and sleeps; the
@@ -55,9 +62,9 @@ void TPC_Thread::run()
         if (span != shownSpan || FInetPrice != shownPrice) {
             shownSpan = span;
             shownPrice = FInetPrice;
-            postRefresh();
+            m_ui.Post([this] { m_refresh(); });
         }
-        if (!sleepUntilNextCycle() || !waitForRefresh())
+        if (!sleepUntilNextCycle() || !m_ui.WaitForPosted())
             return;
     }
 }
@@ -79,28 +86,6 @@ bool TPC_Thread::computeCycle()
         FElapsed = 0;
     }
     return true;
-}
-
-void TPC_Thread::postRefresh()
-{
-    ++m_refreshesPosted;
-    // Dropped if m_uiContext is gone; the termination then breaks the wait for it.
-    QMetaObject::invokeMethod(
-        &m_uiContext,
-        [this] {
-            m_refresh();
-            std::unique_lock locker(m_lock);
-            ++m_refreshesDone;
-            m_refreshed.notify_all();
-        },
-        Qt::QueuedConnection);
-}
-
-bool TPC_Thread::waitForRefresh()
-{
-    std::unique_lock locker(m_lock);
-    m_refreshed.wait(locker, [this] { return m_stop || m_refreshesDone >= m_refreshesPosted; });
-    return !m_stop;
 }
 
 bool TPC_Thread::sleepUntilNextCycle()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/threading/uithreadcall.h"
 #include "platform/core/oledatetime.h"
-
-#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +45,9 @@ public:
     // Freezes the clock at the end of its current computation: once this returns, Elapsed and
     // InetPrice keep the values of the last cycle.
     void Suspend();
+    // Thaws a suspended clock: its next cycle counts from the start again, as if it had never
+    // been frozen.
+    void Resume();
     // Ends the clock for good, also a suspended one, without another cycle.
     void Terminate();
 
@@ -53,26 +55,21 @@ private:
     void run();
     // Each is false once the clock is terminated.
     bool computeCycle();
-    void postRefresh();
-    bool waitForRefresh();
     bool sleepUntilNextCycle();
 
     const int FStationNo;
     const Refresh m_refresh;
     const TSettings &m_settings;
     const Clock m_now;
-    QObject m_uiContext; // lives on the creating thread; queued refreshes die with it
+    TUiThreadCall m_ui;
 
     std::atomic<TInstant> FStartTime;
     std::atomic<TDateTime> FElapsed{0};
     std::atomic<double> FInetPrice{0};
 
     std::mutex m_lock;
-    std::condition_variable m_wake;      // a thaw, the termination
-    std::condition_variable m_refreshed; // a refresh has run, the termination
+    std::condition_variable m_wake; // a thaw, the termination
     bool m_frozen = false;
     bool m_stop = false;
-    quint64 m_refreshesDone = 0;
-    quint64 m_refreshesPosted = 0; // the clock thread's own
-    std::thread m_thread;          // last: it starts after everything it uses
+    std::thread m_thread; // last: it starts after everything it uses
 };

@@ -44,6 +44,14 @@ void TStationAccount::FreezeClock()
         m_sessionHook(SessionStep::Frozen);
 }
 
+void TStationAccount::ResumeClock()
+{
+    if (FClock)
+        FClock->Resume();
+    if (m_sessionHook)
+        m_sessionHook(SessionStep::Resumed);
+}
+
 void TStationAccount::EndSession()
 {
     FClock.reset();

@@ -24,6 +24,8 @@ public:
     void StartSessionAt(TInstant start);
     // The first step of closing: the clock keeps its time and price from now on.
     void FreezeClock();
+    // Closing taken back: the clock runs on from the session's start, the frozen time counts.
+    void ResumeClock();
     // The rest of closing: the clock ends, the counts and the hint go; the number, the total and
     // the panel's last texts stay until the next start.
     void EndSession();
@@ -43,11 +45,12 @@ public:
     void setClockRefresh(Notify refresh) { m_clockRefresh = std::move(refresh); }
 
     // The session's steps, for the station's link: the clock started (with its new number), the
-    // clock frozen ("Ukončit", "Stornovat sezení") and the account ended.
+    // clock frozen ("Ukončit", "Stornovat sezení"), going on again, and the account ended.
     enum class SessionStep
     {
         Started,
         Frozen,
+        Resumed,
         Ended
     };
     using SessionHook = std::function<void(SessionStep)>;

@@ -15,9 +15,7 @@
 
 namespace {
 
-// The temporary file of an atomic write: "<target>.tmp-" and six base-36 digits. The marker and
-// the fixed length keep it apart from names people give their copies ("zbozi.dat.bad",
-// "zbozi.dat.backup"), so that its leftovers can be told apart and removed.
+// The temporary file of an atomic write (IsTemporaryFileOf).
 const QByteArray TemporaryMarker = ".tmp-";
 constexpr int TemporaryDigits = 6;
 
@@ -36,17 +34,13 @@ void removeLeftoversOf(const QByteArray &target)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray("/");
-    const QByteArray prefix = target.mid(slash + 1) + TemporaryMarker;
+    const QByteArray targetName = target.mid(slash + 1);
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name.size() != prefix.size() + TemporaryDigits || !name.startsWith(prefix))
-            continue;
-        const QByteArray digits = name.mid(prefix.size());
-        if (!std::all_of(digits.cbegin(), digits.cend(),
-                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+        if (!IsTemporaryFileOf(name, targetName))
             continue;
         struct stat info = {};
         if (::fstatat(::dirfd(dir), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -190,6 +184,17 @@ ReadResult ReadFileInChunks(const QString &path, qsizetype chunkBytes,
 
 // Every step is checked on the file descriptor itself: a buffered write that "succeeds" tells
 // nothing about a full disk, which shows only at the real write or at the sync.
+bool IsTemporaryFileOf(const QByteArray &name, const QByteArray &target)
+{
+    if (name.size() != target.size() + TemporaryMarker.size() + TemporaryDigits ||
+        !name.startsWith(target) ||
+        name.mid(target.size(), TemporaryMarker.size()) != TemporaryMarker)
+        return false;
+    const QByteArray digits = name.right(TemporaryDigits);
+    return std::all_of(digits.cbegin(), digits.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
 FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
 {
     const QString target = QFileInfo(path).absoluteFilePath();

@@ -55,3 +55,9 @@ ReadResult ReadFileInChunks(const QString &path, qsizetype chunkBytes,
 // the disk (a full disk) fails with the system's reason and leaves the old file as it was.
 // Temporary files that an earlier, interrupted write of the same file left behind are removed.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &data);
+
+// Whether `name` (a bare file name) is one that WriteFileAtomically gives the temporary file of
+// `target` (a bare file name too): "<target>.tmp-" and six base-36 digits. The marker and the
+// fixed length keep it apart from names people give their copies ("zbozi.dat.bad",
+// "zbozi.dat.tmp-mine"), so that only real leftovers are removed.
+bool IsTemporaryFileOf(const QByteArray &name, const QByteArray &target);

@@ -6,11 +6,13 @@
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "core/users/userobject.h"
 #include "link/linkserver.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
 #include "ui/app/keyindicator.h"
 #include "ui/app/menubarstyle.h"
@@ -27,7 +29,9 @@
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
+#include "ui/stations/stationkeys.h"
 #include "ui/stations/stationlink.h"
+#include "ui/users/logonform.h"
 #include "ui/users/usersform.h"
 
 #include <QApplication>
@@ -50,6 +54,8 @@
 namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
+// Stands for a goods column width that settings.ini does not hold.
+constexpr int NoLeftWidth = -1;
 
 // The narrow strip at the window's left edge: a gradient with the program's name, a picture,
 // at its foot.
@@ -110,7 +116,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
 
     // Keys that are missing leave the designed layout as it is.
     const SettingsLoadResult settings =
-        LoadSettings(m_settingsPath, Settings, {DesignWidth, DesignHeight, DesignLeftWidth});
+        LoadSettings(m_settingsPath, Settings, {DesignWidth, DesignHeight, NoLeftWidth});
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
 
@@ -126,16 +132,15 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
     FRecovery->RestoreAccounts();
-    startStationLink();
-    applyLayout(settings.layout);
+    TWindowLayout layout = settings.layout;
+    // Without a width of its own, the goods column shows the names whole, as far as the grid
+    // keeps three stations a row at the designed width.
+    if (layout.LB_Width == NoLeftWidth)
+        layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
+    applyLayout(layout);
 
-    // The reports show what every user did: the administrator's alone.
-    M_Reporty->setEnabled(m_administrator);
-    if (!m_administrator) {
-        MI_Moznosti->setEnabled(false);
-        MI_Users->setEnabled(false);
-    }
-    buildStatusBar(user);
+    buildStatusBar();
+    applyUser(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
@@ -163,9 +168,9 @@ void TMainForm::startStationLink()
     const quint16 port = TStationLink::LoadPort(m_settingsPath);
     if (port == 0)
         return;
-    FStationLink =
-        std::make_unique<TStationLink>(*m_accounts, Settings, this, m_administrator,
-                                       [this](const QString &text) { PostStatus(text); });
+    FStationLink = std::make_unique<TStationLink>(
+        *m_accounts, Settings, this, [this] { return m_administrator; },
+        [this](const QString &text) { PostStatus(text); });
     QString error;
     if (!FStationLink->Start(QDir::currentPath(), port, &error)) {
         FStationLink.reset();
@@ -194,6 +199,8 @@ void TMainForm::buildMenus()
     bar->setStyle(barStyle);
 
     QMenu *file = bar->addMenu(QStringLiteral("Soubor"));
+    MI_Logoff = file->addAction(QStringLiteral("Odhlásit"), this, &TMainForm::MI_LogoffClick);
+    SetMenuIcon(file, MI_Logoff, "system-log-out", ":/logoff.svg");
     MI_Close = file->addAction(QStringLiteral("Konec"), this, &TMainForm::MI_CloseClick);
     SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
 
@@ -262,6 +269,11 @@ void TMainForm::buildCentre()
     LB_Zbozi = m_goods->List();
     column->addWidget(LB_Zbozi, 1);
     connect(m_goods, &TGoodsCommands::sellRequested, this, &TMainForm::Sell);
+    // restore.dat counts by the price list on the disk: it follows an appended item at once.
+    connect(m_goods, &TGoodsCommands::itemAppended, this, [this] {
+        m_accounts->GoodsAppended();
+        FRecovery->SaveAccounts();
+    });
 
     P_PrimyProdej = panel(P_Left, 2);
     P_PrimyProdej->setAutoFillBackground(true);
@@ -300,6 +312,7 @@ void TMainForm::nameControls()
         {L_PPcena, "L_PPcena"},
         {Splitter, "Splitter"},
         {PM_Panel, "PM_Panel"},
+        {MI_Logoff, "MI_Logoff"},
         {MI_Close, "MI_Close"},
         {MI_Moznosti, "MI_Moznosti"},
         {MI_Users, "MI_Users"},
@@ -339,14 +352,39 @@ void TMainForm::buildAccounts()
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
     });
+
+    // Every sale from the keyboard: Tab goes from the goods to the grid and the direct-sale
+    // panel, Ctrl+0 takes the direct-sale account from anywhere.
+    new TStationKeys(*PC_Container, *m_accounts, PM_Panel);
+    setTabOrder(LB_Zbozi, PC_Container);
+    setTabOrder(PC_Container, P_PrimyProdej);
+    // The goods list starts with the focus, as it did when it was the only control to take it.
+    LB_Zbozi->setFocus(Qt::OtherFocusReason);
+    auto *directSale = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+    connect(directSale, &QShortcut::activated, this, [this] {
+        m_primyProdej->SetSelected(true);
+        P_PrimyProdej->setFocus(Qt::ShortcutFocusReason);
+    });
 }
 
-void TMainForm::buildStatusBar(const TLoggedOnUser &user)
+void TMainForm::applyUser(const TLoggedOnUser &user)
+{
+    m_userName = user.name;
+    m_administrator = user.administrator;
+    MI_Moznosti->setEnabled(m_administrator);
+    MI_Users->setEnabled(m_administrator);
+    // The reports show what every user did: the administrator's alone.
+    M_Reporty->setEnabled(m_administrator);
+    m_goods->SetAdministrator(m_administrator);
+    SB_User->setText(QStringLiteral("%1 (%2)").arg(user.name, user.roleName));
+}
+
+void TMainForm::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setSizeGripEnabled(false);
     SB_Message = new QLabel(bar);
-    SB_User = new QLabel(QStringLiteral("%1 (%2)").arg(user.name, user.roleName), bar);
+    SB_User = new QLabel(bar);
     SB_User->setFixedWidth(180);
     SB_User->setAlignment(Qt::AlignCenter);
     SB_Recovery = new QLabel(QStringLiteral("Otevřené účty nejsou zálohovány!"), bar);
@@ -465,8 +503,7 @@ void TMainForm::Sell(int goodsIndex)
         }
         TPC_Panel *panel = PC_Container->Panel(selected);
         if (panel->Account().Active()) {
-            PostStatus(
-                QStringLiteral("Položka přidána na účet PC %1.").arg(selected, 2, 10, QChar(u'0')));
+            PostStatus(QStringLiteral("Položka přidána na účet %1.").arg(StationName(selected)));
             panel->AddGoods(goodsIndex);
         } else {
             PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
@@ -504,8 +541,29 @@ void TMainForm::MI_SessCancelClick()
         const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
         panel->StopSession(true);
         EventLog.Write(event);
-        PostStatus(QStringLiteral("Sezení na PC %1 stornováno bez zaúčtování.")
-                       .arg(selected, 2, 10, QChar(u'0')));
+        PostStatus(
+            QStringLiteral("Sezení na %1 stornováno bez zaúčtování.").arg(StationName(selected)));
+    });
+}
+
+// Another cashier takes over: the accounts stay open and their clocks run under the logon, which
+// stays until someone logs on; only the end of the session gets past it.
+void TMainForm::MI_LogoffClick()
+{
+    Guarded([this] {
+        EventLog.Write(EventKind::Logoff);
+        PostStatus(QStringLiteral("Uživatel %1 odhlášen.").arg(m_userName));
+        for (;;) {
+            TLogonForm logon(UserObject, this);
+            const int result = logon.exec();
+            if (SessionEnd::ending())
+                return;
+            if (result == QDialog::Accepted)
+                break;
+        }
+        applyUser({UserObject.CurrentUser(), TUserObject::RoleName(UserObject.CurrentRole(), true),
+                   UserObject.CurrentRole() == urAdmin});
+        PostStatus(QStringLiteral("Přihlášen uživatel %1.").arg(m_userName));
     });
 }
 

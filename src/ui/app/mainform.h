@@ -41,6 +41,7 @@ public:
     static constexpr int DesignHeight = 600;
     static constexpr int MinHeight = 580;
     static constexpr int DesignLeftWidth = 180;
+    static constexpr int MaxLeftWidth = 320;
 
     explicit TMainForm(const TLoggedOnUser &user, const QString &settingsPath = SettingsPath(),
                        QWidget *parent = nullptr);
@@ -61,6 +62,7 @@ public:
     TGoodsCommands &Goods() const { return *m_goods; }
 
 public Q_SLOTS:
+    void MI_LogoffClick();
     void MI_CloseClick();
     void MI_MoznostiClick();
     void MI_UsersClick();
@@ -90,7 +92,9 @@ private:
 
     void buildMenus();
     void buildCentre();
-    void buildStatusBar(const TLoggedOnUser &user);
+    void buildStatusBar();
+    // The user's name on the bills, the role's commands and the status bar's user panel.
+    void applyUser(const TLoggedOnUser &user);
     void buildAccounts();
     void startStationLink();
     void nameControls();
@@ -125,6 +129,7 @@ private:
     QSplitter *Splitter = nullptr;
     TPC_Container *PC_Container = nullptr;
     QMenu *PM_Panel = nullptr;
+    QAction *MI_Logoff = nullptr;
     QAction *MI_Close = nullptr;
     QAction *MI_Moznosti = nullptr;
     QAction *MI_Users = nullptr;

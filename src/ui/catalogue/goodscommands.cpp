@@ -48,9 +48,7 @@ TGoodsCommands::TGoodsCommands(GoodsCatalogue &goods, TSettings &settings, bool 
     MI_DelItem =
         PM_Cenik->addAction(QStringLiteral("Odstranit"), this, &TGoodsCommands::DeleteItem);
     SetMenuIcon(PM_Cenik, MI_DelItem, "edit-delete", ":/delete.svg");
-    if (!m_administrator)
-        for (QAction *action : PM_Cenik->actions())
-            action->setEnabled(false);
+    SetAdministrator(m_administrator);
 
     const std::pair<QObject *, const char *> controls[] = {
         {LB_Zbozi, "LB_Zbozi"},       {PM_Cenik, "PM_Cenik"},     {MI_NewItem, "MI_NewItem"},
@@ -65,6 +63,14 @@ void TGoodsCommands::Refresh()
     m_model->refresh();
 }
 
+// The administrator's commands are gated as the popup opens.
+void TGoodsCommands::SetAdministrator(bool administrator)
+{
+    m_administrator = administrator;
+    for (QAction *action : PM_Cenik->actions())
+        action->setEnabled(m_administrator);
+}
+
 // The commands act on the highlighted item, wherever the keyboard has moved it.
 void TGoodsCommands::SelectionChanged()
 {
@@ -74,14 +80,14 @@ void TGoodsCommands::SelectionChanged()
 
 void TGoodsCommands::GatePopup()
 {
+    MI_NewItem->setEnabled(true);
     if (m_anyAccountOpen()) {
-        for (QAction *action : {MI_NewItem, MI_EditItem, MI_DelItem})
+        for (QAction *action : {MI_EditItem, MI_DelItem})
             action->setEnabled(false);
         m_postStatus(QStringLiteral("Položky zboží nelze modifikovat pokud existuje jedno nebo "
                                     "více aktivních sezení nebo je otevřen účet přímého prodeje."));
         return;
     }
-    MI_NewItem->setEnabled(true);
     MI_EditItem->setEnabled(m_index != -1);
     MI_DelItem->setEnabled(m_index != -1);
 }
@@ -109,8 +115,11 @@ void TGoodsCommands::Edit(int index)
         const GoodsCatalogue before = m_goods;
         GoodsCatalogue edited = m_goods;
         TItemEditForm dialog(m_window, index, edited, m_settings);
-        if (dialog.exec() == QDialog::Accepted && Changed(edited))
+        if (dialog.exec() == QDialog::Accepted && Changed(edited)) {
             LogGoodsEdit(before, edited, index);
+            if (index == -1)
+                Q_EMIT itemAppended();
+        }
     });
 }
 

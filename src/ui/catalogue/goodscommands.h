@@ -15,7 +15,7 @@ struct TSettings;
 
 // The price list on screen and the commands that change it: the goods list, its popup with new,
 // edit and delete, and the highlighted item they act on. Only an administrator may change the
-// list, and only while no account is open.
+// list; while an account is open only by appending, which moves no goods index.
 class TGoodsCommands : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
     int Index() const { return m_index; }
     // The catalogue was loaded anew.
     void Refresh();
+    // Another user logged on.
+    void SetAdministrator(bool administrator);
 
     void NewItem();
     void EditItem();
@@ -40,6 +42,8 @@ public:
 Q_SIGNALS:
     // A double-click or Enter on the highlighted item.
     void sellRequested(int goodsIndex);
+    // "Nová položka" appended an item, saved in zbozi.dat.
+    void itemAppended();
 
 private:
     void ShowPopup(const QPoint &pos);

@@ -95,3 +95,17 @@ int GoodsItemDelegate::minimumWidth(const QStyleOptionViewItem &option,
     }
     return widest + room;
 }
+
+int GoodsItemDelegate::wholeWidth(const QStyleOptionViewItem &option,
+                                  const QAbstractItemModel &model) const
+{
+    const QFontMetrics metrics(RowFont(option.font));
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        widest =
+            std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) +
+                                 metrics.horizontalAdvance(priceText(index)));
+    }
+    return widest + metrics.averageCharWidth() + 2 * Margin;
+}

@@ -21,6 +21,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The narrowest row that shows every price of the model whole; the names give way to them.
     int minimumWidth(const QStyleOptionViewItem &option, const QAbstractItemModel &model) const;
+    // The narrowest row that shows every name and its price whole.
+    int wholeWidth(const QStyleOptionViewItem &option, const QAbstractItemModel &model) const;
     // The rows' font: the view's own at 10 pt bold.
     static QFont RowFont(const QFont &viewFont);
 

@@ -62,6 +62,17 @@ QSize TGoodsListBox::minimumSizeHint() const
     return hint.expandedTo(QSize(m_priceRoom + chrome, 0));
 }
 
+int TGoodsListBox::wholeRowsWidth() const
+{
+    const auto *delegate = qobject_cast<const GoodsItemDelegate *>(itemDelegate());
+    if (!delegate || !model())
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return delegate->wholeWidth(option, *model()) + 2 * frameWidth() +
+           verticalScrollBar()->sizeHint().width();
+}
+
 void TGoodsListBox::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());

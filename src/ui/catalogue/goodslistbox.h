@@ -23,6 +23,8 @@ public:
     void setModel(QAbstractItemModel *model) override;
     // Never narrower than the widest price of the list: a price is never cut.
     QSize minimumSizeHint() const override;
+    // The width that shows every row whole, the frame and a scroll bar included.
+    int wholeRowsWidth() const;
     // The widest price's room is measured again only after the prices or the currency changed.
     void pricesChanged();
 

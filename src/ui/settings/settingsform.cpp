@@ -60,6 +60,11 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
                QStringLiteral("JVVE_Stanic"), Kind::Integer, 28);
     JVVE_Stanic->setMaxLength(2);
     JVVE_Stanic->setMinimum(TSettings::MinStanic);
+    L_StanicNote = new QLabel(
+        QStringLiteral("Změna počtu stanic se projeví při příštím spuštění programu."), general);
+    L_StanicNote->setObjectName(QStringLiteral("L_StanicNote"));
+    L_StanicNote->setWordWrap(true);
+    L_StanicNote->hide();
     JVVE_DPH = addRow(general, QStringLiteral("L_DPH"), QStringLiteral("Sazba DPH:            %"),
                       QStringLiteral("JVVE_DPH"), Kind::Real);
     JVVE_DPH->setMinimum(0);
@@ -95,6 +100,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     JVVE_Web->installEventFilter(this);
 
     FormCreate();
+    connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
+        L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
+    });
     placeControls();
     m_stationsPage = new TStationsPage(
         SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
@@ -188,8 +196,15 @@ void TSettingsForm::placeControls()
             top += RowHeight;
         }
     }
-    const int height = std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
-                                                  3 * RowHeight + 3 * Margin);
+    // The note has its room below the general rows whether it shows or not: the dialog keeps
+    // its size.
+    const int noteTop = Margin + RowHeight * int(m_rows.value(m_pages.first()).size());
+    const int noteWidth = width - 2 * Margin;
+    const int noteHeight = L_StanicNote->heightForWidth(noteWidth);
+    L_StanicNote->setGeometry(Margin, noteTop, noteWidth, noteHeight);
+    const int height = std::max(
+        DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
+                          std::max(3 * RowHeight, noteTop - Margin + noteHeight) + 3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }

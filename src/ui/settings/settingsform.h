@@ -58,6 +58,8 @@ private:
     QHash<TValidateEdit *, QString> m_loaded;
     QLabel *L_FixedCost = nullptr;
     QLabel *L_TSCost = nullptr;
+    // The grid is built once, at start: a new number of stations waits for the next one.
+    QLabel *L_StanicNote = nullptr;
     TValidateEdit *JVVE_Stanic = nullptr;
     TStationsPage *m_stationsPage = nullptr;
     TValidateEdit *JVVE_DPH = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ui/validateedit.h"
 #include "ui/settlement/moneybackform.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +31,10 @@ constexpr int HeaderHeight = 16;
 constexpr int RowTop = 22;
 constexpr int RowStep = 16;
 constexpr int LineStep = 18;
-constexpr int AmountRight = TSessEditForm::InnerWidth - 4;
+// Room for a window's icon and buttons beside its title.
+constexpr int TitleButtons = 96;
+constexpr double WidestAmount = -999999.99;
+constexpr int WidestCount = 99999;
 
 void fill(QWidget *widget, const QColor &colour)
 {
@@ -62,7 +66,7 @@ QLabel *header(QWidget *parent, const char *name, const QString &text, int top, 
 }
 
 // An amount right-aligned so that it ends at `right`.
-QRect amountAt(int right, int top, int width = 90)
+QRect amountAt(int right, int top, int width)
 {
     return QRect(right - width, top, width, LineStep);
 }
@@ -89,6 +93,10 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
     setWindowTitle((FSettle ? QStringLiteral("Vyúčtování - %1  [#%2]")
                             : QStringLiteral("Editace účtu - %1  [#%2]"))
                        .arg(BillPlace(FAccountIndex + 1), FAccountNo));
+    m_width = widthForTitle();
+    QFont bold = font();
+    bold.setBold(true);
+    m_amountWidth = QFontMetrics(bold).horizontalAdvance(MoneyText(WidestAmount, m_settings)) + 4;
 
     buildGoodsArea();
     int top = ScrollBox->height() + 4;
@@ -97,11 +105,19 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
         top = P_Sum->geometry().bottom() + 5;
     L_NadpisSum->setVisible(FSettle);
     P_Sum->setVisible(FSettle);
-    setFixedSize(InnerWidth, buildControls(top));
+    setFixedSize(m_width, buildControls(top));
     FormCreate();
 }
 
 TSessEditForm::~TSessEditForm() = default;
+
+int TSessEditForm::widthForTitle() const
+{
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return std::max(InnerWidth,
+                    QFontMetrics(title).horizontalAdvance(windowTitle()) + TitleButtons);
+}
 
 TGoodsAccount &TSessEditForm::account() const
 {
@@ -122,9 +138,8 @@ void TSessEditForm::buildGoodsArea()
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    ScrollBox->setGeometry(0, 0, InnerWidth, std::min(contentHeight, MaxGoodsHeight));
-    const int width =
-        InnerWidth - (scrolls ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0);
+    ScrollBox->setGeometry(0, 0, m_width, std::min(contentHeight, MaxGoodsHeight));
+    const int width = m_width - (scrolls ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0);
     auto *content = new QWidget;
     content->resize(width, contentHeight);
     fill(content, InfoYellow);
@@ -134,21 +149,34 @@ void TSessEditForm::buildGoodsArea()
     QFont arial(QStringLiteral("Arial"), 8);
     QFont name = arial;
     name.setBold(true);
+    // From the right: the line total, the count (five digits and the suffix), the unit price;
+    // the name takes the rest.
+    const QFontMetrics rowMetrics(arial);
+    const int amountWidth = rowMetrics.horizontalAdvance(MoneyText(WidestAmount, m_settings)) + 4;
+    const int totalLeft = width - 4 - amountWidth;
+    const QFontMetrics editMetrics(font());
+    const int countWidth = editMetrics.horizontalAdvance(UnitsText(WidestCount)) + 8;
+    const int countHeight = std::min(editMetrics.height() + 2, RowStep);
+    const int countLeft = totalLeft - 4 - countWidth;
+    const int priceLeft = countLeft - 3 - amountWidth;
     FRows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const int y = RowTop + RowStep * i;
         TGoodsRow row;
-        row.NameLabel = label(content, "NameLabel", goods.ItemName(i), QRect(4, y, 112, 14));
+        row.NameLabel =
+            label(content, "NameLabel", goods.ItemName(i), QRect(4, y, priceLeft - 6, 14));
+        row.NameLabel->setToolTip(goods.ItemName(i));
         row.NameLabel->setFont(name);
         QPalette green = row.NameLabel->palette();
         green.setColor(QPalette::WindowText, Green);
         row.NameLabel->setPalette(green);
-        row.PriceLabel = label(content, "PriceLabel", NoAmountText(m_settings),
-                               QRect(116, y, 76, 14), Qt::AlignRight | Qt::AlignVCenter);
+        row.PriceLabel =
+            label(content, "PriceLabel", NoAmountText(m_settings),
+                  QRect(priceLeft, y, amountWidth, 14), Qt::AlignRight | Qt::AlignVCenter);
         row.PriceLabel->setFont(arial);
         row.CountEdit = new TValidateEdit(TValidateEdit::Kind::Integer, content);
         row.CountEdit->setObjectName(QStringLiteral("CountEdit%1").arg(i));
-        row.CountEdit->setGeometry(195, y, 40, 13);
+        row.CountEdit->setGeometry(countLeft, y - (countHeight - 13) / 2, countWidth, countHeight);
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
         row.CountEdit->setMaximum(TGoodsAccount::MaxCount);
@@ -158,9 +186,9 @@ void TSessEditForm::buildGoodsArea()
         row.CountEdit->installEventFilter(this);
         connect(row.CountEdit, &TValidateEdit::valueChanged, this,
                 [this] { Guarded([this] { KsChange(); }); });
-        row.TotalLabel = label(content, "TotalLabel", NoAmountText(m_settings),
-                               amountAt(width - 4, y - 2, 90).adjusted(0, 2, 0, -4),
-                               Qt::AlignRight | Qt::AlignVCenter);
+        row.TotalLabel =
+            label(content, "TotalLabel", NoAmountText(m_settings),
+                  QRect(totalLeft, y, amountWidth, 14), Qt::AlignRight | Qt::AlignVCenter);
         row.TotalLabel->setFont(arial);
         FRows.push_back(row);
     }
@@ -170,7 +198,7 @@ void TSessEditForm::buildGoodsArea()
 void TSessEditForm::buildSum(int top)
 {
     L_NadpisSum = label(this, "L_NadpisSum", QStringLiteral("Celkový součet:"),
-                        QRect(0, top, InnerWidth, LineStep), Qt::AlignCenter);
+                        QRect(0, top, m_width, LineStep), Qt::AlignCenter);
     QFont heading = L_NadpisSum->font();
     heading.setBold(true);
     heading.setUnderline(true);
@@ -181,12 +209,20 @@ void TSessEditForm::buildSum(int top)
     fill(P_Sum, Peach);
     header(P_Sum, "L_Header2",
            QStringLiteral("položka                   množství      sleva     cena celkem"), 0,
-           InnerWidth);
+           m_width);
 
-    auto discountEdit = [this](const char *name, int y) {
+    // From the right: the amount, the discount's kind and its edit, the units or the time; the
+    // dotted caption runs up to them.
+    const int kindLeft = amountRight() - m_amountWidth - 26;
+    const int discountWidth =
+        std::max(50, QFontMetrics(font()).horizontalAdvance(QStringLiteral("-999999,99")) + 8);
+    const int discountLeft = kindLeft - 1 - discountWidth;
+    const int unitsWidth = QFontMetrics(font()).horizontalAdvance(UnitsText(WidestCount)) + 4;
+    const int unitsLeft = discountLeft - 4 - unitsWidth;
+    auto discountEdit = [this, discountLeft, discountWidth](const char *name, int y) {
         auto *edit = new TValidateEdit(TValidateEdit::Kind::Real, P_Sum);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setGeometry(196, y + 1, 50, LineStep - 2);
+        edit->setGeometry(discountLeft, y + 1, discountWidth, LineStep - 2);
         edit->setFrame(false);
         edit->setRedAboveZero(true);
         fill(edit, LightOrange);
@@ -195,8 +231,9 @@ void TSessEditForm::buildSum(int top)
                 [this] { Guarded([this] { SlevaChanged(); }); });
         return edit;
     };
-    auto kindLabel = [this](const char *name, int y) {
-        QLabel *kind = label(P_Sum, name, m_settings.Mena, QRect(247, y + 1, 24, LineStep - 2));
+    auto kindLabel = [this, kindLeft](const char *name, int y) {
+        QLabel *kind =
+            label(P_Sum, name, m_settings.Mena, QRect(kindLeft, y + 1, 24, LineStep - 2));
         fill(kind, LightOrange);
         kind->setCursor(Qt::PointingHandCursor);
         kind->installEventFilter(this);
@@ -205,22 +242,23 @@ void TSessEditForm::buildSum(int top)
 
     int y = LineStep;
     label(P_Sum, "L_Internet", QStringLiteral("Internet ........................."),
-          QRect(4, y, 120, LineStep));
-    L_PocetInet = label(P_Sum, "L_PocetInet", QString(), QRect(124, y, 68, LineStep),
+          QRect(4, y, unitsLeft - 4, LineStep));
+    L_PocetInet = label(P_Sum, "L_PocetInet", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
                         Qt::AlignRight | Qt::AlignVCenter);
     JVVE_SlevaInet = discountEdit("JVVE_SlevaInet", y);
     L_SlevaInet = kindLabel("L_SlevaInet", y);
-    L_CenaInet = label(P_Sum, "L_CenaInet", QString(), amountAt(AmountRight, y, 66),
+    L_CenaInet = label(P_Sum, "L_CenaInet", QString(), amountAt(amountRight(), y, m_amountWidth),
                        Qt::AlignRight | Qt::AlignVCenter);
 
     y += LineStep;
     label(P_Sum, "L_Zbozi", QStringLiteral("Zboží ............................"),
-          QRect(4, y, 120, LineStep));
-    L_PocetZbozi = label(P_Sum, "L_PocetZbozi", QString(), QRect(124, y, 68, LineStep),
-                         Qt::AlignRight | Qt::AlignVCenter);
+          QRect(4, y, unitsLeft - 4, LineStep));
+    L_PocetZbozi =
+        label(P_Sum, "L_PocetZbozi", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
+              Qt::AlignRight | Qt::AlignVCenter);
     JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi", y);
     L_SlevaZbozi = kindLabel("L_SlevaZbozi", y);
-    L_CenaZbozi = label(P_Sum, "L_CenaZbozi", QString(), amountAt(AmountRight, y, 66),
+    L_CenaZbozi = label(P_Sum, "L_CenaZbozi", QString(), amountAt(amountRight(), y, m_amountWidth),
                         Qt::AlignRight | Qt::AlignVCenter);
 
     // The dotted captions run up to the amounts.
@@ -228,18 +266,20 @@ void TSessEditForm::buildSum(int top)
     label(
         P_Sum, "L_Zaokrouhl",
         QStringLiteral("Zaokrouhlení ..........................................................."),
-        QRect(4, y, AmountRight - 70, LineStep));
-    L_CenaZaokrouhl = label(P_Sum, "L_CenaZaokrouhl", QString(), amountAt(AmountRight, y, 66),
-                            Qt::AlignRight | Qt::AlignVCenter);
+        QRect(4, y, amountRight() - m_amountWidth - 8, LineStep));
+    L_CenaZaokrouhl =
+        label(P_Sum, "L_CenaZaokrouhl", QString(), amountAt(amountRight(), y, m_amountWidth),
+              Qt::AlignRight | Qt::AlignVCenter);
 
     y += LineStep;
     QLabel *total =
         label(P_Sum, "L_Celkem",
               QStringLiteral(
                   "Celkem ...................................................................."),
-              QRect(4, y, AmountRight - 70, LineStep));
-    L_CenaCelkem = label(P_Sum, "L_CenaCelkem", QString(), amountAt(AmountRight, y, 66),
-                         Qt::AlignRight | Qt::AlignVCenter);
+              QRect(4, y, amountRight() - m_amountWidth - 8, LineStep));
+    L_CenaCelkem =
+        label(P_Sum, "L_CenaCelkem", QString(), amountAt(amountRight(), y, m_amountWidth),
+              Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = total->font();
     bold.setBold(true);
     total->setFont(bold);
@@ -248,21 +288,24 @@ void TSessEditForm::buildSum(int top)
     y += LineStep + 2;
     header(P_Sum, "L_Header3",
            QStringLiteral("sazba                                        základ               DPH"),
-           y, InnerWidth);
+           y, m_width);
     y += HeaderHeight;
     L_DphSazba = label(P_Sum, "L_DphSazba", QString(), QRect(4, y, 80, LineStep));
     L_DphZaklad =
-        label(P_Sum, "L_DphZaklad", QString(), amountAt(210, y), Qt::AlignRight | Qt::AlignVCenter);
-    L_DphCastka = label(P_Sum, "L_DphCastka", QString(), amountAt(AmountRight, y),
+        label(P_Sum, "L_DphZaklad", QString(), amountAt(210, y, std::max(90, m_amountWidth)),
+              Qt::AlignRight | Qt::AlignVCenter);
+    L_DphCastka = label(P_Sum, "L_DphCastka", QString(),
+                        amountAt(amountRight(), y, std::max(90, m_amountWidth)),
                         Qt::AlignRight | Qt::AlignVCenter);
-    P_Sum->setGeometry(0, top + LineStep + 2, InnerWidth, y + LineStep + 2);
+    P_Sum->setGeometry(0, top + LineStep + 2, m_width, y + LineStep + 2);
 }
 
 int TSessEditForm::buildControls(int top)
 {
     P_Controls = new QWidget(this);
     P_Controls->setObjectName(QStringLiteral("P_Controls"));
-    P_Controls->setGeometry(0, top, InnerWidth, 38);
+    P_Controls->setGeometry(0, top, m_width, 38);
+    const int right = m_width - 6;
     L_PrijCastka =
         label(P_Controls, "L_PrijCastka", QStringLiteral("Přijatá částka:"), QRect(6, 8, 96, 22));
     QFont bold = L_PrijCastka->font();
@@ -285,12 +328,23 @@ int TSessEditForm::buildControls(int top)
             [this] { Guarded([this] { BB_EditEndClick(); }); });
     if (FSettle) {
         BB_EditEnd->setText(QStringLiteral("Vyúčtovat"));
-        BB_EditEnd->setGeometry(226, 6, 110, 26);
+        BB_EditEnd->setGeometry(right - 110, 6, 110, 26);
         BB_EditEnd->setEnabled(false);
         setTabOrder(JVVE_PrijCastka, BB_EditEnd);
+        if (FAccountIndex >= 0) {
+            BB_Resume = new QPushButton(QStringLiteral("Pokračovat v sezení"), P_Controls);
+            BB_Resume->setObjectName(QStringLiteral("BB_Resume"));
+            BB_Resume->setAutoDefault(true);
+            const int width = std::max(110, BB_Resume->sizeHint().width());
+            BB_Resume->setGeometry(right - width, 38, width, 26);
+            P_Controls->resize(m_width, 70);
+            setTabOrder(BB_EditEnd, BB_Resume);
+            connect(BB_Resume, &QPushButton::clicked, this,
+                    [this] { Guarded([this] { BB_ResumeClick(); }); });
+        }
     } else {
         BB_EditEnd->setText(QStringLiteral("Uložit změny"));
-        BB_EditEnd->setGeometry(112, 6, 118, 26);
+        BB_EditEnd->setGeometry(112 + (m_width - InnerWidth) / 2, 6, 118, 26);
         L_PrijCastka->hide();
         JVVE_PrijCastka->hide();
     }
@@ -466,6 +520,15 @@ void TSessEditForm::BB_EditEndClick()
     accept();
 }
 
+void TSessEditForm::BB_ResumeClick()
+{
+    // A journal that holds the sale holds it as settled: the bill must be finished.
+    if (frozen())
+        return;
+    m_resume = true;
+    reject();
+}
+
 bool TSessEditForm::frozen() const
 {
     return m_journalEntry && m_journalEntry->AnyWritten();
@@ -485,6 +548,10 @@ void TSessEditForm::freezeBill()
         kind->setCursor(Qt::ArrowCursor);
         kind->setToolTip(FrozenText);
     }
+    if (BB_Resume) {
+        BB_Resume->setEnabled(false);
+        BB_Resume->setToolTip(FrozenText);
+    }
 }
 
 void TSessEditForm::showEvent(QShowEvent *event)
@@ -502,7 +569,7 @@ void TSessEditForm::FormShow()
 bool TSessEditForm::FormCloseQuery()
 {
     // The end of the session closes without settling and without asking; the account stays open.
-    if (!FSettle || FSaved || SessionEnd::ending())
+    if (!FSettle || FSaved || m_resume || SessionEnd::ending())
         return true;
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
                                 QMessageBox::No);
@@ -512,6 +579,10 @@ void TSessEditForm::EndAccount()
 {
     if (!FSettle || (!FSaved && SessionEnd::ending()))
         return;
+    if (m_resume) {
+        m_accounts.Station(FAccountIndex + 1).ResumeClock();
+        return;
+    }
     if (FAccountIndex < 0)
         m_accounts.DirectSaleAccount().Clear();
     else
@@ -520,8 +591,12 @@ void TSessEditForm::EndAccount()
 
 void TSessEditForm::FormClose()
 {
-    if (FSaved && m_postStatus)
+    if (!m_postStatus)
+        return;
+    if (FSaved)
         m_postStatus(QStringLiteral("Učet #%1 byl uložen.").arg(FAccountNo));
+    else if (m_resume)
+        m_postStatus(QStringLiteral("Sezení na %1 pokračuje.").arg(BillPlace(FAccountIndex + 1)));
 }
 
 // Every way of closing passes the close query: the button, the window's close button and Esc.

@@ -19,12 +19,14 @@ class TValidateEdit;
 // The one dialog that settles the selected account (settle mode: the bill, the money received,
 // the journals) or corrects its goods counts (edit mode). A bill settled or cancelled ends the
 // account (a station's session ends, the direct-sale account is cleared) before the dialog says
-// so; a bill that the end of the operating system's session cut short leaves it open.
+// so; a bill that the end of the operating system's session cut short leaves it open. A station's
+// bill can also be left with its session running on, as if "Ukončit" had not been pressed.
 class TSessEditForm : public QDialog
 {
     Q_OBJECT
 
 public:
+    // Wider only for a title that would not fit.
     static constexpr int InnerWidth = 342;
     static constexpr int MaxGoodsHeight = 280;
     using PostStatusFn = std::function<void(const QString &)>;
@@ -66,7 +68,11 @@ private:
     void JVVE_PrijCastkaValueChanged();
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
+    void BB_ResumeClick();
 
+    // The inner width that shows the whole title in the window's frame.
+    int widthForTitle() const;
+    int amountRight() const { return m_width - 4; }
     void buildGoodsArea();
     void buildSum(int top);
     int buildControls(int top);
@@ -78,6 +84,9 @@ private:
     void freezeBill();
 
     const bool FSettle;
+    int m_width = InnerWidth;
+    // Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font.
+    int m_amountWidth = 0;
     bool FSaved = false;
     const int FAccountIndex;
     QString FAccountNo;
@@ -91,6 +100,8 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
+    // "Ukončit" taken back: the dialog closes with the session running on.
+    bool m_resume = false;
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
 
@@ -106,4 +117,5 @@ private:
     QLabel *L_PrijCastka;
     TValidateEdit *JVVE_PrijCastka;
     QPushButton *BB_EditEnd;
+    QPushButton *BB_Resume = nullptr;
 };

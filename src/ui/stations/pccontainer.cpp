@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/stationaccessible.h"
@@ -16,11 +17,6 @@ const QColor OpenSelected(129, 207, 112);
 const QColor OpenNotSelected(186, 228, 177);
 const QColor ClosedSelected(255, 125, 125);
 const QColor ClosedNotSelected(255, 191, 191);
-
-QString stationCaption(int stationNo)
-{
-    return QStringLiteral("PC %1").arg(stationNo, 2, 10, QChar(u'0'));
-}
 
 } // namespace
 
@@ -62,7 +58,7 @@ int TPC_Container::FSelected() const
 void TPC_Container::CaptionPanels()
 {
     for (TPC_Panel *panel : m_panels)
-        panel->setCaptionText(stationCaption(panel->StationNo()));
+        panel->setCaptionText(StationName(panel->StationNo()));
 }
 
 // A row holds as many panels as fit the width, at least one.
@@ -109,6 +105,9 @@ void TPC_Container::showSelection(TPC_Panel &panel) const
     const bool chosen = panel.StationNo() == m_accounts.Selected();
     panel.setColour(open ? (chosen ? OpenSelected : OpenNotSelected)
                          : (chosen ? ClosedSelected : ClosedNotSelected));
+    panel.setMark(!chosen      ? TSelectionMark::None
+                  : hasFocus() ? TSelectionMark::Focused
+                               : TSelectionMark::Selected);
     SetStationState(panel, open, chosen);
 }
 
@@ -136,7 +135,7 @@ void TPC_Container::PanelDragDrop(TPC_Panel *panel, const QMimeData *data)
         return;
     if (panel->Account().Active()) {
         postStatus(
-            QStringLiteral("Položka přidána na účet %1.").arg(stationCaption(panel->StationNo())));
+            QStringLiteral("Položka přidána na účet %1.").arg(StationName(panel->StationNo())));
         panel->AddGoods(goodsIndex);
     } else {
         postStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));

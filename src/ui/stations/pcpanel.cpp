@@ -3,6 +3,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/stationaccount.h"
+#include "core/stations/stationname.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/stations/hinttooltip.h"
@@ -100,6 +101,7 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(event->rect(), m_colour);
     drawFrame(&painter);
+    DrawSelectionFrame(painter, rect(), m_mark);
     painter.setPen(palette().color(foregroundRole()));
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
@@ -107,6 +109,14 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
         painter.setFont(label->font);
         painter.drawStaticText(label->rect.topLeft(), label->layout);
     }
+}
+
+void TPC_Panel::setMark(TSelectionMark mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = mark;
+    update();
 }
 
 void TPC_Panel::setColour(const QColor &colour)
@@ -139,12 +149,12 @@ void TPC_Panel::AddGoods(int index)
 
 void TPC_Panel::ButtonClick()
 {
-    const QString station = QStringLiteral("%1").arg(StationNo(), 2, 10, QChar(u'0'));
+    const QString station = StationName(StationNo());
     if (m_account.Active()) {
-        Q_EMIT statusPosted(QStringLiteral("Sezení na PC %1 ukončeno.").arg(station));
+        Q_EMIT statusPosted(QStringLiteral("Sezení na %1 ukončeno.").arg(station));
         StopSession(false);
     } else {
-        Q_EMIT statusPosted(QStringLiteral("Zahajuji sezení na PC %1...").arg(station));
+        Q_EMIT statusPosted(QStringLiteral("Zahajuji sezení na %1...").arg(station));
         StartSession();
     }
 }

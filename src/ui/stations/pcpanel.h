@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/stations/selectionframe.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QStaticText>
@@ -40,6 +42,8 @@ public:
     void setCaptionText(const QString &caption);
     void setColour(const QColor &colour);
     QColor Colour() const { return m_colour; }
+    void setMark(TSelectionMark mark);
+    TSelectionMark Mark() const { return m_mark; }
 
     // What the panel shows: its caption, the internet time and price, the goods total, and the
     // button.
@@ -90,4 +94,5 @@ private:
     TPanelText FGoodsLabel;
     QMenu *m_popup = nullptr;
     QColor m_colour;
+    TSelectionMark m_mark = TSelectionMark::None;
 };

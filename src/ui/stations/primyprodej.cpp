@@ -6,10 +6,13 @@
 #include "platform/ui/exceptionreporter.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/hinttooltip.h"
+#include "ui/stations/selectionframe.h"
 #include "ui/stations/stationaccessible.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -25,10 +28,18 @@ TPrimyProdej::TPrimyProdej(TAccounts &accounts, const TSettings &settings, QWidg
                            QLabel *priceLabel, QMenu *panelPopup, OpenSettlementFn openSettlement,
                            QObject *parent)
     : QObject(parent), m_accounts(accounts), m_settings(settings), FPanel(panel),
-      L_PPcena(priceLabel), m_panelPopup(panelPopup), m_openSettlement(std::move(openSettlement))
+      L_PPcena(priceLabel), m_panelPopup(panelPopup), m_openSettlement(std::move(openSettlement)),
+      m_frame(new TSelectionFrame(panel))
 {
     MakeStationAccessible(*FPanel);
     FPanel->setAutoFillBackground(true);
+    // By Tab or Ctrl+0 only: a click leaves the keys with the goods list, where Enter sells.
+    FPanel->setFocusPolicy(Qt::TabFocus);
+    // The frame shows whether the keys work this panel.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
+        if (from == FPanel || to == FPanel)
+            PaintSelection();
+    });
     FPanel->setAccessibleName(QStringLiteral("Účet přímého prodeje"));
     FPanel->setAcceptDrops(true);
     // Presses and drops on the labels reach the panel, which the labels leave them to.
@@ -61,6 +72,9 @@ void TPrimyProdej::showSelection(bool selected)
     QPalette palette = FPanel->palette();
     palette.setColor(QPalette::Window, selected ? Selected : NotSelected);
     FPanel->setPalette(palette);
+    m_frame->setMark(!selected            ? TSelectionMark::None
+                     : FPanel->hasFocus() ? TSelectionMark::Focused
+                                          : TSelectionMark::Selected);
     SetStationState(*FPanel, Account().HasPopup(), selected);
 }
 
@@ -121,6 +135,23 @@ bool TPrimyProdej::eventFilter(QObject *watched, QEvent *event)
         if (Account().HasPopup())
             m_panelPopup->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
+    case QEvent::KeyPress: {
+        // Enter settles the direct-sale account as a double-click does; a held key once.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool popup = key->key() == Qt::Key_Menu ||
+                           (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (enter && !key->isAutoRepeat()) {
+            SetSelected(true);
+            Guarded([this] { Settle(); });
+        } else if (popup && Account().HasPopup()) {
+            SetSelected(true);
+            m_panelPopup->popup(FPanel->mapToGlobal(FPanel->rect().center()));
+        } else if (!enter && !popup) {
+            return false;
+        }
+        return true;
+    }
     default:
         return false;
     }

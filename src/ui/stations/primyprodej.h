@@ -9,10 +9,11 @@ class QMenu;
 class QWidget;
 class TAccounts;
 class TDirectSaleAccount;
+class TSelectionFrame;
 struct TSettings;
 
 // Drives the direct-sale panel below the goods list: selection, goods dropped on it, settling by
-// double-click, its label, hint and popup.
+// double-click or Enter, its label, hint and popup. It takes the keyboard focus.
 class TPrimyProdej : public QObject
 {
     Q_OBJECT
@@ -48,4 +49,5 @@ private:
     QLabel *L_PPcena;
     QMenu *m_panelPopup;
     OpenSettlementFn m_openSettlement;
+    TSelectionFrame *m_frame;
 };

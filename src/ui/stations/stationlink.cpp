@@ -37,9 +37,10 @@ quint16 TStationLink::LoadPort(const QString &settingsPath)
 }
 
 TStationLink::TStationLink(TAccounts &accounts, const TSettings &settings, QWidget *window,
-                           bool administrator, PostStatusFn postStatus, QObject *parent)
+                           std::function<bool()> administrator, PostStatusFn postStatus,
+                           QObject *parent)
     : QObject(parent), m_accounts(accounts), m_settings(settings), m_window(window),
-      m_administrator(administrator), m_postStatus(std::move(postStatus))
+      m_administrator(std::move(administrator)), m_postStatus(std::move(postStatus))
 {}
 
 TStationLink *TStationLink::Current()
@@ -83,7 +84,9 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
             FServer->Restored(k, account.AccountNo());
         // "Ukončit" locks the station at once, before the settlement dialog opens.
         account.setSessionHook([this, k, &account](TStationAccount::SessionStep step) {
-            if (step == TStationAccount::SessionStep::Started)
+            // The way back from "Ukončit" unlocks the station again.
+            if (step == TStationAccount::SessionStep::Started ||
+                step == TStationAccount::SessionStep::Resumed)
                 FServer->StartSession(k, account.AccountNo());
             else
                 FServer->EndSession(k);
@@ -129,7 +132,7 @@ void TStationLink::PushPrices()
 void TStationLink::AskPairing(int request, int station, const QString &code,
                               const QString &fingerprint)
 {
-    if (!m_administrator) {
+    if (!m_administrator()) {
         FServer->AnswerPairing(request, false);
         m_postStatus(QStringLiteral("Stanici PC %1 může spárovat jen administrátor.")
                          .arg(Station2(station)));

@@ -28,8 +28,10 @@ public:
     // a port number.
     static quint16 LoadPort(const QString &settingsPath);
 
+    // `administrator` tells whether the user logged on now may pair a station.
     TStationLink(TAccounts &accounts, const TSettings &settings, QWidget *window,
-                 bool administrator, PostStatusFn postStatus, QObject *parent = nullptr);
+                 std::function<bool()> administrator, PostStatusFn postStatus,
+                 QObject *parent = nullptr);
     ~TStationLink() override;
 
     // Reads or makes the desk's certificate and the paired stations in `dataFolder`, takes over
@@ -53,7 +55,7 @@ private:
     TAccounts &m_accounts;
     const TSettings &m_settings;
     QWidget *m_window;
-    bool m_administrator;
+    std::function<bool()> m_administrator;
     PostStatusFn m_postStatus;
     QString FPairingsPath;
     std::unique_ptr<TLinkServer> FServer;

@@ -1,8 +1,9 @@
-#include "platform/core/commandline.h"
+#include "app/commandline.h"
 
 #include "platform/core/exeversion.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
@@ -70,30 +71,28 @@ TCommandLine parseRun(const QCommandLineParser &parser)
 
 } // namespace
 
-bool AsksForPriceListMode(int argc, const char *const *argv)
+QStringList ArgumentsOf(int argc, const char *const *argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QStringLiteral("--"))
-            return false;
-        for (const QString &option : {ExportOption, ImportOption}) {
-            const QString dashed = QStringLiteral("--") + option;
-            if (argument == dashed || argument.startsWith(dashed + u'='))
-                return true;
-        }
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
-bool AsksForInformation(int argc, const char *const *argv)
+bool IsConsoleRun(const TCommandLine &commandLine)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            return false;
-        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
-            argument == "-v" || argument == "--version")
-            return true;
+    switch (commandLine.action) {
+    case TCommandLine::Action::Run:
+        return false;
+    case TCommandLine::Action::Refuse:
+        return !commandLine.unknownOption;
+    case TCommandLine::Action::ShowHelp:
+    case TCommandLine::Action::ShowVersion:
+    case TCommandLine::Action::Report:
+    case TCommandLine::Action::VerifyEvents:
+    case TCommandLine::Action::ExportPrices:
+    case TCommandLine::Action::ImportPrices:
+        return true;
     }
     return false;
 }
@@ -164,9 +163,13 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         result.action = TCommandLine::Action::Refuse;
         result.text = parser.errorText();
+        result.unknownOption = !parser.unknownOptionNames().isEmpty();
     } else if (parser.isSet(help)) {
         result.action = TCommandLine::Action::ShowHelp;
         result.text = parser.helpText();
+        // Parsed before any application object, Qt cannot name the program itself.
+        if (!QCoreApplication::instance() && !arguments.isEmpty())
+            result.text.replace(QStringLiteral("<executable_name>"), arguments.first());
     } else if (parser.isSet(version)) {
         const TExeVersion v = GetExeVersion();
         result.action = TCommandLine::Action::ShowVersion;

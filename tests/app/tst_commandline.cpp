@@ -1,4 +1,4 @@
-#include "platform/core/commandline.h"
+#include "app/commandline.h"
 #include "platform/core/exeversion.h"
 
 #include <QtTest>
@@ -150,16 +150,35 @@ private Q_SLOTS:
         QTEST(commandLine.priceFile, "priceFile");
         QTEST(commandLine.utf8, "utf8");
         QTEST(commandLine.backupDays, "backupDays");
+        QCOMPARE(IsConsoleRun(commandLine), commandLine.action != Action::Run);
+    }
 
-        // The modes are told from the raw arguments, before any application exists.
-        std::vector<QByteArray> raw;
-        for (const QString &argument : arguments)
-            raw.push_back(argument.toLocal8Bit());
-        std::vector<const char *> argv;
-        for (const QByteArray &argument : raw)
-            argv.push_back(argument.constData());
-        QCOMPARE(AsksForPriceListMode(int(argv.size()), argv.data()),
-                 commandLine.action != Action::Run);
+    // The command line is parsed before any application object, which alone knows Qt's own
+    // options: a refusal they may explain waits for the application, any other is answered on the
+    // console without a display.
+    void consoleRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("console");
+        QTest::newRow("cash desk") << QStringList{QStringLiteral("--data-dir=d")} << false;
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true;
+        QTest::newRow("--report") << QStringList{QStringLiteral("--report")} << true;
+        QTest::newRow("Qt's -style")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")} << false;
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false;
+        QTest::newRow("bad date") << QStringList{QStringLiteral("--report"),
+                                                 QStringLiteral("--from=x")}
+                                  << true;
+        QTest::newRow("both price modes")
+            << QStringList{QStringLiteral("--import-prices=a"), QStringLiteral("--export-prices=b")}
+            << true;
+        QTest::newRow("argument") << QStringList{QStringLiteral("zbozi.dat")} << true;
+    }
+    void consoleRun()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.prepend(QStringLiteral("velmorin"));
+        QTEST(IsConsoleRun(ParseCommandLine(arguments)), "console");
     }
 };
 

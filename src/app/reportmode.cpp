@@ -1,5 +1,6 @@
-#include "core/report/reportmode.h"
+#include "app/reportmode.h"
 
+#include "app/commandline.h"
 #include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
 #include "core/report/billsreport.h"
@@ -7,11 +8,9 @@
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
 #include "core/settlement/billrecord.h"
-#include "platform/core/commandline.h"
 #include "platform/core/fileio.h"
 #include "platform/core/filelocations.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -32,20 +31,8 @@ int Fail(int status, const QString &message)
 
 } // namespace
 
-bool IsReportRun(int argc, char *argv[])
+int RunReport(const TCommandLine &commandLine)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return ParseCommandLine(arguments).action == TCommandLine::Action::Report;
-}
-
-int RunReport(int argc, char *argv[])
-{
-    const QCoreApplication application(argc, argv);
-    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
-    if (commandLine.action != TCommandLine::Action::Report)
-        return Fail(2, commandLine.text);
     const QDate to = commandLine.reportTo.isValid() ? commandLine.reportTo : QDate::currentDate();
     const QDate from = commandLine.reportFrom.isValid() ? commandLine.reportFrom : to;
     if (from > to)

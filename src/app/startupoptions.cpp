@@ -1,14 +1,13 @@
-#include "platform/ui/startupoptions.h"
+#include "app/startupoptions.h"
 
-#include "platform/core/commandline.h"
+#include "app/commandline.h"
 #include "platform/core/filelocations.h"
 #include "platform/ui/messagebox.h"
 
 #include <cstdio>
 
-std::optional<int> ApplyStartupOptions(const QStringList &arguments)
+std::optional<int> ApplyStartupOptions(const TCommandLine &commandLine)
 {
-    const TCommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
     case TCommandLine::Action::Run:
         break;
@@ -16,7 +15,7 @@ std::optional<int> ApplyStartupOptions(const QStringList &arguments)
     case TCommandLine::Action::ShowVersion:
         std::fputs(qPrintable(commandLine.text), stdout);
         return 0;
-    // Run before the application is made (main.cpp); not reached.
+    // Console runs; here only with Qt's own options, which they do not take.
     case TCommandLine::Action::Report:
     case TCommandLine::Action::VerifyEvents:
     case TCommandLine::Action::ExportPrices:

@@ -1,11 +1,10 @@
-#include "core/eventlog/verifyeventsmode.h"
+#include "app/verifyeventsmode.h"
 
+#include "app/commandline.h"
 #include "core/eventlog/event.h"
 #include "core/eventlog/eventchain.h"
-#include "platform/core/commandline.h"
 #include "platform/core/filelocations.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -20,22 +19,8 @@ void Print(FILE *stream, const QString &text)
 
 } // namespace
 
-bool IsVerifyEventsRun(int argc, char *argv[])
+int RunVerifyEvents(const TCommandLine &commandLine)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return ParseCommandLine(arguments).action == TCommandLine::Action::VerifyEvents;
-}
-
-int RunVerifyEvents(int argc, char *argv[])
-{
-    const QCoreApplication application(argc, argv);
-    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
-    if (commandLine.action != TCommandLine::Action::VerifyEvents) {
-        Print(stderr, QStringLiteral("velmorin: %1\n").arg(commandLine.text));
-        return 2;
-    }
     // Read where the cash desk keeps it; the folder is neither made nor entered.
     const QString dataFolder = FileLocationsOfRun(commandLine.dataDir).dataFolder;
     const QString path =

@@ -30,14 +30,18 @@ struct TCommandLine
     bool utf8 = false;   // export in UTF-8 (with a byte-order mark) instead of Windows-1250
     int backupDays = -1; // --backup-days; -1 when not given
     QString text;        // the help, the version or the reason of the refusal
+    // Refused for an option the parser does not know, which may be one of Qt's own (-style,
+    // -session ...): only the application object knows those and takes them out.
+    bool unknownOption = false;
 };
 
-// `arguments` as QCoreApplication::arguments() gives them: the program first, Qt's own options
-// already taken out.
+// `arguments` with the program first: main's own, or QCoreApplication::arguments() once Qt's own
+// options are taken out. Needs no application object.
 TCommandLine ParseCommandLine(const QStringList &arguments);
 
-// Whether the arguments name a console mode, told without a QCoreApplication (which the modes
-// create before any window system is touched).
-bool AsksForPriceListMode(int argc, const char *const *argv);
-// Whether the raw command line asks only for --help or --version (answered without a display).
-bool AsksForInformation(int argc, const char *const *argv);
+// main's arguments as a list, decoded as QCoreApplication decodes them.
+QStringList ArgumentsOf(int argc, const char *const *argv);
+
+// Whether the command line is answered on the console, without a display: --help, --version, the
+// report, the price-list modes and a refusal that Qt's own options cannot explain.
+bool IsConsoleRun(const TCommandLine &commandLine);

@@ -1,9 +1,0 @@
-#pragma once
-
-// `velmorin --report`: a console run of the same executable. It starts before any QApplication,
-// so it needs no display, takes no instance lock and writes nothing but the --html page.
-bool IsReportRun(int argc, char *argv[]);
-
-// The exit status: 0 after the report, 1 when bills.csv, events.csv or the page cannot be read or
-// written, 2 for a wrong option. Without events.csv the report has no table of its events.
-int RunReport(int argc, char *argv[]);
