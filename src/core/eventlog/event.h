@@ -37,6 +37,10 @@ inline const QString UserRoleChanged = QStringLiteral("Změna role");
 inline const QString UserPasswordChanged = QStringLiteral("Změna hesla");
 inline const QString FileDamaged = QStringLiteral("Poškozený soubor");
 inline const QString JournalWriteFailed = QStringLiteral("Chyba zápisu");
+inline const QString StationLinkLost = QStringLiteral("Ztráta spojení se stanicí");
+inline const QString StationLinkRegained = QStringLiteral("Obnova spojení se stanicí");
+inline const QString StationPaired = QStringLiteral("Spárování stanice");
+inline const QString StationUnpaired = QStringLiteral("Odebrání stanice");
 } // namespace EventKind
 
 // One line of events.csv. `Amount` is money where one belongs (the amount a cancellation,

@@ -32,18 +32,24 @@ void TStationAccount::StartSessionAt(TInstant start)
     FHint.clear();
     FClock->Start();
     notify();
+    if (m_sessionHook)
+        m_sessionHook(SessionStep::Started);
 }
 
 void TStationAccount::FreezeClock()
 {
     if (FClock)
         FClock->Suspend();
+    if (m_sessionHook)
+        m_sessionHook(SessionStep::Frozen);
 }
 
 void TStationAccount::ResumeClock()
 {
     if (FClock)
         FClock->Resume();
+    if (m_sessionHook)
+        m_sessionHook(SessionStep::Resumed);
 }
 
 void TStationAccount::EndSession()
@@ -53,6 +59,8 @@ void TStationAccount::EndSession()
     FHint.clear();
     FActive = false;
     notify(Change::Ended);
+    if (m_sessionHook)
+        m_sessionHook(SessionStep::Ended);
 }
 
 void TStationAccount::AddGoods(int index)

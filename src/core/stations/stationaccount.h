@@ -44,6 +44,18 @@ public:
     // Run on the UI thread by the clock at every cycle.
     void setClockRefresh(Notify refresh) { m_clockRefresh = std::move(refresh); }
 
+    // The session's steps, for the station's link: the clock started (with its new number), the
+    // clock frozen ("Ukončit", "Stornovat sezení"), going on again, and the account ended.
+    enum class SessionStep
+    {
+        Started,
+        Frozen,
+        Resumed,
+        Ended
+    };
+    using SessionHook = std::function<void(SessionStep)>;
+    void setSessionHook(SessionHook hook) { m_sessionHook = std::move(hook); }
+
 private:
     const int FStationNo;
     const TSettings &m_settings;
@@ -51,4 +63,5 @@ private:
     bool FActive = false;
     std::unique_ptr<TPC_Thread> FClock;
     Notify m_clockRefresh;
+    SessionHook m_sessionHook;
 };

@@ -10,6 +10,7 @@
 #include "core/stations/accounts.h"
 #include "core/stations/stationname.h"
 #include "core/users/userobject.h"
+#include "link/linkserver.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
@@ -28,10 +29,12 @@
 #include "ui/report/dailyreportform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
+#include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
 #include "ui/stations/stationkeys.h"
+#include "ui/stations/stationlink.h"
 #include "ui/users/logonform.h"
 #include "ui/users/usersform.h"
 
@@ -160,9 +163,37 @@ void TMainForm::FormDestroy()
 {
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
+    FStationLink.reset();
     FRecovery.reset();
     m_accounts.reset();
     FStatusLine.reset();
+}
+
+void TMainForm::startStationLink()
+{
+    const quint16 port = TStationLink::LoadPort(m_settingsPath);
+    if (port == 0)
+        return;
+    FStationLink = std::make_unique<TStationLink>(
+        *m_accounts, Settings, this, [this] { return m_administrator; },
+        [this](const QString &text) { PostStatus(text); });
+    QString error;
+    if (!FStationLink->Start(QDir::currentPath(), port, &error)) {
+        FStationLink.reset();
+        MessageBox::error(this, QStringLiteral("Stanice nelze připojit: ") + error);
+        return;
+    }
+    // Only paired stations get a mark; the others look as they always did.
+    const auto showMark = [this](int station) {
+        TPC_Panel *panel = PC_Container->Panel(station);
+        auto *mark = panel->findChild<TLinkMark *>();
+        if (!mark)
+            mark = new TLinkMark(panel);
+        mark->SetMark(FStationLink->LinkMark(station));
+    };
+    for (const auto &[station, certificate] : FStationLink->Server().Stations())
+        showMark(station);
+    connect(FStationLink.get(), &TStationLink::MarkChanged, this, showMark);
 }
 
 void TMainForm::buildMenus()

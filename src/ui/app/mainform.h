@@ -21,6 +21,7 @@ class TPrimyProdej;
 class TRecovery;
 class TReceiptDesk;
 class TSBHandler;
+class TStationLink;
 
 // Who is logged on, as the main window shows and gates it.
 struct TLoggedOnUser
@@ -99,6 +100,7 @@ private:
     // The user's name on the bills, the role's commands and the status bar's user panel.
     void applyUser(const TLoggedOnUser &user);
     void buildAccounts();
+    void startStationLink();
     void nameControls();
     // Shows the settlement dialog for the selected account and returns once it has closed.
     void OpenSettlement(QWidget *owner, bool settle);
@@ -117,6 +119,8 @@ private:
     std::unique_ptr<TAccounts> m_accounts;
     TPrimyProdej *m_primyProdej = nullptr;
     std::unique_ptr<TRecovery> FRecovery;
+    // The stations' link, when settings.ini names its port; it goes before the accounts.
+    std::unique_ptr<TStationLink> FStationLink;
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
     std::unique_ptr<TReceiptDesk> m_receipts;

@@ -52,7 +52,11 @@ const QStringList Kinds = {EventKind::Logon,
                            EventKind::UserRoleChanged,
                            EventKind::UserPasswordChanged,
                            EventKind::FileDamaged,
-                           EventKind::JournalWriteFailed};
+                           EventKind::JournalWriteFailed,
+                           EventKind::StationLinkLost,
+                           EventKind::StationLinkRegained,
+                           EventKind::StationPaired,
+                           EventKind::StationUnpaired};
 
 template <typename Widget>
 Widget *Named(Widget *widget, const char *name, const QString &accessible)

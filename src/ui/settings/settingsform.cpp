@@ -1,12 +1,15 @@
 #include "ui/settings/settingsform.h"
 
 #include "core/settings/settings.h"
+#include "link/pairings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/app/dialogstyle.h"
+#include "ui/settings/stationspage.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -104,6 +107,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
         L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
     });
     placeControls();
+    m_stationsPage = new TStationsPage(
+        SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
+    PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -295,7 +301,10 @@ void TSettingsForm::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        Guarded([this] { FormClose(); });
+        Guarded([this] {
+            FormClose();
+            m_stationsPage->Save();
+        });
     }
     QDialog::done(result);
 }

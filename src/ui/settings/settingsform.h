@@ -11,6 +11,7 @@ struct TSettings;
 class QComboBox;
 class QLabel;
 class QTabWidget;
+class TStationsPage;
 
 // The administrator's settings: stations, VAT, currency, the internet tariff and the café's
 // contact values. No OK or Cancel: however it is closed, every field goes back into the
@@ -66,6 +67,7 @@ private:
     // The grid is built once, at start: a new number of stations waits for the next one.
     QLabel *L_StanicNote = nullptr;
     TValidateEdit *JVVE_Stanic = nullptr;
+    TStationsPage *m_stationsPage = nullptr;
     TValidateEdit *JVVE_DPH = nullptr;
     TValidateEdit *JVVE_Mena = nullptr;
     TValidateEdit *JVVE_FixedCost = nullptr;

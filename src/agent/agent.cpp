@@ -1,0 +1,92 @@
+#include "agent/agent.h"
+
+#include "agent/agentstate.h"
+#include "agent/login1locker.h"
+#include "link/linkclient.h"
+#include "link/linkserver.h"
+#include "platform/core/inifile.h"
+
+#include <QDBusConnection>
+#include <QDir>
+
+#include <cstdio>
+
+TAgent::~TAgent() = default;
+
+std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
+{
+    const QDir folder(options.stateDir);
+    IniFile config(folder.filePath(ConfigFile));
+    if (const FileResult loaded = config.load(); !loaded) {
+        *error = loaded.error;
+        return nullptr;
+    }
+    const QString section = QStringLiteral("Agent");
+    const QString host = config.readString(section, QStringLiteral("Counter"), QString());
+    bool portOk = false;
+    bool stationOk = false;
+    const uint port =
+        config
+            .readString(section, QStringLiteral("Port"), QString::number(TLinkServer::DefaultPort))
+            .toUInt(&portOk);
+    const int station =
+        config.readString(section, QStringLiteral("Station"), QString()).toInt(&stationOk);
+    const ReadResult counter = ReadWholeFile(folder.filePath(CounterFile), 64 * 1024);
+    if (host.isEmpty() || counter.status == ReadStatus::Missing) {
+        *error =
+            QStringLiteral("Stanice není spárována: velmorin-agent --pair POKLADNA --station N");
+        return nullptr;
+    }
+    const QSslCertificate counterCertificate(counter.data, QSsl::Pem);
+    if (!portOk || port == 0 || port > 65535 || !stationOk || station < 1 ||
+        station > LinkMessage::MaxStation || counterCertificate.isNull()) {
+        *error = counter.status == ReadStatus::Failed
+                     ? counter.error
+                     : DescribeFileError(folder.filePath(ConfigFile),
+                                         QStringLiteral("nastavení spárování je poškozeno"));
+        return nullptr;
+    }
+    const auto identity =
+        LinkIdentity::LoadOrCreate(options.stateDir, QStringLiteral("velmorin-station"), error);
+    if (!identity)
+        return nullptr;
+
+    const ReadResult bootFile = ReadWholeFile(options.bootIdFile, 256);
+    const QString boot = QString::fromLatin1(bootFile.data).trimmed();
+    std::unique_ptr<TAgent> agent(new TAgent);
+    agent->FStatePath = folder.filePath(AgentState::File);
+    QString stateError;
+    const TStationSide::TSaved saved = AgentState::Load(agent->FStatePath, &stateError);
+    if (!stateError.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(stateError));
+    agent->FSide = std::make_unique<TStationSide>(station, saved, boot);
+    agent->FClient = std::make_unique<TLinkClient>(*identity, counterCertificate, host,
+                                                   quint16(port), *agent->FSide);
+    agent->FLocker = std::make_unique<TLogin1Locker>(
+        QDBusConnection::systemBus(),
+        config.readString(section, QStringLiteral("Session"), QString()));
+    connect(agent->FClient.get(), &TLinkClient::Act, agent.get(), &TAgent::Act);
+    connect(agent->FClient.get(), &TLinkClient::Save, agent.get(), &TAgent::Save);
+    connect(agent->FLocker.get(), &TLogin1Locker::Done, agent->FClient.get(), &TLinkClient::Report);
+    return agent;
+}
+
+void TAgent::Start()
+{
+    // A reboot or a first start leaves a new boot id in the state: saved before anything else.
+    Save();
+    Act(FSide->Restore());
+    FClient->Start();
+}
+
+void TAgent::Act(TStationSide::Action action)
+{
+    if (action == TStationSide::Action::Lock || action == TStationSide::Action::Unlock)
+        FLocker->Apply(action == TStationSide::Action::Lock);
+}
+
+void TAgent::Save()
+{
+    if (const FileResult saved = AgentState::Save(FStatePath, FSide->Saved()); !saved)
+        std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+}

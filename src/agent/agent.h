@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/stationlink/stationside.h"
+#include "link/linkidentity.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TLinkClient;
+class TLogin1Locker;
+
+// The station agent: the station's saved state, the link to the counter it is paired with,
+// and the login manager that locks and unlocks the session as the counter says.
+class TAgent : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct TOptions
+    {
+        QString stateDir = QStringLiteral("/var/lib/velmorin-agent");
+        QString bootIdFile = QStringLiteral("/proc/sys/kernel/random/boot_id");
+    };
+
+    // The agent's settings in agent.ini of the state folder, section [Agent].
+    inline static const QString ConfigFile = QStringLiteral("agent.ini");
+    inline static const QString CounterFile = QStringLiteral("counter.pem");
+
+    ~TAgent() override;
+    // Everything read and checked; nothing connected yet. Empty with `error` when the station is
+    // not paired or a file is unreadable.
+    static std::unique_ptr<TAgent> Create(const TOptions &options, QString *error);
+    void Start();
+    const TStationSide &Side() const { return *FSide; }
+    TLinkClient &Client() { return *FClient; }
+
+private:
+    TAgent() = default;
+    void Act(TStationSide::Action action);
+    void Save();
+
+    QString FStatePath;
+    std::unique_ptr<TStationSide> FSide;
+    std::unique_ptr<TLinkClient> FClient;
+    std::unique_ptr<TLogin1Locker> FLocker;
+};

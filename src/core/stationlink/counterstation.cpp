@@ -1,0 +1,175 @@
+#include "core/stationlink/counterstation.h"
+
+using LinkMessage::Kind;
+using LinkMessage::TMessage;
+
+TCounterStation::TCounterStation(int station) : FStation(station) {}
+
+void TCounterStation::SetPaired(bool paired)
+{
+    FPaired = paired;
+    if (!paired)
+        Disconnected();
+}
+
+bool TCounterStation::Linked(int64_t nowMs) const
+{
+    return FConnected && FHello && nowMs - FHeardMs <= LostAfterMs;
+}
+
+TCounterStation::Mark TCounterStation::LinkMark(int64_t nowMs) const
+{
+    if (!FPaired)
+        return Mark::NotPaired;
+    return Linked(nowMs) ? Mark::Connected : Mark::NotConnected;
+}
+
+TMessage TCounterStation::Outgoing(Kind kind, const QString &account)
+{
+    TMessage message;
+    message.kind = kind;
+    message.station = FStation;
+    message.account = account;
+    message.seq = FNextSeq++;
+    return message;
+}
+
+std::vector<TMessage> TCounterStation::IfLinked(TMessage message)
+{
+    if (!FConnected || !FHello)
+        return {};
+    message.seq = FNextSeq++;
+    return {message};
+}
+
+std::vector<TMessage> TCounterStation::StartSession(const QString &account)
+{
+    FAccount = account;
+    FWantUnlocked = true;
+    TMessage message;
+    message.kind = Kind::Start;
+    message.station = FStation;
+    message.account = account;
+    return IfLinked(message);
+}
+
+std::vector<TMessage> TCounterStation::EndSession()
+{
+    const QString account = FAccount;
+    FAccount.clear();
+    FWantUnlocked = false;
+    if (account.isEmpty())
+        return {};
+    TMessage message;
+    message.kind = Kind::Stop;
+    message.station = FStation;
+    message.account = account;
+    return IfLinked(message);
+}
+
+void TCounterStation::Restored(const QString &account)
+{
+    FAccount = account;
+    FWantUnlocked = true;
+}
+
+std::vector<TMessage> TCounterStation::Price(const QString &amount, int64_t elapsedSeconds)
+{
+    if (FAccount.isEmpty())
+        return {};
+    TMessage message;
+    message.kind = Kind::Price;
+    message.station = FStation;
+    message.account = FAccount;
+    message.text = amount;
+    message.elapsed = elapsedSeconds;
+    return IfLinked(message);
+}
+
+std::vector<TMessage> TCounterStation::Text(const QString &text)
+{
+    TMessage message;
+    message.kind = Kind::Message;
+    message.station = FStation;
+    message.account = FAccount;
+    message.text = text;
+    return IfLinked(message);
+}
+
+std::vector<TMessage> TCounterStation::ContinueAfterReboot(const QString &account, bool yes)
+{
+    if (account.isEmpty() || account != FAccount)
+        return {};
+    FWantUnlocked = yes;
+    if (!yes)
+        return {};
+    TMessage message;
+    message.kind = Kind::Unlock;
+    message.station = FStation;
+    message.account = account;
+    return IfLinked(message);
+}
+
+void TCounterStation::Connected()
+{
+    FConnected = true;
+    FHello = false;
+}
+
+void TCounterStation::Disconnected()
+{
+    FConnected = false;
+    FHello = false;
+}
+
+TCounterStation::TReply TCounterStation::Receive(const TMessage &message, int64_t nowMs)
+{
+    if (!FConnected || LinkMessage::Sender(message.kind) != LinkMessage::From::Station ||
+        message.kind == Kind::Pair || message.station != FStation)
+        return {{}, false, true};
+    if (message.kind == Kind::Hello) {
+        // A new connection: the station's numbering starts again, ours goes on past what it has.
+        FHello = true;
+        FHeardMs = nowMs;
+        FStationSeq = message.seq;
+        FNextSeq = std::max(FNextSeq, message.ack + 1);
+        const bool rebooted = FBoot != message.boot;
+        FBoot = message.boot;
+        FStationAccount = message.account;
+        FStationLocked = message.locked;
+        FLockFailed = false;
+        return Reconcile(rebooted);
+    }
+    if (!FHello)
+        return {{}, false, true};
+    if (message.seq <= FStationSeq)
+        return {};
+    FStationSeq = message.seq;
+    FHeardMs = nowMs;
+    if (message.kind == Kind::State) {
+        FStationAccount = message.account;
+        FStationLocked = message.locked;
+        FLockFailed = message.failed;
+    }
+    return {};
+}
+
+TCounterStation::TReply TCounterStation::Reconcile(bool rebooted)
+{
+    TReply reply;
+    if (FAccount.isEmpty()) {
+        if (!FStationAccount.isEmpty())
+            reply.send.push_back(Outgoing(Kind::Stop, FStationAccount));
+        else if (!FStationLocked)
+            reply.send.push_back(Outgoing(Kind::Lock, QString()));
+    } else if (FStationAccount != FAccount) {
+        reply.send.push_back(Outgoing(Kind::Start, FAccount));
+    } else if (FStationLocked && FWantUnlocked) {
+        // Locked with our account: a reboot asks the staff; otherwise the station locked
+        // itself (its window ended) and stays so until the staff decide.
+        reply.askReboot = rebooted;
+    } else if (!FStationLocked && !FWantUnlocked) {
+        reply.send.push_back(Outgoing(Kind::Lock, FAccount));
+    }
+    return reply;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/stationlink/linkmessage.h"
+
+#include <QString>
+
+#include <vector>
+
+// The counter's half of the link for one station, without the network: what the station should
+// be (from the desk's sessions), what it reports, and the messages that bring the two together.
+// Sessions start and end here whether or not the station is connected; a station that connects
+// (hello) is sent the state it should have.
+class TCounterStation
+{
+public:
+    enum class Mark
+    {
+        NotPaired,
+        Connected,
+        NotConnected,
+    };
+
+    // Heartbeats come every 5 s; three missed ones and the link counts as lost.
+    static constexpr int64_t HeartbeatMs = 5000;
+    static constexpr int64_t LostAfterMs = 3 * HeartbeatMs;
+
+    struct TReply
+    {
+        std::vector<LinkMessage::TMessage> send;
+        // The station came up locked from a reboot during the open account: ask the staff.
+        bool askReboot = false;
+        // Not a message this station may send now: close the connection.
+        bool drop = false;
+    };
+
+    explicit TCounterStation(int station);
+
+    int Station() const { return FStation; }
+    void SetPaired(bool paired);
+    bool Paired() const { return FPaired; }
+    Mark LinkMark(int64_t nowMs) const;
+    // Hello received and heard from within LostAfterMs.
+    bool Linked(int64_t nowMs) const;
+    bool StationLocked() const { return FStationLocked; }
+    bool LockFailed() const { return FLockFailed; }
+    const QString &Account() const { return FAccount; }
+
+    // The desk's side; each gives what to send now (nothing while no station is linked).
+    std::vector<LinkMessage::TMessage> StartSession(const QString &account);
+    std::vector<LinkMessage::TMessage> EndSession();
+    // The open account after a restart of the desk: no message, the station's hello decides.
+    void Restored(const QString &account);
+    std::vector<LinkMessage::TMessage> Price(const QString &amount, int64_t elapsedSeconds);
+    std::vector<LinkMessage::TMessage> Text(const QString &text);
+    // The answer to the reboot question for `account`; a session ended meanwhile makes it moot.
+    std::vector<LinkMessage::TMessage> ContinueAfterReboot(const QString &account, bool yes);
+
+    // The link's side.
+    void Connected();
+    void Disconnected();
+    TReply Receive(const LinkMessage::TMessage &message, int64_t nowMs);
+
+private:
+    LinkMessage::TMessage Outgoing(LinkMessage::Kind kind, const QString &account);
+    std::vector<LinkMessage::TMessage> IfLinked(LinkMessage::TMessage message);
+    TReply Reconcile(bool rebooted);
+
+    int FStation;
+    bool FPaired = false;
+    QString FAccount;
+    bool FWantUnlocked = false;
+    bool FConnected = false;
+    bool FHello = false;
+    int64_t FHeardMs = 0;
+    int64_t FNextSeq = 1;
+    int64_t FStationSeq = 0;
+    QString FBoot;
+    QString FStationAccount;
+    bool FStationLocked = true;
+    bool FLockFailed = false;
+};

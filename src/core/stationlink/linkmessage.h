@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// One line of the link between the counter and a station agent: a JSON object on one line,
+// ended by '\n'. The set is closed: anything else is refused and the connection dropped.
+namespace LinkMessage {
+
+// The longest line either side reads, without its '\n'.
+constexpr qsizetype MaxLine = 4096;
+constexpr int MaxStation = 64;
+constexpr int MaxText = 500;
+// Sequence numbers travel as JSON numbers, exact up to 2^53.
+constexpr int64_t MaxSeq = (int64_t(1) << 53) - 1;
+
+enum class Kind
+{
+    // counter → station
+    Start,
+    Stop,
+    Lock,
+    Unlock,
+    Message,
+    Price,
+    // The pairing was confirmed: the only answer on a pairing connection.
+    Paired,
+    // station → counter
+    Hello,
+    State,
+    Heartbeat,
+    // The first line of a station that is not paired yet.
+    Pair,
+};
+
+enum class From
+{
+    Counter,
+    Station,
+};
+
+From Sender(Kind kind);
+
+struct TMessage
+{
+    Kind kind = Kind::Heartbeat;
+    int station = 0;
+    // The account the message is about (digits), empty for none.
+    QString account;
+    int64_t seq = 0;
+    // Message: the counter's text. Price: the amount as the counter shows it.
+    QString text;
+    // Price: the session's elapsed seconds.
+    int64_t elapsed = 0;
+    // Hello: the station's boot id.
+    QString boot;
+    // Hello: the last counter sequence number the station applied.
+    int64_t ack = 0;
+    // Hello, State: whether the session is locked, as the login manager reports it.
+    bool locked = true;
+    // State: the last lock or unlock did not take.
+    bool failed = false;
+    // Pair: the six digits the station derived from both certificates.
+    QString code;
+
+    bool operator==(const TMessage &) const = default;
+};
+
+// The line for a message, '\n' included.
+QByteArray Build(const TMessage &message);
+
+// A line without its '\n', from the sender `from`; nothing when it is not exactly one of the
+// messages (unknown or missing fields, a wrong type, a value out of range, over MaxLine).
+std::optional<TMessage> Parse(const QByteArray &line, From from);
+
+} // namespace LinkMessage

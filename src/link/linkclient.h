@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/stationlink/stationside.h"
+#include "link/linkidentity.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QSslSocket;
+class TLinkChannel;
+
+// The station's end of the link: connects out to the counter it is paired with, accepts only
+// the counter's pinned certificate, and connects again with a growing pause when the link
+// breaks. The station's half (TStationSide) decides what the counter's messages do.
+class TLinkClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    TLinkClient(const TLinkIdentity &identity, const QSslCertificate &counter, const QString &host,
+                quint16 port, TStationSide &side, QObject *parent = nullptr);
+    ~TLinkClient() override;
+
+    // The pause before the first new attempt; it doubles up to the maximum.
+    void SetBackOff(int firstMs, int maxMs);
+    void Start();
+    bool Connected() const;
+    // The login manager's answer after a lock or unlock: told to the counter.
+    void Report(bool locked);
+    // Ends the connection as a cut cable would; the client connects again.
+    void Cut();
+
+signals:
+    void Act(TStationSide::Action action);
+    // The saved part of the station changed: save it before acting.
+    void Save();
+    void LinkChanged(bool connected);
+
+private:
+    void Connect();
+    void Encrypted(QSslSocket *socket);
+    void Closed();
+    void Received(const LinkMessage::TMessage &message);
+
+    TLinkIdentity FIdentity;
+    QSslCertificate FCounter;
+    QString FHost;
+    quint16 FPort;
+    TStationSide &FSide;
+    TLinkChannel *FChannel = nullptr;
+    QSslSocket *FConnecting = nullptr;
+    bool FLinked = false;
+    int FFirstMs = 1000;
+    int FMaxMs = 30000;
+    int FPauseMs = 1000;
+    QTimer FRetry;
+    QTimer FHeartbeat;
+};
+
+// `velmorin-agent --pair`: one connection to a counter not known yet. The station's code and
+// fingerprint are shown by `show` as soon as the counter's certificate is seen; the counter's
+// certificate comes back once the staff confirm it there.
+class TPairingClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    TPairingClient(const TLinkIdentity &identity, int station, QObject *parent = nullptr);
+    void Pair(const QString &host, quint16 port);
+
+signals:
+    void CodeReady(const QString &code, const QString &fingerprint);
+    void Finished(bool paired, const QSslCertificate &counter, const QString &error);
+
+private:
+    TLinkIdentity FIdentity;
+    int FStation;
+    TLinkChannel *FChannel = nullptr;
+    bool FDone = false;
+};

@@ -1,0 +1,321 @@
+#include "link/linkserver.h"
+
+#include "link/linkchannel.h"
+
+#include <QDateTime>
+#include <QSslConfiguration>
+
+#include <algorithm>
+
+using LinkMessage::Kind;
+using LinkMessage::TMessage;
+
+namespace {
+// Connections that are not a station's link yet: enough for several pairings at once, and a
+// bound for whatever else knocks.
+constexpr size_t MaxWaiting = 16;
+// A connection must say who it is within this.
+constexpr int HelloTimeoutMs = 10000;
+} // namespace
+
+TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent)
+    : QObject(parent), FIdentity(identity)
+{
+    for (int k = 1; k <= stationCount; ++k)
+        FStations.emplace_back(k);
+    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
+
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_3OrLater);
+    configuration.setLocalCertificate(identity.certificate);
+    configuration.setPrivateKey(identity.key);
+    // The client's certificate is asked for and then checked against the pinned ones by its
+    // fingerprint (self-signed certificates have no chain to verify); nothing is ignored.
+    configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
+    configuration.setCaCertificates({});
+    FServer.setSslConfiguration(configuration);
+    FServer.setHandshakeTimeout(HelloTimeoutMs);
+    FServer.setMaxPendingConnections(int(MaxWaiting));
+    connect(&FServer, &QSslServer::pendingConnectionAvailable, this, [this] {
+        while (FServer.hasPendingConnections()) {
+            auto *socket = qobject_cast<QSslSocket *>(FServer.nextPendingConnection());
+            if (socket)
+                Accepted(socket);
+        }
+    });
+    // A handshake that fails is the socket's own end; QSslServer deletes it.
+    connect(&FTick, &QTimer::timeout, this, &TLinkServer::Tick);
+    FTick.start(1000);
+}
+
+TLinkServer::~TLinkServer()
+{
+    FServer.close();
+    for (auto &[station, channel] : FLinked)
+        delete channel;
+    for (TLinkChannel *channel : FWaiting)
+        delete channel;
+}
+
+bool TLinkServer::Listen(const QHostAddress &address, quint16 port, QString *error)
+{
+    if (FServer.listen(address, port))
+        return true;
+    *error = FServer.errorString();
+    return false;
+}
+
+quint16 TLinkServer::Port() const
+{
+    return FServer.serverPort();
+}
+
+int64_t TLinkServer::Now() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int TLinkServer::StationOf(const QSslCertificate &certificate) const
+{
+    if (certificate.isNull())
+        return 0;
+    const QByteArray digest = certificate.digest(QCryptographicHash::Sha256);
+    for (const auto &[station, pinned] : FPairings) {
+        if (pinned.digest(QCryptographicHash::Sha256) == digest)
+            return station;
+    }
+    return 0;
+}
+
+void TLinkServer::SetPairings(const Pairings::TMap &stations)
+{
+    FPairings.clear();
+    for (const auto &[station, certificate] : stations) {
+        if (station >= 1 && station <= int(FStations.size()))
+            FPairings[station] = certificate;
+    }
+    for (int k = 1; k <= int(FStations.size()); ++k) {
+        const bool paired = FPairings.count(k) > 0;
+        if (!paired && FLinked.count(k))
+            FLinked.at(k)->Close();
+        FStations[size_t(k - 1)].SetPaired(paired);
+        NoteMark(k);
+    }
+}
+
+void TLinkServer::Unpair(int station)
+{
+    Pairings::TMap stations = FPairings;
+    stations.erase(station);
+    SetPairings(stations);
+}
+
+TCounterStation::Mark TLinkServer::LinkMark(int station) const
+{
+    return FStations.at(size_t(station - 1)).LinkMark(Now());
+}
+
+void TLinkServer::Accepted(QSslSocket *socket)
+{
+    if (FWaiting.size() >= MaxWaiting) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    auto *channel = new TLinkChannel(socket, LinkMessage::From::Station, this);
+    socket->setParent(channel);
+    FWaiting.push_back(channel);
+    connect(channel, &TLinkChannel::Received, this,
+            [this, channel](const TMessage &message) { Received(channel, message); });
+    connect(channel, &TLinkChannel::Closed, this, [this, channel] { ChannelClosed(channel); });
+    // No certificate, no link: not even a pairing.
+    if (socket->peerCertificate().isNull()) {
+        channel->Close();
+        return;
+    }
+    QTimer::singleShot(HelloTimeoutMs, channel, [this, channel] {
+        if (std::count(FWaiting.begin(), FWaiting.end(), channel))
+            channel->Close();
+    });
+    channel->Start();
+}
+
+void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
+{
+    const auto waiting = std::find(FWaiting.begin(), FWaiting.end(), channel);
+    if (waiting != FWaiting.end()) {
+        if (message.kind == Kind::Pair) {
+            ReceivedPair(channel, message);
+            return;
+        }
+        // A hello on a station's own certificate makes the connection its link.
+        const int station = StationOf(channel->Socket()->peerCertificate());
+        if (message.kind != Kind::Hello || station == 0 || station != message.station) {
+            channel->Close();
+            return;
+        }
+        FWaiting.erase(waiting);
+        if (FLinked.count(station)) {
+            TLinkChannel *old = FLinked.at(station);
+            FLinked.erase(station);
+            old->disconnect(this);
+            old->Close();
+            old->deleteLater();
+        }
+        FLinked[station] = channel;
+        FStations[size_t(station - 1)].Connected();
+    }
+    int station = 0;
+    for (const auto &[k, linked] : FLinked) {
+        if (linked == channel)
+            station = k;
+    }
+    if (station == 0) {
+        // A pairing connection says nothing more.
+        channel->Close();
+        return;
+    }
+    TCounterStation &counter = FStations[size_t(station - 1)];
+    const TCounterStation::TReply reply = counter.Receive(message, Now());
+    if (reply.drop) {
+        channel->Close();
+        return;
+    }
+    Send(station, reply.send);
+    if (reply.askReboot)
+        emit RebootQuestion(station, counter.Account());
+    NoteMark(station);
+}
+
+void TLinkServer::ReceivedPair(TLinkChannel *channel, const TMessage &message)
+{
+    const QSslCertificate certificate = channel->Socket()->peerCertificate();
+    for (const auto &[request, pending] : FPending) {
+        if (pending.channel == channel) {
+            channel->Close();
+            return;
+        }
+    }
+    // The code binds both certificates: one made against another certificate is refused here.
+    if (message.station < 1 || message.station > int(FStations.size()) ||
+        message.code != LinkIdentity::PairingCode(FIdentity.certificate, certificate)) {
+        channel->Close();
+        return;
+    }
+    const int request = FNextRequest++;
+    FPending[request] = {channel, message.station, certificate};
+    emit PairingRequested(request, message.station, message.code,
+                          LinkIdentity::Fingerprint(certificate));
+}
+
+QSslCertificate TLinkServer::PendingCertificate(int request) const
+{
+    const auto it = FPending.find(request);
+    return it == FPending.end() ? QSslCertificate() : it->second.certificate;
+}
+
+void TLinkServer::AnswerPairing(int request, bool yes)
+{
+    const auto it = FPending.find(request);
+    if (it == FPending.end())
+        return;
+    const TPending pending = it->second;
+    FPending.erase(it);
+    if (yes) {
+        Pairings::TMap stations = FPairings;
+        stations[pending.station] = pending.certificate;
+        SetPairings(stations);
+        TMessage paired;
+        paired.kind = Kind::Paired;
+        paired.station = pending.station;
+        paired.seq = 1;
+        pending.channel->Send(paired);
+        pending.channel->Socket()->flush();
+        emit Paired(pending.station);
+    }
+    // The station connects again as itself; this connection was only for the pairing.
+    pending.channel->Socket()->disconnectFromHost();
+}
+
+void TLinkServer::ChannelClosed(TLinkChannel *channel)
+{
+    FWaiting.erase(std::remove(FWaiting.begin(), FWaiting.end(), channel), FWaiting.end());
+    for (auto it = FPending.begin(); it != FPending.end();) {
+        it = it->second.channel == channel ? FPending.erase(it) : std::next(it);
+    }
+    for (auto it = FLinked.begin(); it != FLinked.end(); ++it) {
+        if (it->second == channel) {
+            const int station = it->first;
+            FLinked.erase(it);
+            FStations[size_t(station - 1)].Disconnected();
+            NoteMark(station);
+            break;
+        }
+    }
+    channel->deleteLater();
+}
+
+void TLinkServer::Send(int station, const std::vector<TMessage> &messages)
+{
+    const auto it = FLinked.find(station);
+    if (it == FLinked.end())
+        return;
+    for (const TMessage &message : messages)
+        it->second->Send(message);
+}
+
+void TLinkServer::StartSession(int station, const QString &account)
+{
+    Send(station, FStations.at(size_t(station - 1)).StartSession(account));
+}
+
+void TLinkServer::EndSession(int station)
+{
+    Send(station, FStations.at(size_t(station - 1)).EndSession());
+}
+
+void TLinkServer::Restored(int station, const QString &account)
+{
+    FStations.at(size_t(station - 1)).Restored(account);
+}
+
+void TLinkServer::Price(int station, const QString &amount, int64_t elapsedSeconds)
+{
+    Send(station, FStations.at(size_t(station - 1)).Price(amount, elapsedSeconds));
+}
+
+void TLinkServer::Text(int station, const QString &text)
+{
+    Send(station, FStations.at(size_t(station - 1)).Text(text));
+}
+
+void TLinkServer::ContinueAfterReboot(int station, const QString &account, bool yes)
+{
+    Send(station, FStations.at(size_t(station - 1)).ContinueAfterReboot(account, yes));
+}
+
+void TLinkServer::Tick()
+{
+    const int64_t now = Now();
+    for (int k = 1; k <= int(FStations.size()); ++k) {
+        // Three heartbeats missed: the connection is given up; the station connects again.
+        if (FLinked.count(k) && !FStations[size_t(k - 1)].Linked(now))
+            FLinked.at(k)->Close();
+        NoteMark(k);
+    }
+}
+
+void TLinkServer::NoteMark(int station)
+{
+    const TCounterStation::Mark mark = LinkMark(station);
+    TCounterStation::Mark &known = FMarks[size_t(station - 1)];
+    if (mark == known)
+        return;
+    const TCounterStation::Mark before = known;
+    known = mark;
+    if (before == TCounterStation::Mark::Connected && mark == TCounterStation::Mark::NotConnected)
+        emit LinkLost(station);
+    else if (mark == TCounterStation::Mark::Connected)
+        emit LinkRegained(station);
+    emit MarkChanged(station);
+}

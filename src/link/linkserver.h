@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/stationlink/counterstation.h"
+#include "link/linkidentity.h"
+#include "link/pairings.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSslServer>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class TLinkChannel;
+
+// The counter's end of the link: listens for the stations, knows each paired one by its
+// certificate, and keeps each station's half of the link (TCounterStation) whether or not it is
+// connected. The desk's calls never wait for the network.
+class TLinkServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 DefaultPort = 47990;
+
+    TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent = nullptr);
+    ~TLinkServer() override;
+
+    bool Listen(const QHostAddress &address, quint16 port, QString *error);
+    quint16 Port() const;
+    const TLinkIdentity &Identity() const { return FIdentity; }
+
+    void SetPairings(const Pairings::TMap &stations);
+    const Pairings::TMap &Stations() const { return FPairings; }
+    // Forgets a station: its connection ends, and its mark with it.
+    void Unpair(int station);
+
+    TCounterStation::Mark LinkMark(int station) const;
+    const TCounterStation &Station(int station) const { return FStations.at(station - 1); }
+
+    void StartSession(int station, const QString &account);
+    void EndSession(int station);
+    void Restored(int station, const QString &account);
+    void Price(int station, const QString &amount, int64_t elapsedSeconds);
+    void Text(int station, const QString &text);
+    void ContinueAfterReboot(int station, const QString &account, bool yes);
+    // The certificate of a pairing request still waiting; null when it is gone.
+    QSslCertificate PendingCertificate(int request) const;
+    // The staff's answer to PairingRequested; only "yes" pairs.
+    void AnswerPairing(int request, bool yes);
+
+signals:
+    // A station that is not paired asks to be: `request` goes back with the answer.
+    void PairingRequested(int request, int station, const QString &code,
+                          const QString &fingerprint);
+    void Paired(int station);
+    void RebootQuestion(int station, const QString &account);
+    void MarkChanged(int station);
+    // The link of a paired station was lost or came back.
+    void LinkLost(int station);
+    void LinkRegained(int station);
+
+private:
+    struct TPending
+    {
+        TLinkChannel *channel = nullptr;
+        int station = 0;
+        QSslCertificate certificate;
+    };
+
+    void Accepted(QSslSocket *socket);
+    void Received(TLinkChannel *channel, const LinkMessage::TMessage &message);
+    void ReceivedPair(TLinkChannel *channel, const LinkMessage::TMessage &message);
+    void ChannelClosed(TLinkChannel *channel);
+    void Send(int station, const std::vector<LinkMessage::TMessage> &messages);
+    void Tick();
+    void NoteMark(int station);
+    int StationOf(const QSslCertificate &certificate) const;
+    int64_t Now() const;
+
+    TLinkIdentity FIdentity;
+    QSslServer FServer;
+    Pairings::TMap FPairings;
+    std::vector<TCounterStation> FStations;
+    // The connection each station's hello came on.
+    std::map<int, TLinkChannel *> FLinked;
+    // Connections that have not said hello yet, and pairing requests waiting for an answer.
+    std::vector<TLinkChannel *> FWaiting;
+    std::map<int, TPending> FPending;
+    int FNextRequest = 1;
+    std::vector<TCounterStation::Mark> FMarks;
+    QTimer FTick;
+};

@@ -1,0 +1,40 @@
+#include "ui/stations/linkmark.h"
+
+#include <QPainter>
+
+TLinkMark::TLinkMark(QWidget *panel) : QWidget(panel)
+{
+    setObjectName(QStringLiteral("LinkMark"));
+    setFixedSize(Size, Size);
+    // Clicks go to the panel under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    move(panel->width() - Size - 4, 4);
+    hide();
+}
+
+void TLinkMark::SetMark(TCounterStation::Mark mark)
+{
+    m_mark = mark;
+    const bool connected = mark == TCounterStation::Mark::Connected;
+    const QString text =
+        connected ? QStringLiteral("Stanice připojena") : QStringLiteral("Stanice nepřipojena");
+    setToolTip(text);
+    setAccessibleName(text);
+    setVisible(mark != TCounterStation::Mark::NotPaired);
+    update();
+}
+
+void TLinkMark::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF dot = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_mark == TCounterStation::Mark::Connected) {
+        painter.setPen(QColor(0, 100, 0));
+        painter.setBrush(QColor(0, 170, 0));
+    } else {
+        painter.setPen(QPen(QColor(90, 90, 90), 1.5));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawEllipse(dot);
+}

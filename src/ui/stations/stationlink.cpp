@@ -1,0 +1,171 @@
+#include "ui/stations/stationlink.h"
+
+#include "core/eventlog/eventlog.h"
+#include "core/settings/settings.h"
+#include "core/stations/accounts.h"
+#include "link/linkidentity.h"
+#include "link/linkserver.h"
+#include "link/pairings.h"
+#include "platform/core/inifile.h"
+#include "platform/core/regionalsettings.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+TStationLink *Running = nullptr;
+
+QString Station2(int station)
+{
+    return QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+quint16 TStationLink::LoadPort(const QString &settingsPath)
+{
+    IniFile ini(settingsPath);
+    if (!ini.load())
+        return 0;
+    bool ok = false;
+    const uint port =
+        ini.readString(QStringLiteral("Stanice"), QStringLiteral("Port"), QString()).toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : 0;
+}
+
+TStationLink::TStationLink(TAccounts &accounts, const TSettings &settings, QWidget *window,
+                           std::function<bool()> administrator, PostStatusFn postStatus,
+                           QObject *parent)
+    : QObject(parent), m_accounts(accounts), m_settings(settings), m_window(window),
+      m_administrator(std::move(administrator)), m_postStatus(std::move(postStatus))
+{}
+
+TStationLink *TStationLink::Current()
+{
+    return Running;
+}
+
+FileResult TStationLink::Unpair(int station)
+{
+    Pairings::TMap stations = FServer->Stations();
+    stations.erase(station);
+    // Cut off now even when the file cannot be written; the error says it comes back.
+    FServer->Unpair(station);
+    EventLog.Write(EventKind::StationUnpaired, QStringLiteral("PC ") + Station2(station));
+    return Pairings::Save(FPairingsPath, stations);
+}
+
+TStationLink::~TStationLink()
+{
+    if (Running == this)
+        Running = nullptr;
+    for (int k = 1; k <= m_accounts.StationCount(); ++k)
+        m_accounts.Station(k).setSessionHook({});
+}
+
+bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error)
+{
+    const auto identity =
+        LinkIdentity::LoadOrCreate(dataFolder, QStringLiteral("velmorin-counter"), error);
+    if (!identity)
+        return false;
+    FPairingsPath = QDir(dataFolder).filePath(Pairings::DefaultFile);
+    const Pairings::TMap stations = Pairings::Load(FPairingsPath, error);
+    if (!error->isEmpty())
+        return false;
+    FServer = std::make_unique<TLinkServer>(*identity, m_accounts.StationCount());
+    FServer->SetPairings(stations);
+    for (int k = 1; k <= m_accounts.StationCount(); ++k) {
+        TStationAccount &account = m_accounts.Station(k);
+        if (account.Active())
+            FServer->Restored(k, account.AccountNo());
+        // "Ukončit" locks the station at once, before the settlement dialog opens.
+        account.setSessionHook([this, k, &account](TStationAccount::SessionStep step) {
+            // The way back from "Ukončit" unlocks the station again.
+            if (step == TStationAccount::SessionStep::Started ||
+                step == TStationAccount::SessionStep::Resumed)
+                FServer->StartSession(k, account.AccountNo());
+            else
+                FServer->EndSession(k);
+        });
+    }
+    connect(FServer.get(), &TLinkServer::PairingRequested, this, &TStationLink::AskPairing);
+    connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot);
+    connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
+    connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
+        if (!FServer->Stations().count(station))
+            return;
+        m_postStatus(QStringLiteral("Spojení s PC %1 ztraceno.").arg(Station2(station)));
+        EventLog.Write(EventKind::StationLinkLost, QStringLiteral("PC ") + Station2(station));
+    });
+    connect(FServer.get(), &TLinkServer::LinkRegained, this, [](int station) {
+        EventLog.Write(EventKind::StationLinkRegained, QStringLiteral("PC ") + Station2(station));
+    });
+    connect(&FPrices, &QTimer::timeout, this, &TStationLink::PushPrices);
+    FPrices.start(int(TCounterStation::HeartbeatMs));
+    if (!FServer->Listen(QHostAddress::Any, port, error))
+        return false;
+    Running = this;
+    return true;
+}
+
+TCounterStation::Mark TStationLink::LinkMark(int station) const
+{
+    return FServer ? FServer->LinkMark(station) : TCounterStation::Mark::NotPaired;
+}
+
+void TStationLink::PushPrices()
+{
+    for (int k = 1; k <= m_accounts.StationCount(); ++k) {
+        const TStationAccount &account = m_accounts.Station(k);
+        if (!account.Active())
+            continue;
+        const qint64 seconds = qint64(std::llround(account.Elapsed() * 86400.0));
+        FServer->Price(k, FormatMoney(account.InetPrice() + account.GoodsTotal(), m_settings.Mena),
+                       seconds);
+    }
+}
+
+void TStationLink::AskPairing(int request, int station, const QString &code,
+                              const QString &fingerprint)
+{
+    if (!m_administrator()) {
+        FServer->AnswerPairing(request, false);
+        m_postStatus(QStringLiteral("Stanici PC %1 může spárovat jen administrátor.")
+                         .arg(Station2(station)));
+        return;
+    }
+    const bool yes =
+        MessageBox::askYesNo(m_window,
+                             QStringLiteral("Spárovat stanici PC %1?\n\nKód: %2\nOtisk: %3")
+                                 .arg(Station2(station), code, fingerprint),
+                             QMessageBox::No);
+    const QSslCertificate certificate = FServer->PendingCertificate(request);
+    if (!yes || certificate.isNull()) {
+        FServer->AnswerPairing(request, false);
+        return;
+    }
+    // Stored before the station hears yes: a pairing the desk forgets never happened.
+    Pairings::TMap stations = FServer->Stations();
+    stations[station] = certificate;
+    const FileResult saved = Pairings::Save(FPairingsPath, stations);
+    if (!saved) {
+        FServer->AnswerPairing(request, false);
+        MessageBox::error(m_window, saved.error);
+        return;
+    }
+    FServer->AnswerPairing(request, true);
+    EventLog.Write(EventKind::StationPaired, QStringLiteral("PC ") + Station2(station), QString(),
+                   std::nullopt, LinkIdentity::Fingerprint(certificate));
+}
+
+void TStationLink::AskReboot(int station, const QString &account)
+{
+    const bool yes = MessageBox::askYesNo(
+        m_window, QStringLiteral("PC %1 byl restartován během sezení. Pokračovat v sezení?")
+                      .arg(Station2(station)));
+    FServer->ContinueAfterReboot(station, account, yes);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/stationlink/counterstation.h"
+#include "platform/core/fileio.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TAccounts;
+class TLinkServer;
+struct TSettings;
+
+// The desk's side of the stations' link: the server, the sessions' steps passed on to it, the
+// amount pushed to each running station, and the staff's questions (pairing, reboot). Made only
+// when settings.ini names a port ([Stanice] Port=); without it the desk is as it always was.
+class TStationLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PostStatusFn = std::function<void(const QString &)>;
+
+    // [Stanice] Port= of settings.ini: the port the desk listens on, 0 (off) when missing or not
+    // a port number.
+    static quint16 LoadPort(const QString &settingsPath);
+
+    // `administrator` tells whether the user logged on now may pair a station.
+    TStationLink(TAccounts &accounts, const TSettings &settings, QWidget *window,
+                 std::function<bool()> administrator, PostStatusFn postStatus,
+                 QObject *parent = nullptr);
+    ~TStationLink() override;
+
+    // Reads or makes the desk's certificate and the paired stations in `dataFolder`, takes over
+    // the open accounts (restored from restore.dat) and listens; false with `error` otherwise.
+    bool Start(const QString &dataFolder, quint16 port, QString *error);
+    TLinkServer &Server() { return *FServer; }
+    // The link that runs in this desk, if any: the settings page lists and removes through it.
+    static TStationLink *Current();
+    // Forgets a station at once and in stations.pem; the file's failure is returned.
+    FileResult Unpair(int station);
+    TCounterStation::Mark LinkMark(int station) const;
+
+signals:
+    void MarkChanged(int station);
+
+private:
+    void PushPrices();
+    void AskPairing(int request, int station, const QString &code, const QString &fingerprint);
+    void AskReboot(int station, const QString &account);
+
+    TAccounts &m_accounts;
+    const TSettings &m_settings;
+    QWidget *m_window;
+    std::function<bool()> m_administrator;
+    PostStatusFn m_postStatus;
+    QString FPairingsPath;
+    std::unique_ptr<TLinkServer> FServer;
+    QTimer FPrices;
+};

@@ -1,0 +1,378 @@
+// The agent against a real dbus-daemon. The login manager there is a stand-in written for this
+// test, not logind: it takes the name org.freedesktop.login1 on a private bus, records the
+// LockSession / UnlockSession calls and sets the session's LockedHint as a lock screen would
+// (or, told so, does not).
+#include "agent/agent.h"
+#include "agent/agentstate.h"
+#include "agent/login1locker.h"
+#include "link/linkclient.h"
+#include "link/linkserver.h"
+#include "platform/core/inifile.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+struct SessionRef
+{
+    QString id;
+    QDBusObjectPath path;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const SessionRef &session)
+{
+    argument.beginStructure();
+    argument << session.id << session.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, SessionRef &session)
+{
+    argument.beginStructure();
+    argument >> session.id >> session.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SessionRef)
+
+namespace {
+
+// What the stand-in knows: one session "c1" on seat0, or any id asked for by GetSession.
+struct FakeLogind
+{
+    QStringList calls;
+    bool lockedHint = false;
+    // The lock screen comes and goes as asked, after a moment.
+    bool obeys = true;
+};
+
+FakeLogind Fake;
+
+QString SessionPath(const QString &id)
+{
+    return QStringLiteral("/org/freedesktop/login1/session/") + id;
+}
+
+void SetHintLater(bool locked)
+{
+    if (Fake.obeys)
+        QTimer::singleShot(100, [locked] { Fake.lockedHint = locked; });
+}
+
+} // namespace
+
+class ManagerAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+public:
+    explicit ManagerAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+
+public slots:
+    void LockSession(const QString &id)
+    {
+        Fake.calls << QStringLiteral("LockSession ") + id;
+        SetHintLater(true);
+    }
+    void UnlockSession(const QString &id)
+    {
+        Fake.calls << QStringLiteral("UnlockSession ") + id;
+        SetHintLater(false);
+    }
+    QDBusObjectPath GetSession(const QString &id) { return QDBusObjectPath(SessionPath(id)); }
+};
+
+class SeatAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Seat")
+    Q_PROPERTY(SessionRef ActiveSession READ ActiveSession)
+
+public:
+    explicit SeatAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+    SessionRef ActiveSession() const
+    {
+        return {QStringLiteral("c1"), QDBusObjectPath(SessionPath(QStringLiteral("c1")))};
+    }
+};
+
+class SessionAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
+    Q_PROPERTY(bool LockedHint READ LockedHint)
+
+public:
+    explicit SessionAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+    bool LockedHint() const { return Fake.lockedHint; }
+};
+
+class TestAgent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void locker_data();
+    void locker();
+    void noLoginManager();
+    void agentObeysTheCounter();
+    void agentKilledAndRestarted();
+
+private:
+    bool RegisterFake();
+    // A station's folder as pairing leaves it, for a counter on `port`.
+    void PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port);
+
+    QProcess FDaemon;
+    QString FAddress;
+    QObject FManager, FSeat, FSession, FSession7;
+    QTemporaryDir FFolder;
+};
+
+void TestAgent::initTestCase()
+{
+    qDBusRegisterMetaType<SessionRef>();
+    FDaemon.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+    QVERIFY2(FDaemon.waitForStarted(), "dbus-daemon is needed");
+    QTRY_VERIFY(FDaemon.canReadLine());
+    FAddress = QString::fromLatin1(FDaemon.readLine()).trimmed();
+    // The agent talks to "the system bus": here, this private daemon.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", FAddress.toLatin1());
+    QVERIFY(QDBusConnection::systemBus().isConnected());
+
+    new ManagerAdaptor(&FManager);
+    new SeatAdaptor(&FSeat);
+    new SessionAdaptor(&FSession);
+    new SessionAdaptor(&FSession7);
+    QVERIFY(FFolder.isValid());
+}
+
+bool TestAgent::RegisterFake()
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(FAddress, QStringLiteral("fake-logind"));
+    return bus.registerObject(QStringLiteral("/org/freedesktop/login1"), &FManager,
+                              QDBusConnection::ExportAdaptors) &&
+           bus.registerObject(QStringLiteral("/org/freedesktop/login1/seat/seat0"), &FSeat,
+                              QDBusConnection::ExportAdaptors) &&
+           bus.registerObject(SessionPath(QStringLiteral("c1")), &FSession,
+                              QDBusConnection::ExportAdaptors) &&
+           bus.registerObject(SessionPath(QStringLiteral("c7")), &FSession7,
+                              QDBusConnection::ExportAdaptors) &&
+           bus.registerService(QStringLiteral("org.freedesktop.login1"));
+}
+
+void TestAgent::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+    FDaemon.kill();
+    FDaemon.waitForFinished();
+}
+
+void TestAgent::init()
+{
+    Fake = FakeLogind();
+}
+
+void TestAgent::locker_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<bool>("obeys");
+    QTest::addColumn<bool>("hintBefore");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("lock") << QString() << true << true << false << "LockSession c1" << true;
+    QTest::newRow("unlock") << QString() << false << true << true << "UnlockSession c1" << false;
+    QTest::newRow("named session") << "c7" << true << true << false << "LockSession c7" << true;
+    // A lock screen that does not go away, or does not come: reported as it stands.
+    QTest::newRow("unlock not taken")
+        << QString() << false << false << true << "UnlockSession c1" << true;
+    QTest::newRow("lock not taken")
+        << QString() << true << false << false << "LockSession c1" << false;
+}
+
+void TestAgent::locker()
+{
+    QFETCH(QString, session);
+    QFETCH(bool, lock);
+    QFETCH(bool, obeys);
+    QFETCH(bool, hintBefore);
+    QFETCH(QString, call);
+    QFETCH(bool, reported);
+    if (!QDBusConnection(QStringLiteral("fake-logind")).isConnected())
+        QVERIFY(RegisterFake());
+    Fake.obeys = obeys;
+    Fake.lockedHint = hintBefore;
+    TLogin1Locker locker(QDBusConnection::systemBus(), session);
+    locker.SetSettleTime(500);
+    QSignalSpy done(&locker, &TLogin1Locker::Done);
+    locker.Apply(lock);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), reported);
+    QCOMPARE(Fake.calls, QStringList{call});
+}
+
+void TestAgent::noLoginManager()
+{
+    QDBusConnection bus(QStringLiteral("fake-logind"));
+    if (bus.isConnected())
+        QVERIFY(bus.unregisterService(QStringLiteral("org.freedesktop.login1")));
+    TLogin1Locker locker(QDBusConnection::systemBus(), QString());
+    QSignalSpy done(&locker, &TLogin1Locker::Done);
+    locker.Apply(false);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    locker.Apply(true);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
+    QVERIFY(Fake.calls.isEmpty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port)
+{
+    IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
+                       QStringLiteral("127.0.0.1"));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"), QString::number(port));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
+    QVERIFY(config.save());
+    QVERIFY(LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
+                                           counter.certificate.toPem()));
+}
+
+void TestAgent::agentObeysTheCounter()
+{
+    QVERIFY(RegisterFake());
+    // The counter in this process; the agent's files as pairing leaves them.
+    QString error;
+    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
+    const QString stateDir = FFolder.filePath(QStringLiteral("agent"));
+    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
+    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
+    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
+    QVERIFY2(counter && station, qPrintable(error));
+    TLinkServer server(*counter, 8);
+    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
+    server.SetPairings({{5, station->certificate}});
+    PrepareStation(stateDir, *counter, server.Port());
+    const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
+    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
+    const TAgent::TOptions options{stateDir, bootFile};
+
+    auto agent = TAgent::Create(options, &error);
+    QVERIFY2(agent, qPrintable(error));
+    agent->Client().SetBackOff(50, 200);
+    agent->Start();
+    // A first start locks.
+    QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
+    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+
+    server.StartSession(5, QStringLiteral("42"));
+    QTRY_COMPARE(Fake.calls.size(), 2);
+    QCOMPARE(Fake.calls.at(1), QStringLiteral("UnlockSession c1"));
+    QTRY_VERIFY(!server.Station(5).StationLocked());
+    const QString statePath = QDir(stateDir).filePath(AgentState::File);
+    TStationSide::TSaved saved = AgentState::Load(statePath, &error);
+    QCOMPARE(saved.account, QStringLiteral("42"));
+    QVERIFY(!saved.locked);
+
+    // Restarted on the same boot, the agent leaves the running session alone.
+    agent.reset();
+    agent = TAgent::Create(options, &error);
+    QVERIFY(agent);
+    agent->Client().SetBackOff(50, 200);
+    agent->Start();
+    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTest::qWait(300);
+    QCOMPARE(Fake.calls.size(), 2);
+
+    server.EndSession(5);
+    QTRY_COMPARE(Fake.calls.size(), 3);
+    QCOMPARE(Fake.calls.at(2), QStringLiteral("LockSession c1"));
+    QTRY_VERIFY(server.Station(5).StationLocked());
+    saved = AgentState::Load(statePath, &error);
+    QVERIFY(saved.locked && saved.account.isEmpty());
+
+    // A damaged state file: the station stays locked and says why.
+    QVERIFY(LinkIdentity::WritePrivateFile(statePath, "{\"locked\":false"));
+    saved = AgentState::Load(statePath, &error);
+    QVERIFY(saved.locked);
+    QVERIFY(error.contains(statePath));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::agentKilledAndRestarted()
+{
+    QVERIFY(RegisterFake());
+    QString error;
+    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
+    const QString stateDir = FFolder.filePath(QStringLiteral("agent-process"));
+    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
+    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
+    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
+    QVERIFY2(counter && station, qPrintable(error));
+    TLinkServer server(*counter, 8);
+    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
+    server.SetPairings({{5, station->certificate}});
+    PrepareStation(stateDir, *counter, server.Port());
+    const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
+    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
+
+    // The real program, killed as hard as a process can be.
+    const auto start = [&](QProcess &agent) {
+        agent.setProcessChannelMode(QProcess::ForwardedChannels);
+        agent.start(QStringLiteral(VELMORIN_AGENT), {QStringLiteral("--state-dir"), stateDir,
+                                                     QStringLiteral("--boot-id-file"), bootFile});
+        return agent.waitForStarted();
+    };
+    QProcess first;
+    QVERIFY(start(first));
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
+    server.StartSession(5, QStringLiteral("77"));
+    QTRY_COMPARE(Fake.calls.size(), 2);
+    QCOMPARE(Fake.calls.at(1), QStringLiteral("UnlockSession c1"));
+    QTRY_VERIFY(!server.Station(5).StationLocked());
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished());
+    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::NotConnected);
+
+    // Started again on the same boot: the running session is left as it is.
+    QProcess second;
+    QVERIFY(start(second));
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTest::qWait(500);
+    QCOMPARE(Fake.calls.size(), 2);
+    server.EndSession(5);
+    QTRY_COMPARE(Fake.calls.size(), 3);
+    QCOMPARE(Fake.calls.at(2), QStringLiteral("LockSession c1"));
+    second.terminate();
+    QVERIFY(second.waitForFinished());
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+QTEST_GUILESS_MAIN(TestAgent)
+#include "tst_agent.moc"

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A station paired with a real cash desk and kept linked across hard crashes: the real agent asks
+# with --pair, the administrator answers the desk's question, and PC 01's panel shows the link's
+# mark while the agent runs; the desk killed with SIGKILL and started again gets the station back
+# by itself, and a killed agent takes the mark's green away. The agent talks to a private
+# dbus-daemon with no login manager on it: locking is the login-manager test's business.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+agent=$(dirname "$E2E_SOURCE")/velmorin-agent
+[ -x "$agent" ] || e2e_fail "no velmorin-agent beside the program"
+command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing (scripts/install-deps)" >&2; exit 2; }
+
+GREEN=00AA00
+port=$((20000 + RANDOM % 30000))
+e2e_fresh
+printf '[Stanice]\r\nPort=%d\r\n' "$port" >"$E2E_RUN/bin/settings.ini"
+state=$E2E_RUN/agent
+e2e_start_and_logon cashdesk
+main=$E2E_MAIN
+e2e_locate "$main"
+read -r px py <<<"$(e2e_pc 1)"
+# The mark's dot, 10 pixels wide, 4 pixels in from PC 01's top right corner.
+mx=$((px + 160 - 4 - 5))
+my=$((py + 4 + 5))
+
+e2e_step "velmorin-agent --pair: the desk asks, Ano pairs"
+"$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
+pair=$!
+E2E_PIDS[pair]=$pair
+question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
+code=$(sed -n 's/^Kód párování: \([0-9]\{6\}\)$/\1/p' "$E2E_RUN/pair.log")
+[ -n "$code" ] || e2e_fail "the agent printed no code: $(cat "$E2E_RUN/pair.log")"
+e2e_keys "$question" a
+wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+e2e_expect_file "$E2E_WORK/stations.pem" "the desk's paired stations"
+e2e_expect_file "$state/counter.pem" "the agent's counter certificate"
+[ "$(stat -c %a "$E2E_WORK/stations.pem")" = 600 ] || e2e_fail "stations.pem is not user-only"
+
+e2e_step "the agent runs: PC 01's mark turns green"
+bus=$E2E_RUN/bus.address
+dbus-daemon --session --nofork --print-address=3 3>"$bus" >/dev/null 2>&1 &
+E2E_PIDS[bus]=$!
+deadline=$((SECONDS + E2E_DEADLINE))
+until [ -s "$bus" ]; do ((SECONDS < deadline)) || e2e_fail "no dbus-daemon"; sleep 0.05; done
+echo 0f1e2d3c >"$E2E_RUN/boot_id"
+start_agent()
+{
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$bus") "$agent" --state-dir "$state" \
+        --boot-id-file "$E2E_RUN/boot_id" >>"$E2E_RUN/agent.log" 2>&1 &
+    E2E_PIDS[agent]=$!
+}
+start_agent
+e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
+
+e2e_step "the desk killed with SIGKILL and started again: the station comes back by itself"
+kill -KILL "$(e2e_pid cashdesk)"
+wait "$(e2e_pid cashdesk)" 2>/dev/null || true
+e2e_start_and_logon cashdesk
+main=$E2E_MAIN
+e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark after the desk's restart"
+
+e2e_step "the agent killed: the mark is no longer green"
+mark=$(e2e_checksum "$main" $((mx - 5)) $((my - 5)) 10 10)
+kill -KILL "$(e2e_pid agent)"
+e2e_wait_changed "$main" $((mx - 5)) $((my - 5)) 10 10 "$mark" "PC 01's mark after the agent died"
+[ "$(e2e_pixel "$main" "$mx" "$my")" != "$GREEN" ] || e2e_fail "the mark stayed green"
+
+e2e_step "the agent started again: green again"
+start_agent
+e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent back"
+kill -TERM "$(e2e_pid cashdesk)"
+echo "PASS"
