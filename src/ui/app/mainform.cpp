@@ -136,6 +136,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
     FRecovery->RestoreAccounts();
+    startStationLink();
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
     // keeps three stations a row at the designed width.
