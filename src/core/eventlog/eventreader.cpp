@@ -23,17 +23,6 @@ enum TEventField
     EventFieldCount
 };
 
-bool Digits(const char *p, int count, int &value)
-{
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        value = value * 10 + (p[i] - '0');
-    }
-    return true;
-}
-
 // yyyy-MM-ddTHH:mm:ss
 bool ParseWhen(const TCsvSpan &field, QDateTime &when)
 {
@@ -42,8 +31,8 @@ bool ParseWhen(const TCsvSpan &field, QDateTime &when)
     const char *p = field.begin;
     int h, mi, s;
     const QDate day = EventLineDay(p, field.end);
-    if (!day.isValid() || p[10] != 'T' || !Digits(p + 11, 2, h) || p[13] != ':' ||
-        !Digits(p + 14, 2, mi) || p[16] != ':' || !Digits(p + 17, 2, s) ||
+    if (!day.isValid() || p[10] != 'T' || !CsvDigits(p + 11, 2, h) || p[13] != ':' ||
+        !CsvDigits(p + 14, 2, mi) || p[16] != ':' || !CsvDigits(p + 17, 2, s) ||
         !QTime::isValid(h, mi, s))
         return false;
     when = QDateTime(day, QTime(h, mi, s));
@@ -68,8 +57,8 @@ QString Text(const TCsvSpan &field)
 QDate EventLineDay(const char *p, const char *end)
 {
     int y, m, d;
-    if (end - p < 10 || !Digits(p, 4, y) || p[4] != '-' || !Digits(p + 5, 2, m) || p[7] != '-' ||
-        !Digits(p + 8, 2, d))
+    if (end - p < 10 || !CsvDigits(p, 4, y) || p[4] != '-' || !CsvDigits(p + 5, 2, m) ||
+        p[7] != '-' || !CsvDigits(p + 8, 2, d))
         return {};
     return QDate(y, m, d);
 }

@@ -62,17 +62,6 @@ struct TCurrencyAccumulator
     TReportTotals *LastUserTotals = nullptr;
 };
 
-bool ParseDigits(const char *p, int count, int &value)
-{
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        value = value * 10 + (p[i] - '0');
-    }
-    return true;
-}
-
 // yyyy-MM-ddTHH:mm:ss, a real date and time of day; the day as yyyyMMdd.
 bool ParseDay(const TCsvSpan &field, int &day)
 {
@@ -80,9 +69,9 @@ bool ParseDay(const TCsvSpan &field, int &day)
         return false;
     const char *p = field.begin;
     int y, mo, d, h, mi, s;
-    if (!ParseDigits(p, 4, y) || p[4] != '-' || !ParseDigits(p + 5, 2, mo) || p[7] != '-' ||
-        !ParseDigits(p + 8, 2, d) || p[10] != 'T' || !ParseDigits(p + 11, 2, h) || p[13] != ':' ||
-        !ParseDigits(p + 14, 2, mi) || p[16] != ':' || !ParseDigits(p + 17, 2, s))
+    if (!CsvDigits(p, 4, y) || p[4] != '-' || !CsvDigits(p + 5, 2, mo) || p[7] != '-' ||
+        !CsvDigits(p + 8, 2, d) || p[10] != 'T' || !CsvDigits(p + 11, 2, h) || p[13] != ':' ||
+        !CsvDigits(p + 14, 2, mi) || p[16] != ':' || !CsvDigits(p + 17, 2, s))
         return false;
     if (h > 23 || mi > 59 || s > 59 || !QDate::isValid(y, mo, d))
         return false;

@@ -127,3 +127,14 @@ bool TLineCutter::Finish(const Line &line)
     m_pending.clear();
     return torn;
 }
+
+bool CsvDigits(const char *p, int count, int &value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}

@@ -35,6 +35,9 @@ inline const char *CsvLineEnd(const char *begin, const char *end)
 // The field's bytes with its quotes undone.
 std::string CsvSpanUnquoted(const TCsvSpan &field);
 
+// `count` ASCII digits at `p` as a number (the fields of a date and time); false at anything else.
+bool CsvDigits(const char *p, int count, int &value);
+
 // The text as it was written: quotes undone, the apostrophe that guards it from spreadsheets
 // taken off. Still the file's bytes (Windows-1250).
 std::string CsvSpanText(const TCsvSpan &field);
