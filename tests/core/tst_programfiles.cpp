@@ -80,6 +80,19 @@ private Q_SLOTS:
         // A data folder not given is the working folder.
         QCOMPARE(IsProgramFile(path, {root(QStringLiteral("config")), QString()}), own);
     }
+
+    // What a window exports goes anywhere the user chooses but over the running program's files.
+    void exportsSpareTheProgramFiles()
+    {
+        const QString link = root(QStringLiteral("odkaz.csv"));
+        const FileResult refused = WriteExportedFile(link, "page");
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error, ProgramFileRefusal(link));
+        QVERIFY(!WriteExportedFile(QStringLiteral("bills.csv"), "page").ok);
+        QCOMPARE(ReadBytes(root(QStringLiteral("data/bills.csv"))), QByteArray("x"));
+        QVERIFY(WriteExportedFile(root(QStringLiteral("prehled.html")), "page").ok);
+        QCOMPARE(ReadBytes(root(QStringLiteral("prehled.html"))), QByteArray("page"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgramFiles)

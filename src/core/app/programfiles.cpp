@@ -63,3 +63,12 @@ QString ProgramFileRefusal(const QString &path)
                           "file.")
         .arg(QFileInfo(path).absoluteFilePath());
 }
+
+FileResult WriteExportedFile(const QString &path, const QByteArray &bytes)
+{
+    TFileLocations locations;
+    locations.settingsFolder = SettingsFolder();
+    if (IsProgramFile(path, locations))
+        return FileResult::failure(ProgramFileRefusal(path));
+    return WriteFileAtomically(path, bytes);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/fileio.h"
 #include "platform/core/filelocations.h"
 
 #include <QString>
@@ -12,3 +13,8 @@ bool IsProgramFile(const QString &path, const TFileLocations &locations);
 
 // The refusal a console mode gives for such a path.
 QString ProgramFileRefusal(const QString &path);
+
+// Writes what a window exports (a report page, a list of events) to a file the user chose,
+// atomically, but never over one of the running program's own files (its data folder being the
+// working folder).
+FileResult WriteExportedFile(const QString &path, const QByteArray &bytes);

@@ -243,16 +243,12 @@ void TEventLogForm::UpdateStatus()
 
 FileResult TEventLogForm::saveAs(const QString &path) const
 {
-    TFileLocations locations;
-    locations.settingsFolder = SettingsFolder();
-    if (IsProgramFile(path, locations))
-        return FileResult::failure(ProgramFileRefusal(path));
     QByteArray bytes = EventsHeader();
     for (int row = 0; row < m_filter->rowCount(); ++row) {
         const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
         bytes += m_model->line(source).Raw + "\r\n";
     }
-    return WriteFileAtomically(path, bytes);
+    return WriteExportedFile(path, bytes);
 }
 
 void TEventLogForm::B_SaveCsvClick()

@@ -1,5 +1,6 @@
 #include "ui/report/dailyreportform.h"
 
+#include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
 #include "platform/core/fileio.h"
@@ -149,7 +150,7 @@ void TDailyReportForm::saveHtml()
         QStringLiteral("Stránka HTML (*.html)"));
     if (path.isEmpty())
         return;
-    if (const FileResult written = WriteFileAtomically(path, m_html); !written)
+    if (const FileResult written = WriteExportedFile(path, m_html); !written)
         MessageBox::error(this, written.error);
 }
 
