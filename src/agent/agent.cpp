@@ -1,12 +1,11 @@
 #include "agent/agent.h"
 
 #include "agent/agentstate.h"
-#include "agent/login1locker.h"
+#include "agent/lockerfactory.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
 #include "platform/core/inifile.h"
 
-#include <QDBusConnection>
 #include <QDir>
 
 #include <cstdio>
@@ -46,6 +45,9 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
                                          QStringLiteral("nastavení spárování je poškozeno"));
         return nullptr;
     }
+    auto locker = CreateLocker(config, folder.filePath(ConfigFile), station, error);
+    if (!locker)
+        return nullptr;
     const auto identity =
         LinkIdentity::LoadOrCreate(options.stateDir, QStringLiteral("velmorin-station"), error);
     if (!identity)
@@ -62,12 +64,10 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     agent->FSide = std::make_unique<TStationSide>(station, saved, boot);
     agent->FClient = std::make_unique<TLinkClient>(*identity, counterCertificate, host,
                                                    quint16(port), *agent->FSide);
-    agent->FLocker = std::make_unique<TLogin1Locker>(
-        QDBusConnection::systemBus(),
-        config.readString(section, QStringLiteral("Session"), QString()));
+    agent->FLocker = std::move(locker);
     connect(agent->FClient.get(), &TLinkClient::Act, agent.get(), &TAgent::Act);
     connect(agent->FClient.get(), &TLinkClient::Save, agent.get(), &TAgent::Save);
-    connect(agent->FLocker.get(), &TLogin1Locker::Done, agent->FClient.get(), &TLinkClient::Report);
+    connect(agent->FLocker.get(), &TLocker::Done, agent->FClient.get(), &TLinkClient::Report);
     return agent;
 }
 

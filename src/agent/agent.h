@@ -8,10 +8,11 @@
 #include <memory>
 
 class TLinkClient;
-class TLogin1Locker;
+class TLocker;
 
 // The station agent: the station's saved state, the link to the counter it is paired with,
-// and the login manager that locks and unlocks the session as the counter says.
+// and the locker (the login manager, or the X11 lock window) that locks and unlocks the session
+// as the counter says.
 class TAgent : public QObject
 {
     Q_OBJECT
@@ -43,5 +44,5 @@ private:
     QString FStatePath;
     std::unique_ptr<TStationSide> FSide;
     std::unique_ptr<TLinkClient> FClient;
-    std::unique_ptr<TLogin1Locker> FLocker;
+    std::unique_ptr<TLocker> FLocker;
 };

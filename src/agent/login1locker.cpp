@@ -38,7 +38,7 @@ QVariant Value(const QDBusMessage &reply)
 } // namespace
 
 TLogin1Locker::TLogin1Locker(const QDBusConnection &bus, const QString &session, QObject *parent)
-    : QObject(parent), FBus(bus), FSession(session)
+    : TLocker(parent), FBus(bus), FSession(session)
 {
     FPoll.setSingleShot(true);
     connect(&FPoll, &QTimer::timeout, this, &TLogin1Locker::Poll);

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "agent/locker.h"
+
 #include <QDBusConnection>
-#include <QObject>
 #include <QTimer>
 
 // Locks and unlocks the customer's desktop session through the system's login manager
 // (org.freedesktop.login1 LockSession / UnlockSession); the desktop's lock screen obeys. The
 // result is what the session's LockedHint says afterwards, never what was asked for: a lock
 // screen that did not come up, or did not go away, is reported as such.
-class TLogin1Locker : public QObject
+class TLogin1Locker : public TLocker
 {
     Q_OBJECT
 
@@ -18,11 +19,9 @@ public:
 
     // How long a lock screen may take to come up or go away.
     void SetSettleTime(int ms) { FSettleMs = ms; }
-    void Apply(bool lock);
-
-signals:
-    // LockedHint after the call; a hint that cannot be read counts as the opposite of the wish.
-    void Done(bool locked);
+    // Done carries LockedHint after the call; a hint that cannot be read counts as the opposite
+    // of the wish.
+    void Apply(bool lock) override;
 
 private:
     void Call(const QString &id, const QString &path);

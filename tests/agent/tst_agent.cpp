@@ -1,10 +1,12 @@
 // The agent against a real dbus-daemon. The login manager there is a stand-in written for this
 // test, not logind: it takes the name org.freedesktop.login1 on a private bus, records the
 // LockSession / UnlockSession calls and sets the session's LockedHint as a lock screen would
-// (or, told so, does not).
+// (or, told so, does not). The X11 lock window runs for real in an Xvfb of the test's own.
 #include "agent/agent.h"
 #include "agent/agentstate.h"
+#include "agent/lockerfactory.h"
 #include "agent/login1locker.h"
+#include "agent/x11locker.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
 #include "platform/core/inifile.h"
@@ -14,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,13 +139,27 @@ private slots:
     void noLoginManager();
     void agentObeysTheCounter();
     void agentKilledAndRestarted();
+    void lockerConfig_data();
+    void lockerConfig();
+    void x11Locker();
+    void x11LockerWaitsForTheGrab();
+    void x11LockerWithoutHelper_data();
+    void x11LockerWithoutHelper();
 
 private:
     bool RegisterFake();
     // A station's folder as pairing leaves it, for a counter on `port`.
     void PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port);
 
+    // The Xvfb, started at the first test that needs it.
+    QString Display();
+    TX11Locker::TOptions X11Options(int settleMs = 5000);
+    // Which grabs another client holds on the test's display: "keyboard pointer" when locked.
+    QString Grabs();
+
     QProcess FDaemon;
+    QProcess FXvfb;
+    QString FDisplay;
     QString FAddress;
     QObject FManager, FSeat, FSession, FSession7;
     QTemporaryDir FFolder;
@@ -187,6 +204,8 @@ void TestAgent::cleanupTestCase()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
     FDaemon.kill();
     FDaemon.waitForFinished();
+    FXvfb.terminate();
+    FXvfb.waitForFinished();
 }
 
 void TestAgent::init()
@@ -372,6 +391,188 @@ void TestAgent::agentKilledAndRestarted()
     second.terminate();
     QVERIFY(second.waitForFinished());
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::lockerConfig_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("xauthority");
+    QTest::newRow("default") << QByteArray("[Agent]\r\nStation=3\r\n") << false << ""
+                             << "";
+    QTest::newRow("login1") << QByteArray("[Agent]\r\nLocker=login1\r\n") << false << ""
+                            << "";
+    QTest::newRow("x11 on :0") << QByteArray("[Agent]\r\nLocker=x11\r\n") << true << ":0"
+                               << "";
+    QTest::newRow("x11 with a cookie")
+        << QByteArray("[agent]\r\n Locker = X11 \r\nDisplay=:7\r\nXAuthority=/var/run/lightdm/"
+                      "root/:7\r\n")
+        << true << ":7"
+        << "/var/run/lightdm/root/:7";
+    QTest::newRow("unknown") << QByteArray("[Agent]\r\nLocker=xlock\r\n") << false << ""
+                             << "";
+}
+
+void TestAgent::lockerConfig()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, x11);
+    QFETCH(QString, display);
+    QFETCH(QString, xauthority);
+    IniFile config;
+    config.setText(ini);
+    const QString path = QStringLiteral("/var/lib/velmorin-agent/agent.ini");
+    QString error;
+    const std::unique_ptr<TLocker> locker = CreateLocker(config, path, 3, &error);
+    if (ini.contains("xlock")) {
+        QVERIFY(!locker);
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("Locker=xlock")),
+                 qPrintable(error));
+        return;
+    }
+    QVERIFY2(locker, qPrintable(error));
+    const auto *x11Locker = qobject_cast<const TX11Locker *>(locker.get());
+    QCOMPARE(x11Locker != nullptr, x11);
+    QCOMPARE(qobject_cast<const TLogin1Locker *>(locker.get()) != nullptr, !x11);
+    if (x11Locker) {
+        QCOMPARE(x11Locker->Options().display, display);
+        QCOMPARE(x11Locker->Options().xauthority, xauthority);
+    }
+}
+
+QString TestAgent::Display()
+{
+    if (FDisplay.isEmpty()) {
+        FXvfb.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!FXvfb.waitForStarted())
+            qFatal("Xvfb is needed (scripts/install-deps)");
+        QDeadlineTimer deadline(10000);
+        while (!FXvfb.canReadLine() && !deadline.hasExpired())
+            FXvfb.waitForReadyRead(100);
+        FDisplay = QStringLiteral(":") + QString::fromLatin1(FXvfb.readLine()).trimmed();
+    }
+    return FDisplay;
+}
+
+TX11Locker::TOptions TestAgent::X11Options(int settleMs)
+{
+    TX11Locker::TOptions options;
+    options.program = QStringLiteral(VELMORIN_LOCK);
+    options.display = Display();
+    options.settleMs = settleMs;
+    return options;
+}
+
+QString TestAgent::Grabs()
+{
+    QProcess look;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    look.setProcessEnvironment(environment);
+    look.start(QStringLiteral(E2E_WM), {QStringLiteral("grabbed")});
+    look.waitForFinished();
+    return QString::fromLatin1(look.readAllStandardOutput()).trimmed();
+}
+
+void TestAgent::x11Locker()
+{
+    TX11Locker locker(3, X11Options());
+    QSignalSpy done(&locker, &TLocker::Done);
+    locker.Apply(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
+    // A repeated lock is answered at once by the window already there.
+    const qint64 first = locker.HelperPid();
+    locker.Apply(true);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(done.at(1).at(0).toBool(), true);
+    QCOMPARE(locker.HelperPid(), first);
+
+    // Killed behind the agent's back: the counter hears it open, then locked by a new window.
+    ::kill(pid_t(first), SIGKILL);
+    QTRY_COMPARE(done.size(), 3);
+    QCOMPARE(done.at(2).at(0).toBool(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, 10000);
+    QCOMPARE(done.at(3).at(0).toBool(), true);
+    QVERIFY(locker.HelperPid() != first);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
+
+    // Unlocked only once the window has gone.
+    locker.Apply(false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 5, 5000);
+    QCOMPARE(done.at(4).at(0).toBool(), false);
+    QCOMPARE(locker.HelperPid(), 0);
+    QCOMPARE(Grabs(), QString());
+
+    // Locked again while the window is still going away: no unlock is reported between.
+    locker.Apply(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 6, 10000);
+    locker.Apply(false);
+    locker.Apply(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 7, 10000);
+    QTest::qWait(300);
+    QCOMPARE(done.size(), 7);
+    QCOMPARE(done.at(6).at(0).toBool(), true);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
+}
+
+void TestAgent::x11LockerWaitsForTheGrab()
+{
+    // Another client holds the keyboard and the pointer: here, a lock window of its own.
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QStringLiteral(VELMORIN_LOCK), {QStringLiteral("--station"), QStringLiteral("9")});
+    QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine(), 10000);
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+
+    TX11Locker locker(3, X11Options(1000));
+    QSignalSpy done(&locker, &TLocker::Done);
+    locker.Apply(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    // The grab is let go: the window takes it and says so.
+    holder.terminate();
+    QVERIFY(holder.waitForFinished());
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QCOMPARE(done.at(1).at(0).toBool(), true);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
+}
+
+void TestAgent::x11LockerWithoutHelper_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("no program") << FFolder.filePath(QStringLiteral("velmorin-lock")) << QString();
+    QTest::newRow("no X server") << QStringLiteral(VELMORIN_LOCK) << QStringLiteral(":99999");
+}
+
+void TestAgent::x11LockerWithoutHelper()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, display);
+    TX11Locker::TOptions options = X11Options(3000);
+    options.program = program;
+    if (!display.isEmpty())
+        options.display = display;
+    TX11Locker locker(3, options);
+    QSignalSpy done(&locker, &TLocker::Done);
+    locker.Apply(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    // Tried again and again, but told only once.
+    QTest::qWait(1000);
+    QCOMPARE(done.size(), 1);
+    locker.Apply(false);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestAgent)

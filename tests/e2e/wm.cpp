@@ -9,6 +9,10 @@
 //   e2e_wm checksum WINDOW X Y W H      prints a checksum of what the area shows
 //   e2e_wm bind KEYSYM...               puts each keysym on a free key of the keyboard map, as a
 //                                       layout with dead keys has them (xdotool can then type it)
+//   e2e_wm grabbed                      prints which of "keyboard" and "pointer" another client
+//                                       holds grabbed (an empty line when neither)
+//   e2e_wm typed                        shows a small window, prints its id, then the name of
+//                                       every key pressed in it, until killed
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -138,6 +142,45 @@ int bindKeysyms(Display *display, char **names, int count)
     return status;
 }
 
+// Tries to grab both on the root window, as any other client would, and lets go at once.
+int reportGrabs(Display *display)
+{
+    const Window root = DefaultRootWindow(display);
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
+                                        CurrentTime) == AlreadyGrabbed;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == AlreadyGrabbed;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    std::printf("%s%s%s\n", keyboard ? "keyboard" : "", keyboard && pointer ? " " : "",
+                pointer ? "pointer" : "");
+    return 0;
+}
+
+int recordKeys(Display *display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100,
+                                              0, 0, WhitePixel(display, DefaultScreen(display)));
+    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
+    XStoreName(display, window, "e2e keys");
+    XMapWindow(display, window);
+    XEvent event;
+    do
+        XNextEvent(display, &event);
+    while (event.type != MapNotify);
+    std::printf("%lu\n", window);
+    std::fflush(stdout);
+    for (;;) {
+        XNextEvent(display, &event);
+        if (event.type != KeyPress)
+            continue;
+        const char *name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+        std::printf("%s\n", name ? name : "?");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -149,6 +192,16 @@ int main(int argc, char *argv[])
             return 1;
         }
         const int status = bindKeysyms(display, argv + 2, argc - 2);
+        XCloseDisplay(display);
+        return status;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "grabbed") == 0 || std::strcmp(argv[1], "typed") == 0)) {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display) {
+            std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
+            return 1;
+        }
+        const int status = argv[1][0] == 'g' ? reportGrabs(display) : recordKeys(display);
         XCloseDisplay(display);
         return status;
     }
@@ -165,7 +218,7 @@ int main(int argc, char *argv[])
         std::fprintf(
             stderr,
             "usage: %s close|iconify|maximise WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
-            "checksum WINDOW X Y W H | bind KEYSYM...\n",
+            "checksum WINDOW X Y W H | bind KEYSYM... | grabbed | typed\n",
             argv[0]);
         return 2;
     }
