@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The X11 lock window on a station, driven by a real cash desk: two X servers, the desk on the
+# usual one and the customer's PC on a second. The agent with Locker=x11 covers the station's
+# screen at its start and holds its keyboard and pointer (typing into another window there reaches
+# nothing); "Spustit" on PC 01 takes the window away and "Ukončit" brings it back while the
+# settlement dialog is still open.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+agent=$(dirname "$E2E_SOURCE")/velmorin-agent
+[ -x "$agent" ] || e2e_fail "no velmorin-agent beside the program"
+[ -x "$(dirname "$E2E_SOURCE")/velmorin-lock" ] || e2e_fail "no velmorin-lock beside the program"
+
+GREEN=00AA00
+OPEN_SELECTED=81CF70
+port=$((20000 + RANDOM % 30000))
+
+# The customer's PC: an X server of its own.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$E2E_ROOT/station-display" \
+    >"$E2E_ROOT/station-xvfb.log" 2>&1 &
+E2E_PIDS[station_x]=$!
+deadline=$((SECONDS + E2E_DEADLINE))
+until grep -qx '[0-9][0-9]*' "$E2E_ROOT/station-display" 2>/dev/null; do
+    ((SECONDS < deadline)) || e2e_fail "the station's Xvfb gave no display"
+    sleep 0.05
+done
+STATION=:$(head -n 1 "$E2E_ROOT/station-display")
+
+e2e_fresh
+printf '[Stanice]\r\nPort=%d\r\n' "$port" >"$E2E_RUN/bin/settings.ini"
+state=$E2E_RUN/agent
+e2e_start_and_logon cashdesk
+main=$E2E_MAIN
+e2e_locate "$main"
+read -r px py <<<"$(e2e_pc 1)"
+mx=$((px + 160 - 4 - 5))
+my=$((py + 4 + 5))
+
+"$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
+pair=$!
+E2E_PIDS[pair]=$pair
+question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
+e2e_keys "$question" a
+wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+printf 'Locker=x11\r\nDisplay=%s\r\n' "$STATION" >>"$state/agent.ini"
+
+# A window on the station that tells which keys reach it.
+DISPLAY=$STATION "$E2E_WM" typed >>"$E2E_RUN/typed.log" 2>&1 &
+E2E_PIDS[typed]=$!
+deadline=$((SECONDS + E2E_DEADLINE))
+until [ -s "$E2E_RUN/typed.log" ]; do
+    ((SECONDS < deadline)) || e2e_fail "no window for typing on the station"
+    sleep 0.05
+done
+keys=$(head -n 1 "$E2E_RUN/typed.log")
+
+# Types a b c into that window, as a user at the station would; prints what reached it.
+type_at_station()
+{
+    : >"$E2E_RUN/typed.log"
+    DISPLAY=$STATION timeout 10 xdotool windowfocus --sync "$keys" key --delay 20 a b c ||
+        e2e_fail "could not type at the station"
+    sleep 0.3
+    paste -sd' ' "$E2E_RUN/typed.log"
+}
+
+wait_grabs()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE)) seen
+    until seen=$(DISPLAY=$STATION "$E2E_WM" grabbed) && [ "$seen" = "$1" ]; do
+        ((SECONDS < deadline)) || e2e_fail "$2: grabs \"$seen\", not \"$1\""
+        sleep 0.05
+    done
+}
+
+e2e_step "the agent starts: the station is locked"
+echo 0f1e2d3c >"$E2E_RUN/boot_id"
+"$agent" --state-dir "$state" --boot-id-file "$E2E_RUN/boot_id" >>"$E2E_RUN/agent.log" 2>&1 &
+E2E_PIDS[agent]=$!
+lock=$(DISPLAY=$STATION e2e_wait_window "PC 01")
+geometry=$(DISPLAY=$STATION xwininfo -id "$lock" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
+[ "$geometry" = "0 0 800 600" ] || e2e_fail "the lock window covers $geometry, not the screen"
+wait_grabs "keyboard pointer" "the locked station"
+typed=$(type_at_station)
+[ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
+e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
+
+e2e_step "Spustit on PC 01 unlocks the station"
+e2e_click "$main" $((px + 110)) $((py + 15))
+e2e_wait_colour "$main" $((px + 4)) $((py + 30)) "$OPEN_SELECTED" "PC 01 after Spustit"
+DISPLAY=$STATION e2e_wait_gone "$lock" "the lock window after Spustit"
+wait_grabs "" "the unlocked station"
+typed=$(type_at_station)
+[ "$typed" = "a b c" ] || e2e_fail "typing at the unlocked station gave \"$typed\""
+
+e2e_step "Ukončit locks the station while the settlement dialog is open"
+e2e_click "$main" $((px + 110)) $((py + 15))
+dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
+lock=$(DISPLAY=$STATION e2e_wait_window "PC 01")
+wait_grabs "keyboard pointer" "the station after Ukončit"
+e2e_shown "$dialog" || e2e_fail "the settlement dialog closed before the lock was seen"
+typed=$(type_at_station)
+[ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
+echo "PASS"
