@@ -2,6 +2,7 @@
 
 #include "agent/agentstate.h"
 #include "agent/lockerfactory.h"
+#include "agent/stationwindows.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
 #include "platform/core/inifile.h"
@@ -68,6 +69,11 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     connect(agent->FClient.get(), &TLinkClient::Act, agent.get(), &TAgent::Act);
     connect(agent->FClient.get(), &TLinkClient::Save, agent.get(), &TAgent::Save);
     connect(agent->FLocker.get(), &TLocker::Done, agent->FClient.get(), &TLinkClient::Report);
+    // After the report: the window shows the session as the locker left it.
+    connect(agent->FLocker.get(), &TLocker::Done, agent.get(), &TAgent::Show);
+    agent->FWindows = std::make_unique<TStationWindows>();
+    agent->FSocketPath = QDir(options.runtimeDir).filePath(TStationWindows::SocketName);
+    connect(agent->FWindows.get(), &TStationWindows::AllLost, agent.get(), &TAgent::WindowsLost);
     return agent;
 }
 
@@ -76,6 +82,10 @@ void TAgent::Start()
     // A reboot or a first start leaves a new boot id in the state: saved before anything else.
     Save();
     Act(FSide->Restore());
+    Show();
+    // Without the window's socket the station still obeys the counter.
+    if (QString error; !FWindows->Listen(FSocketPath, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
     FClient->Start();
 }
 
@@ -83,6 +93,24 @@ void TAgent::Act(TStationSide::Action action)
 {
     if (action == TStationSide::Action::Lock || action == TStationSide::Action::Unlock)
         FLocker->Apply(action == TStationSide::Action::Lock);
+    if (action != TStationSide::Action::None)
+        Show();
+}
+
+void TAgent::Show()
+{
+    FWindows->Push(
+        {FSide->Station(), FSide->Locked(), FSide->Elapsed(), FSide->Amount(), FSide->Text()});
+}
+
+void TAgent::WindowsLost()
+{
+    // A window ending on a locked station changes nothing.
+    const TStationSide::TResult result = FSide->WindowLost();
+    if (!result.save)
+        return;
+    Save();
+    Act(result.action);
 }
 
 void TAgent::Save()

@@ -9,6 +9,7 @@
 
 class TLinkClient;
 class TLocker;
+class TStationWindows;
 
 // The station agent: the station's saved state, the link to the counter it is paired with,
 // and the locker (the login manager, or the X11 lock window) that locks and unlocks the session
@@ -22,6 +23,8 @@ public:
     {
         QString stateDir = QStringLiteral("/var/lib/velmorin-agent");
         QString bootIdFile = QStringLiteral("/proc/sys/kernel/random/boot_id");
+        // Where the station window's socket is made (the service's runtime folder).
+        QString runtimeDir = QStringLiteral("/run/velmorin-agent");
     };
 
     // The agent's settings in agent.ini of the state folder, section [Agent].
@@ -35,14 +38,20 @@ public:
     void Start();
     const TStationSide &Side() const { return *FSide; }
     TLinkClient &Client() { return *FClient; }
+    const TStationWindows &Windows() const { return *FWindows; }
 
 private:
     TAgent() = default;
     void Act(TStationSide::Action action);
     void Save();
+    // What the station's window shows now.
+    void Show();
+    void WindowsLost();
 
     QString FStatePath;
     std::unique_ptr<TStationSide> FSide;
     std::unique_ptr<TLinkClient> FClient;
     std::unique_ptr<TLocker> FLocker;
+    std::unique_ptr<TStationWindows> FWindows;
+    QString FSocketPath;
 };

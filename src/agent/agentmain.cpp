@@ -106,7 +106,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption bootId(QStringLiteral("boot-id-file"),
                                     QStringLiteral("Soubor s identifikátorem startu systému."),
                                     QStringLiteral("FILE"));
-    parser.addOptions({pair, station, stateDir, bootId});
+    const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
+                                        QStringLiteral("Složka soketu okna stanice."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({pair, station, stateDir, bootId, runtimeDir});
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 2;
@@ -119,6 +122,8 @@ int main(int argc, char *argv[])
         options.stateDir = parser.value(stateDir);
     if (parser.isSet(bootId))
         options.bootIdFile = parser.value(bootId);
+    if (parser.isSet(runtimeDir))
+        options.runtimeDir = parser.value(runtimeDir);
     if (parser.isSet(pair)) {
         bool ok = false;
         const int number = parser.value(station).toInt(&ok);

@@ -6,7 +6,9 @@
 #include "agent/agentstate.h"
 #include "agent/lockerfactory.h"
 #include "agent/login1locker.h"
+#include "agent/stationwindows.h"
 #include "agent/x11locker.h"
+#include "core/stationlink/linereader.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
 #include "platform/core/inifile.h"
@@ -17,6 +19,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,6 +78,39 @@ void SetHintLater(bool locked)
 {
     if (Fake.obeys)
         QTimer::singleShot(100, [locked] { Fake.lockedHint = locked; });
+}
+
+// A station window as the agent sees one: it connects, reads the views, and may send anything.
+struct WindowClient
+{
+    QLocalSocket socket;
+    TLineReader reader{LinkMessage::MaxLine};
+    std::optional<StationView::TView> view;
+    bool bad = false;
+
+    explicit WindowClient(const QString &path)
+    {
+        QObject::connect(&socket, &QLocalSocket::readyRead, [this] {
+            reader.Append(socket.readAll());
+            while (const auto line = reader.Next()) {
+                view = StationView::Parse(*line);
+                bad = bad || !view;
+            }
+        });
+        socket.connectToServer(path);
+    }
+};
+
+qint64 ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -139,6 +175,8 @@ private slots:
     void noLoginManager();
     void agentObeysTheCounter();
     void agentKilledAndRestarted();
+    void stationWindowFollowsTheSession();
+    void stationWindowsBounded();
     void lockerConfig_data();
     void lockerConfig();
     void x11Locker();
@@ -298,7 +336,7 @@ void TestAgent::agentObeysTheCounter()
     PrepareStation(stateDir, *counter, server.Port());
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
     QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
-    const TAgent::TOptions options{stateDir, bootFile};
+    const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run"))};
 
     auto agent = TAgent::Create(options, &error);
     QVERIFY2(agent, qPrintable(error));
@@ -362,8 +400,10 @@ void TestAgent::agentKilledAndRestarted()
     // The real program, killed as hard as a process can be.
     const auto start = [&](QProcess &agent) {
         agent.setProcessChannelMode(QProcess::ForwardedChannels);
-        agent.start(QStringLiteral(VELMORIN_AGENT), {QStringLiteral("--state-dir"), stateDir,
-                                                     QStringLiteral("--boot-id-file"), bootFile});
+        agent.start(QStringLiteral(VELMORIN_AGENT),
+                    {QStringLiteral("--state-dir"), stateDir, QStringLiteral("--boot-id-file"),
+                     bootFile, QStringLiteral("--runtime-dir"),
+                     FFolder.filePath(QStringLiteral("run-process"))});
         return agent.waitForStarted();
     };
     QProcess first;
@@ -391,6 +431,147 @@ void TestAgent::agentKilledAndRestarted()
     second.terminate();
     QVERIFY(second.waitForFinished());
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::stationWindowFollowsTheSession()
+{
+    QVERIFY(RegisterFake());
+    QString error;
+    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
+    const QString stateDir = FFolder.filePath(QStringLiteral("agent-window"));
+    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
+    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
+    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
+    QVERIFY2(counter && station, qPrintable(error));
+    TLinkServer server(*counter, 8);
+    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
+    server.SetPairings({{5, station->certificate}});
+    PrepareStation(stateDir, *counter, server.Port());
+    const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
+    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
+    const QString runtimeDir = FFolder.filePath(QStringLiteral("run-window"));
+    const QString socketPath = QDir(runtimeDir).filePath(TStationWindows::SocketName);
+    const QString statePath = QDir(stateDir).filePath(AgentState::File);
+
+    auto agent = TAgent::Create({stateDir, bootFile, runtimeDir}, &error);
+    QVERIFY2(agent, qPrintable(error));
+    agent->Client().SetBackOff(50, 200);
+    agent->Start();
+    QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
+    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    // The desktop user's window may connect to root's socket.
+    QVERIFY(QFileInfo(socketPath).permissions().testFlag(QFile::WriteOther));
+
+    using StationView::TView;
+    WindowClient first(socketPath);
+    QTRY_COMPARE(first.view, TView({5, true, 0, QString(), QString()}));
+    server.StartSession(5, QStringLiteral("42"));
+    QTRY_COMPARE(first.view, TView({5, false, 0, QString(), QString()}));
+    server.Price(5, QStringLiteral("12,50 Kč"), 125);
+    server.Text(5, QStringLiteral("Za 10 minut zavíráme."));
+    const TView running{5, false, 125, QStringLiteral("12,50 Kč"),
+                        QStringLiteral("Za 10 minut zavíráme.")};
+    QTRY_COMPARE(first.view, running);
+
+    // A second window gets the view at once. What it sends, link messages and garbage, 16 MiB
+    // of it, is thrown away as it comes: no memory kept, nothing done.
+    WindowClient second(socketPath);
+    QTRY_COMPARE(second.view, running);
+    QByteArray chunk;
+    for (const char *line : {R"({"type":"lock","station":5,"account":"42","seq":99})",
+                             R"({"station":5,"locked":true,"elapsed":0,"amount":"","text":""})",
+                             "\x01\xff garbage", "unlock"}) {
+        chunk += line;
+        chunk += '\n';
+    }
+    chunk = chunk.repeated(64 * 1024 / chunk.size());
+    const qint64 before = ResidentKiB();
+    for (int sent = 0; sent < 16 * 1024 * 1024; sent += int(chunk.size())) {
+        second.socket.write(chunk);
+        QTRY_COMPARE(second.socket.bytesToWrite(), 0);
+    }
+    // One endless line too.
+    for (int i = 0; i < 64; ++i) {
+        second.socket.write(QByteArray(64 * 1024, 'x'));
+        QTRY_COMPARE(second.socket.bytesToWrite(), 0);
+    }
+    QVERIFY2(ResidentKiB() - before < 4 * 1024,
+             qPrintable(QStringLiteral("%1 KiB more").arg(ResidentKiB() - before)));
+    QCOMPARE(Fake.calls.size(), 2);
+    QCOMPARE(agent->Windows().Count(), 2);
+    QVERIFY(!server.Station(5).StationLocked());
+    QVERIFY(!AgentState::Load(statePath, &error).locked);
+
+    // One of two windows ending changes nothing; the other one, the real program killed, locks
+    // the session, and the counter learns it.
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELMORIN_STATION), {QStringLiteral("--socket"), socketPath});
+    QVERIFY(program.waitForStarted());
+    QTRY_COMPARE(agent->Windows().Count(), 3);
+    first.socket.abort();
+    second.socket.disconnectFromServer();
+    QTRY_COMPARE(agent->Windows().Count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(Fake.calls.size(), 2);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished());
+    QTRY_COMPARE(Fake.calls.size(), 3);
+    QCOMPARE(Fake.calls.at(2), QStringLiteral("LockSession c1"));
+    QTRY_VERIFY(server.Station(5).StationLocked());
+    QVERIFY(!server.Station(5).LockFailed());
+    const TStationSide::TSaved saved = AgentState::Load(statePath, &error);
+    QVERIFY(saved.locked);
+    QCOMPARE(saved.account, QStringLiteral("42"));
+
+    // A window ending on a locked station changes nothing.
+    WindowClient third(socketPath);
+    QTRY_COMPARE(third.view, TView({5, true, 125, QStringLiteral("12,50 Kč"),
+                                    QStringLiteral("Za 10 minut zavíráme.")}));
+    third.socket.abort();
+    QTRY_COMPARE(agent->Windows().Count(), 0);
+    QTest::qWait(300);
+    QCOMPARE(Fake.calls.size(), 3);
+    QVERIFY(!first.bad && !second.bad && !third.bad);
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
+void TestAgent::stationWindowsBounded()
+{
+    const QString path = FFolder.filePath(QStringLiteral("bounded/station.sock"));
+    // A socket file a killed agent left behind is replaced.
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(LinkIdentity::WritePrivateFile(path, "stale"));
+    TStationWindows windows;
+    QString error;
+    QVERIFY2(windows.Listen(path, &error), qPrintable(error));
+    QSignalSpy lost(&windows, &TStationWindows::AllLost);
+
+    // Windows past the limit are turned away.
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i <= TStationWindows::MaxWindows; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        // None of them reads: a window that hangs.
+        clients.back()->setReadBufferSize(1);
+        clients.back()->connectToServer(path);
+    }
+    QTRY_COMPARE(windows.Count(), TStationWindows::MaxWindows);
+    QTRY_COMPARE(clients.back()->state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(lost.size(), 0);
+
+    // Windows that read nothing are dropped once too much waits for them, not kept growing.
+    StationView::TView view{7, false, 0, QStringLiteral("1,00 Kč"),
+                            QString(LinkMessage::MaxText, u'x')};
+    for (int i = 0; i < 4000 && windows.Count() > 0; ++i) {
+        view.elapsed = i;
+        windows.Push(view);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(windows.Count(), 0);
+    QCOMPARE(lost.size(), 1);
 }
 
 void TestAgent::lockerConfig_data()

@@ -62,6 +62,8 @@ bool BootValid(const QString &boot)
     return true;
 }
 
+} // namespace
+
 std::optional<int64_t> Integer(const QJsonValue &value, int64_t min, int64_t max)
 {
     if (!value.isDouble())
@@ -83,8 +85,6 @@ bool TextValid(const QString &text)
     }
     return true;
 }
-
-} // namespace
 
 From Sender(Kind kind)
 {
@@ -178,8 +178,8 @@ std::optional<TMessage> Parse(const QByteArray &line, From from)
     case Kind::Price: {
         const QJsonValue amount = object.value(QStringLiteral("amount"));
         const auto elapsed = Integer(object.value(QStringLiteral("elapsed")), 0, MaxSeq);
-        if (!amount.isString() || amount.toString().size() > 40 || !TextValid(amount.toString()) ||
-            !elapsed)
+        if (!amount.isString() || amount.toString().size() > MaxAmount ||
+            !TextValid(amount.toString()) || !elapsed)
             return std::nullopt;
         message.text = amount.toString();
         message.elapsed = *elapsed;

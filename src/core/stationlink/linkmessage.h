@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,8 @@ namespace LinkMessage {
 constexpr qsizetype MaxLine = 4096;
 constexpr int MaxStation = 64;
 constexpr int MaxText = 500;
+// The longest amount a price message carries.
+constexpr int MaxAmount = 40;
 // Sequence numbers travel as JSON numbers, exact up to 2^53.
 constexpr int64_t MaxSeq = (int64_t(1) << 53) - 1;
 
@@ -68,6 +71,11 @@ struct TMessage
 
     bool operator==(const TMessage &) const = default;
 };
+
+// A whole JSON number within [min, max]; nothing for any other value.
+std::optional<int64_t> Integer(const QJsonValue &value, int64_t min, int64_t max);
+// Text the station's window may show: at most MaxText characters, no control characters.
+bool TextValid(const QString &text);
 
 // The line for a message, '\n' included.
 QByteArray Build(const TMessage &message);

@@ -1,0 +1,83 @@
+#include "agent/stationwindows.h"
+
+#include "core/stationlink/linkmessage.h"
+
+#include <QDir>
+#include <QLocalSocket>
+
+#include <algorithm>
+
+TStationWindows::TStationWindows(QObject *parent) : QObject(parent)
+{
+    // The desktop user's window connects to a socket in a root-owned folder.
+    FServer.setSocketOptions(QLocalServer::WorldAccessOption);
+    FServer.setMaxPendingConnections(MaxWindows);
+    connect(&FServer, &QLocalServer::newConnection, this, &TStationWindows::Accept);
+}
+
+TStationWindows::~TStationWindows()
+{
+    // Going down is not a window's death: nothing is signalled.
+    for (QLocalSocket *socket : FWindows) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
+bool TStationWindows::Listen(const QString &path, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLocalServer::removeServer(path);
+    if (FServer.listen(path))
+        return true;
+    *error = QStringLiteral("Nelze otevřít soket okna stanice %1: %2")
+                 .arg(QDir::toNativeSeparators(path), FServer.errorString());
+    return false;
+}
+
+void TStationWindows::Push(const StationView::TView &view)
+{
+    FLine = StationView::Build(view);
+    // Copied: a stuck window dropped on the way leaves the list.
+    const std::vector<QLocalSocket *> windows = FWindows;
+    for (QLocalSocket *socket : windows) {
+        socket->write(FLine);
+        if (socket->bytesToWrite() > MaxUnsent)
+            Drop(socket);
+    }
+}
+
+void TStationWindows::Accept()
+{
+    while (QLocalSocket *socket = FServer.nextPendingConnection()) {
+        if (Count() >= MaxWindows) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        FWindows.push_back(socket);
+        // What a client sends is never acted on: the buffer stays small and is emptied.
+        socket->setReadBufferSize(LinkMessage::MaxLine);
+        connect(socket, &QLocalSocket::readyRead, this, [socket] {
+            char sink[4096];
+            while (socket->read(sink, sizeof sink) > 0) {
+            }
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+        if (!FLine.isEmpty())
+            socket->write(FLine);
+    }
+}
+
+void TStationWindows::Drop(QLocalSocket *socket)
+{
+    const auto found = std::find(FWindows.begin(), FWindows.end(), socket);
+    if (found == FWindows.end())
+        return;
+    FWindows.erase(found);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (FWindows.empty())
+        emit AllLost();
+}
