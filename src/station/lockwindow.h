@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 // One screen of a locked station: covers it whole, above every other window and out of any
@@ -23,4 +24,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // A window mapped later goes above it: X11 has no "always on top" without a window manager.
+    QTimer FRaise;
 };

@@ -2,13 +2,16 @@
 # The X11 lock window on a station, driven by a real cash desk: two X servers, the desk on the
 # usual one and the customer's PC on a second. The agent with Locker=x11 covers the station's
 # screen at its start and holds its keyboard and pointer (typing into another window there reaches
-# nothing); "Spustit" on PC 01 takes the window away and "Ukončit" brings it back while the
-# settlement dialog is still open.
+# nothing, and a window mapped later does not stay above it); "Spustit" on PC 01 takes the window
+# away and "Ukončit" brings it back while the settlement dialog is still open. The customer's
+# station window killed with SIGKILL during a session locks the station too.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 agent=$(dirname "$E2E_SOURCE")/velmorin-agent
 [ -x "$agent" ] || e2e_fail "no velmorin-agent beside the program"
 [ -x "$(dirname "$E2E_SOURCE")/velmorin-lock" ] || e2e_fail "no velmorin-lock beside the program"
+station_window=$(dirname "$E2E_SOURCE")/velmorin-station
+[ -x "$station_window" ] || e2e_fail "no velmorin-station beside the program"
 
 GREEN=00AA00
 OPEN_SELECTED=81CF70
@@ -72,9 +75,21 @@ wait_grabs()
     done
 }
 
+# Waits until window $1 is the top-most shown window of the station.
+wait_top()
+{
+    local deadline=$((SECONDS + E2E_DEADLINE)) top
+    until top=$(DISPLAY=$STATION "$E2E_WM" top) && [ "$top" = "$(($1))" ]; do
+        ((SECONDS < deadline)) || e2e_fail "$2: window $top is on top"
+        sleep 0.05
+    done
+}
+
 e2e_step "the agent starts: the station is locked"
 echo 0f1e2d3c >"$E2E_RUN/boot_id"
-"$agent" --state-dir "$state" --boot-id-file "$E2E_RUN/boot_id" >>"$E2E_RUN/agent.log" 2>&1 &
+mkdir -m 0700 "$E2E_RUN/agent-run"
+"$agent" --state-dir "$state" --boot-id-file "$E2E_RUN/boot_id" --runtime-dir "$E2E_RUN/agent-run" \
+    >>"$E2E_RUN/agent.log" 2>&1 &
 E2E_PIDS[agent]=$!
 lock=$(DISPLAY=$STATION e2e_wait_window "PC 01")
 geometry=$(DISPLAY=$STATION xwininfo -id "$lock" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
@@ -82,6 +97,9 @@ geometry=$(DISPLAY=$STATION xwininfo -id "$lock" | awk '/Absolute upper-left X/ 
 wait_grabs "keyboard pointer" "the locked station"
 typed=$(type_at_station)
 [ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
+DISPLAY=$STATION "$E2E_WM" typed >"$E2E_RUN/later.log" 2>&1 &
+E2E_PIDS[later]=$!
+wait_top "$lock" "the lock window after another window was mapped"
 e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
 
 e2e_step "Spustit on PC 01 unlocks the station"
@@ -98,6 +116,31 @@ dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
 lock=$(DISPLAY=$STATION e2e_wait_window "PC 01")
 wait_grabs "keyboard pointer" "the station after Ukončit"
 e2e_shown "$dialog" || e2e_fail "the settlement dialog closed before the lock was seen"
+typed=$(type_at_station)
+[ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
+
+e2e_step "the station window killed during a session locks the station"
+e2e_close_button "$dialog"
+question=$(e2e_wait_new_window cashdesk "$main $dialog" "cancel question")
+e2e_keys "$question" a
+e2e_wait_gone "$dialog" "the cancelled settlement dialog"
+DISPLAY=$STATION QT_QPA_PLATFORM=xcb "$station_window" --socket "$E2E_RUN/agent-run/station.sock" \
+    >"$E2E_RUN/station.log" 2>&1 &
+E2E_PIDS[station]=$!
+shown=$(DISPLAY=$STATION e2e_wait_window "Velmorin – stanice")
+e2e_click "$main" $((px + 110)) $((py + 15))
+e2e_wait_colour "$main" $((px + 4)) $((py + 30)) "$OPEN_SELECTED" "PC 01 after the second Spustit"
+DISPLAY=$STATION e2e_wait_gone "$lock" "the lock window after the second Spustit"
+wait_grabs "" "the station unlocked again"
+# The session's time ticks in the station window: it is linked to the agent.
+read -r w h <<<"$(DISPLAY=$STATION xwininfo -id "$shown" | awk '/Width/ {w=$NF} /Height/ {h=$NF} END {print w, h}')"
+sum=$(DISPLAY=$STATION e2e_checksum "$shown" 0 0 "$w" "$h")
+DISPLAY=$STATION e2e_wait_changed "$shown" 0 0 "$w" "$h" "$sum" "the station window's clock"
+sum=$(DISPLAY=$STATION e2e_checksum "$shown" 0 0 "$w" "$h")
+DISPLAY=$STATION e2e_wait_changed "$shown" 0 0 "$w" "$h" "$sum" "the station window's clock, later"
+kill -KILL "$(e2e_pid station)"
+lock=$(DISPLAY=$STATION e2e_wait_window "PC 01")
+wait_grabs "keyboard pointer" "the station after its window was killed"
 typed=$(type_at_station)
 [ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
 echo "PASS"

@@ -11,6 +11,7 @@
 //                                       layout with dead keys has them (xdotool can then type it)
 //   e2e_wm grabbed                      prints which of "keyboard" and "pointer" another client
 //                                       holds grabbed (an empty line when neither)
+//   e2e_wm top                          prints the top-most shown window (a child of the root)
 //   e2e_wm typed                        shows a small window, prints its id, then the name of
 //                                       every key pressed in it, until killed
 #include <X11/Xlib.h>
@@ -158,6 +159,25 @@ int reportGrabs(Display *display)
     return 0;
 }
 
+int printTop(Display *display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 1;
+    // Bottom to top.
+    Window top = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            top = children[i];
+    }
+    XFree(children);
+    std::printf("%lu\n", top);
+    return 0;
+}
+
 int recordKeys(Display *display)
 {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100,
@@ -195,13 +215,16 @@ int main(int argc, char *argv[])
         XCloseDisplay(display);
         return status;
     }
-    if (argc == 2 && (std::strcmp(argv[1], "grabbed") == 0 || std::strcmp(argv[1], "typed") == 0)) {
+    if (argc == 2 && (std::strcmp(argv[1], "grabbed") == 0 || std::strcmp(argv[1], "typed") == 0 ||
+                      std::strcmp(argv[1], "top") == 0)) {
         Display *display = XOpenDisplay(nullptr);
         if (!display) {
             std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
             return 1;
         }
-        const int status = argv[1][0] == 'g' ? reportGrabs(display) : recordKeys(display);
+        const int status = std::strcmp(argv[1], "grabbed") == 0 ? reportGrabs(display)
+                           : std::strcmp(argv[1], "top") == 0   ? printTop(display)
+                                                                : recordKeys(display);
         XCloseDisplay(display);
         return status;
     }
@@ -218,7 +241,7 @@ int main(int argc, char *argv[])
         std::fprintf(
             stderr,
             "usage: %s close|iconify|maximise WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
-            "checksum WINDOW X Y W H | bind KEYSYM... | grabbed | typed\n",
+            "checksum WINDOW X Y W H | bind KEYSYM... | grabbed | top | typed\n",
             argv[0]);
         return 2;
     }
