@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -56,6 +58,17 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         }
     });
+    // A window mapped later goes above the lock: without a window manager nothing keeps it on
+    // top but raising it again. (QWidget::raise sends nothing for this window.)
+    QTimer raise;
+    auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    QObject::connect(&raise, &QTimer::timeout, [&] {
+        for (const auto &window : windows)
+            XRaiseWindow(x11->display(), ::Window(window->winId()));
+        XFlush(x11->display());
+    });
+    if (x11)
+        raise.start(500);
     const auto cover = [&](QScreen *screen) {
         windows.push_back(std::make_unique<TLockWindow>(station, screen));
         windows.back()->show();

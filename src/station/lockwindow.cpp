@@ -47,8 +47,6 @@ TLockWindow::TLockWindow(int station, QScreen *screen)
 
     setScreen(screen);
     setGeometry(screen->geometry());
-    FRaise.start(500);
-    connect(&FRaise, &QTimer::timeout, this, &QWidget::raise);
     connect(screen, &QScreen::geometryChanged, this,
             [this](const QRect &area) { setGeometry(area); });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 // One screen of a locked station: covers it whole, above every other window and out of any
@@ -24,8 +23,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-
-private:
-    // A window mapped later goes above it: X11 has no "always on top" without a window manager.
-    QTimer FRaise;
 };
