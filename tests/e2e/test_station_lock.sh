@@ -97,6 +97,12 @@ geometry=$(DISPLAY=$STATION xwininfo -id "$lock" | awk '/Absolute upper-left X/ 
 wait_grabs "keyboard pointer" "the locked station"
 typed=$(type_at_station)
 [ -z "$typed" ] || e2e_fail "keys reached a window behind the lock: $typed"
+# No way out from the keyboard, nor through the close request a window manager sends.
+DISPLAY=$STATION timeout 10 xdotool key --delay 20 Escape alt+F4 ctrl+q ctrl+w ||
+    e2e_fail "could not type at the station"
+DISPLAY=$STATION e2e_close_button "$lock"
+sleep 0.3
+DISPLAY=$STATION e2e_shown "$lock" || e2e_fail "the lock window went away by a key or a close"
 DISPLAY=$STATION "$E2E_WM" typed >"$E2E_RUN/later.log" 2>&1 &
 E2E_PIDS[later]=$!
 wait_top "$lock" "the lock window after another window was mapped"
