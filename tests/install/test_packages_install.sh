@@ -33,6 +33,8 @@ dpkg -i "$desk" "$agent" || fail "dpkg -i refused the packages"
 [ -x /usr/bin/velmorin ] || fail "no /usr/bin/velmorin"
 /usr/bin/velmorin --version >/dev/null || fail "the installed cash desk does not start"
 /usr/sbin/velmorin-agent --help >/dev/null || fail "the installed agent does not start"
+QT_QPA_PLATFORM=offscreen /usr/bin/velmorin-station --help >/dev/null ||
+    fail "the installed station window does not start"
 unit=/usr/lib/systemd/system/velmorin-agent.service
 out=$(SYSTEMD_LOG_LEVEL=warning systemd-analyze verify "$unit" 2>&1 || true)
 ! grep -i 'velmorin-agent' <<<"$out" || fail "systemd-analyze: $out"
@@ -46,7 +48,7 @@ man -l /usr/share/man/man8/velmorin-agent.8.gz >/dev/null || fail "no agent manu
 mkdir -p /var/lib/velmorin-agent
 echo '[Agent]' >/var/lib/velmorin-agent/agent.ini
 dpkg --purge velmorin velmorin-agent || fail "dpkg --purge failed"
-for gone in /usr/bin/velmorin /usr/sbin/velmorin-agent "$unit" \
+for gone in /usr/bin/velmorin /usr/sbin/velmorin-agent /usr/bin/velmorin-station "$unit" \
     /etc/xdg/autostart/velmorin-station.desktop \
     /etc/systemd/system/multi-user.target.wants/velmorin-agent.service /var/lib/velmorin-agent; do
     [ ! -e "$gone" ] && [ ! -L "$gone" ] || fail "$gone is left after the purge"
