@@ -1,11 +1,13 @@
-// The link's lines: split by the line reader and parsed from either side; what parses is built
-// again to the same message, and the counter's and the station's halves take it without harm.
+// The link's lines and the station window's views: split by the line reader and parsed from
+// either side; what parses is built again to the same message, and the counter's and the
+// station's halves take it without harm.
 #include "fuzzenv.h"
 
 #include "core/stationlink/counterstation.h"
 #include "core/stationlink/linereader.h"
 #include "core/stationlink/linkmessage.h"
 #include "core/stationlink/stationside.h"
+#include "core/stationlink/stationview.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -29,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TStationSide station(1, {}, QStringLiteral("b00d"));
     while (const auto line = reader.Next()) {
         FUZZ_CHECK(line->size() <= LinkMessage::MaxLine && !line->contains('\n'));
+        // The station window's view, the same way.
+        if (const auto view = StationView::Parse(*line)) {
+            const QByteArray again = StationView::Build(*view);
+            FUZZ_CHECK(again.endsWith('\n') && again.size() <= LinkMessage::MaxLine + 1);
+            FUZZ_CHECK(StationView::Parse(again.chopped(1)) == view);
+        }
         for (const From from : {From::Counter, From::Station}) {
             const auto message = LinkMessage::Parse(*line, from);
             if (!message)

@@ -3,6 +3,8 @@
 #include "core/stationlink/linkmessage.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 #include <algorithm>
@@ -26,7 +28,12 @@ TStationWindows::~TStationWindows()
 
 bool TStationWindows::Listen(const QString &path, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Made here only when run by hand; the service's folder comes from systemd, open to all.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther);
     QLocalServer::removeServer(path);
     if (FServer.listen(path))
         return true;

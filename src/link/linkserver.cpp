@@ -110,6 +110,11 @@ void TLinkServer::Unpair(int station)
     SetPairings(stations);
 }
 
+bool TLinkServer::LockedInSession(int station) const
+{
+    return FStations.at(size_t(station - 1)).LockedInSession(Now());
+}
+
 TCounterStation::Mark TLinkServer::LinkMark(int station) const
 {
     return FStations.at(size_t(station - 1)).LinkMark(Now());
@@ -184,6 +189,8 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     Send(station, reply.send);
     if (reply.askReboot)
         emit RebootQuestion(station, counter.Account());
+    if (reply.notice != TCounterStation::Notice::None)
+        emit Notice(station, reply.notice);
     NoteMark(station);
 }
 
@@ -289,9 +296,9 @@ void TLinkServer::Text(int station, const QString &text)
     Send(station, FStations.at(size_t(station - 1)).Text(text));
 }
 
-void TLinkServer::ContinueAfterReboot(int station, const QString &account, bool yes)
+void TLinkServer::Continue(int station, const QString &account, bool yes)
 {
-    Send(station, FStations.at(size_t(station - 1)).ContinueAfterReboot(account, yes));
+    Send(station, FStations.at(size_t(station - 1)).Continue(account, yes));
 }
 
 void TLinkServer::Tick()

@@ -38,6 +38,7 @@ public:
     void Unpair(int station);
 
     TCounterStation::Mark LinkMark(int station) const;
+    bool LockedInSession(int station) const;
     const TCounterStation &Station(int station) const { return FStations.at(station - 1); }
 
     void StartSession(int station, const QString &account);
@@ -45,7 +46,7 @@ public:
     void Restored(int station, const QString &account);
     void Price(int station, const QString &amount, int64_t elapsedSeconds);
     void Text(int station, const QString &text);
-    void ContinueAfterReboot(int station, const QString &account, bool yes);
+    void Continue(int station, const QString &account, bool yes);
     // The certificate of a pairing request still waiting; null when it is gone.
     QSslCertificate PendingCertificate(int request) const;
     // The staff's answer to PairingRequested; only "yes" pairs.
@@ -57,6 +58,8 @@ signals:
                           const QString &fingerprint);
     void Paired(int station);
     void RebootQuestion(int station, const QString &account);
+    // A station locked on its own, or a lock or unlock did not take.
+    void Notice(int station, TCounterStation::Notice notice);
     void MarkChanged(int station);
     // The link of a paired station was lost or came back.
     void LinkLost(int station);

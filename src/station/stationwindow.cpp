@@ -16,6 +16,8 @@ QLabel *AddLabel(QVBoxLayout *layout, const QString &objectName, const QString &
     label->setAccessibleName(accessibleName);
     label->setFocusPolicy(Qt::NoFocus);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The counter's words are shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (pointSizeDelta != 0) {
         QFont font = label->font();
         font.setPointSize(font.pointSize() + pointSizeDelta);
@@ -50,6 +52,8 @@ TStationWindow::TStationWindow(const QString &socketPath, QWidget *parent)
 
     FRetry.setSingleShot(true);
     connect(&FRetry, &QTimer::timeout, this, &TStationWindow::Connect);
+    // Never early: a coarse timer firing short of the second would show one twice.
+    FTick.setTimerType(Qt::PreciseTimer);
     FTick.setInterval(1000);
     connect(&FTick, &QTimer::timeout, this, &TStationWindow::ShowElapsed);
     connect(&FSocket, &QLocalSocket::readyRead, this, &TStationWindow::Read);

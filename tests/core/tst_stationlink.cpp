@@ -28,6 +28,7 @@ struct Pair
     int64_t now = 1000;
     QStringList actions;
     bool askedReboot = false;
+    QList<TCounterStation::Notice> notices;
 
     explicit Pair(const TStationSide::TSaved &saved = {}, const QString &boot = Boot1)
         : station(3, saved, boot)
@@ -59,6 +60,8 @@ struct Pair
         const TCounterStation::TReply reply = counter.Receive(*parsed, now);
         QVERIFY(!reply.drop);
         askedReboot = askedReboot || reply.askReboot;
+        if (reply.notice != TCounterStation::Notice::None)
+            notices << reply.notice;
         toStation(reply.send);
     }
 
@@ -367,8 +370,8 @@ void TestStationLink::agentRestartedAndRebooted()
     QVERIFY(pair.askedReboot);
     QCOMPARE(pair.actions.size(), 1);
 
-    QVERIFY(pair.counter.ContinueAfterReboot(AccountB, true).empty());
-    pair.toStation(pair.counter.ContinueAfterReboot(AccountA, true));
+    QVERIFY(pair.counter.Continue(AccountB, true).empty());
+    pair.toStation(pair.counter.Continue(AccountA, true));
     QCOMPARE(pair.actions, (QStringList{QStringLiteral("unlock"), QStringLiteral("unlock")}));
 
     // "Ne" leaves it locked; a reconnection on the same boot asks nothing again.
@@ -377,7 +380,7 @@ void TestStationLink::agentRestartedAndRebooted()
     pair.counter.Disconnected();
     pair.connect();
     QVERIFY(pair.askedReboot);
-    QVERIFY(pair.counter.ContinueAfterReboot(AccountA, false).empty());
+    QVERIFY(pair.counter.Continue(AccountA, false).empty());
     pair.askedReboot = false;
     pair.counter.Disconnected();
     pair.connect();
@@ -393,20 +396,37 @@ void TestStationLink::windowLostLocks()
     const TStationSide::TResult result = pair.station.WindowLost();
     QCOMPARE(result.action, TStationSide::Action::Lock);
     QVERIFY(result.save);
+    QVERIFY(pair.notices.isEmpty());
     pair.toCounter(pair.station.Done(true));
     QVERIFY(pair.counter.StationLocked());
     QVERIFY(!pair.counter.LockFailed());
+    // The staff hear of it, and may unlock it.
+    QCOMPARE(pair.notices, QList{TCounterStation::Notice::LockedItself});
+    QVERIFY(pair.counter.LockedInSession(pair.now));
     // A reconnection on the same boot does not unlock it or ask about a reboot.
     pair.counter.Disconnected();
+    QVERIFY(!pair.counter.LockedInSession(pair.now));
     pair.connect();
     QVERIFY(!pair.askedReboot);
     QVERIFY(pair.station.WantLocked());
+    QCOMPARE(pair.notices.size(), 2);
 
     // An unlock that does not take is reported, never a false "unlocked".
-    pair.toStation(pair.counter.ContinueAfterReboot(AccountA, true));
+    pair.notices.clear();
+    pair.toStation(pair.counter.Continue(AccountA, true));
+    QVERIFY(!pair.counter.LockedInSession(pair.now));
     pair.toCounter(pair.station.Done(true));
     QVERIFY(pair.counter.StationLocked());
     QVERIFY(pair.counter.LockFailed());
+    QCOMPARE(pair.notices, QList{TCounterStation::Notice::UnlockFailed});
+
+    // Nor a lock: "Ukončit" with a lock screen that does not come up.
+    pair.notices.clear();
+    pair.toStation(pair.counter.EndSession());
+    pair.toCounter(pair.station.Done(false));
+    QVERIFY(pair.counter.LockFailed());
+    QCOMPARE(pair.notices, QList{TCounterStation::Notice::LockFailed});
+    QVERIFY(!pair.counter.LockedInSession(pair.now));
 }
 
 void TestStationLink::heartbeatsKeepTheMark()

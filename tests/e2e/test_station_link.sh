@@ -2,7 +2,8 @@
 # A station paired with a real cash desk and kept linked across hard crashes: the real agent asks
 # with --pair, the administrator answers the desk's question, and PC 01's panel shows the link's
 # mark while the agent runs; the desk killed with SIGKILL and started again gets the station back
-# by itself, and a killed agent takes the mark's green away. The agent talks to a private
+# by itself, a killed agent takes the mark's green away, and a link cut for 20 s comes back with
+# the session started meanwhile. The agent talks to a private
 # dbus-daemon with no login manager on it: locking is the login-manager test's business.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -68,5 +69,29 @@ e2e_wait_changed "$main" $((mx - 5)) $((my - 5)) 10 10 "$mark" "PC 01's mark aft
 e2e_step "the agent started again: green again"
 start_agent
 e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent back"
+
+e2e_step "the link cut for 20 s (the agent stopped): grey after three missed heartbeats, green again after, and the session started meanwhile reaches the station"
+kill -STOP "$(e2e_pid agent)"
+cut=$SECONDS
+e2e_click "$main" $((px + 110)) $((py + 15))
+mark=$(e2e_checksum "$main" $((mx - 5)) $((my - 5)) 10 10)
+E2E_DEADLINE=30 e2e_wait_changed "$main" $((mx - 5)) $((my - 5)) 10 10 "$mark" "PC 01's mark with the link cut"
+[ "$(e2e_pixel "$main" "$mx" "$my")" != "$GREEN" ] || e2e_fail "the mark stayed green"
+# The last heartbeat came up to 5 s before the stop.
+((SECONDS - cut >= 9)) || e2e_fail "the mark went grey after $((SECONDS - cut)) s, before three heartbeats were missed"
+sleep $((20 - (SECONDS - cut) > 0 ? 20 - (SECONDS - cut) : 0))
+kill -CONT "$(e2e_pid agent)"
+e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark after the cut"
+session_reached()
+{
+    /usr/bin/python3 -c 'import json, sys
+state = json.load(open(sys.argv[1]))
+sys.exit(0 if state["account"] and not state["locked"] else 1)' "$state/state.json"
+}
+deadline=$((SECONDS + E2E_DEADLINE))
+until session_reached; do
+    ((SECONDS < deadline)) || e2e_fail "the station did not get the session: $(cat "$state/state.json")"
+    sleep 0.1
+done
 kill -TERM "$(e2e_pid cashdesk)"
 echo "PASS"

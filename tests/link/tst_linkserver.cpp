@@ -374,7 +374,7 @@ void TestLinkServer::stationRebooted()
     QCOMPARE(question.at(0).at(0).toInt(), Station);
     QCOMPARE(question.at(0).at(1).toString(), AccountA);
     QVERIFY(rebooted.WantLocked());
-    server->ContinueAfterReboot(Station, AccountA, true);
+    server->Continue(Station, AccountA, true);
     QTRY_COMPARE(acts.size(), 1);
     QCOMPARE(acts.at(0).at(0).value<TStationSide::Action>(), TStationSide::Action::Unlock);
 }

@@ -13,6 +13,7 @@
 #include "ui/settings/stationspage.h"
 #include "ui/stations/stationlink.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@ private slots:
     void pairingOnlyByAdministrator();
     void rebootAsks_data();
     void rebootAsks();
+    void lockedItselfUnlockedFromTheMenu();
     void settingsPage();
 
 private:
@@ -58,6 +60,7 @@ private:
     TLinkIdentity FStation;
     QSslCertificate FCounter;
     QStringList FQuestions;
+    QStringList FStatus;
     bool FAnswer = true;
 };
 
@@ -81,6 +84,7 @@ void TestStationLinkDesk::init()
 {
     FAccounts = std::make_unique<TAccounts>(8, FGoods, FSettings);
     FQuestions.clear();
+    FStatus.clear();
     FAnswer = true;
 }
 
@@ -112,7 +116,7 @@ std::unique_ptr<TStationLink> TestStationLinkDesk::Desk(bool administrator)
 {
     auto desk = std::make_unique<TStationLink>(
         *FAccounts, FSettings, &FWindow, [administrator] { return administrator; },
-        [](const QString &) {});
+        [this](const QString &text) { FStatus << text; });
     QString error;
     const QString data = FFolder.filePath(QStringLiteral("desk"));
     QDir().mkpath(data);
@@ -244,6 +248,68 @@ void TestStationLinkDesk::rebootAsks()
         QCOMPARE(acts.size(), 0);
         QVERIFY(side.WantLocked());
     }
+}
+
+void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
+{
+    QVERIFY(QDir().mkpath(FFolder.filePath(QStringLiteral("desk"))));
+    QVERIFY(Pairings::Save(FFolder.filePath(QStringLiteral("desk/stations.pem")),
+                           {{Station, FStation.certificate}}));
+    auto desk = Desk(true);
+    QMenu menu;
+    int selected = Station;
+    desk->AttachPanelMenu(&menu, [&selected] { return selected; });
+    auto *unlock = desk->findChild<QAction *>(QStringLiteral("MI_StationUnlock"));
+    auto *text = desk->findChild<QAction *>(QStringLiteral("MI_StationText"));
+    QVERIFY(unlock && text);
+    QVERIFY(menu.actions().contains(unlock));
+    // Not connected: the menu is as it always was.
+    emit menu.aboutToShow();
+    QVERIFY(!unlock->isVisible() && !text->isVisible());
+
+    TStationSide side(Station, {}, Boot1);
+    TLinkClient client(FStation, FCounter, QStringLiteral("127.0.0.1"), desk->Server().Port(),
+                       side);
+    QSignalSpy acts(&client, &TLinkClient::Act);
+    client.Start();
+    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    TStationAccount &account = FAccounts->Station(Station);
+    account.StartSession();
+    QTRY_COMPARE(acts.size(), 1);
+    client.Report(false);
+    emit menu.aboutToShow();
+    QVERIFY(text->isVisible());
+    QVERIFY(!unlock->isVisible());
+
+    // The station's window ended: the agent locked the session and says so.
+    QVERIFY(side.WindowLost().save);
+    client.Report(true);
+    QTRY_COMPARE(FStatus.size(), 1);
+    QCOMPARE(FStatus.at(0), QStringLiteral("PC 03 se zamkl, protože skončilo okno stanice. "
+                                           "Odemknout jej lze v nabídce panelu."));
+    emit menu.aboutToShow();
+    QVERIFY(unlock->isVisible());
+    selected = 2;
+    emit menu.aboutToShow();
+    QVERIFY(!unlock->isVisible());
+    selected = Station;
+    unlock->trigger();
+    QTRY_COMPARE(acts.size(), 2);
+    QCOMPARE(acts.at(1).at(0).value<TStationSide::Action>(), TStationSide::Action::Unlock);
+
+    // A lock screen that stays is told, never taken for unlocked.
+    client.Report(true);
+    QTRY_COMPARE(FStatus.size(), 3);
+    QCOMPARE(FStatus.at(2), QStringLiteral("PC 03 se nepodařilo odemknout."));
+
+    // The staff's text reaches the window as one line.
+    desk->SendText(Station, QStringLiteral("Za 5 minut\r\nzavíráme\t!"));
+    QTRY_COMPARE(side.Text(), QStringLiteral("Za 5 minut zavíráme !"));
+    desk->SendText(Station, QString(800, u'x'));
+    QTRY_COMPARE(side.Text().size(), LinkMessage::MaxText);
+    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    account.FreezeClock();
+    account.EndSession();
 }
 
 void TestStationLinkDesk::settingsPage()

@@ -125,6 +125,9 @@ void TestStationWindow::neverTakesFocus()
     for (const QWidget *child : children) {
         QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
         QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
+        // The counter's text is never taken for markup.
+        if (const auto *label = qobject_cast<const QLabel *>(child))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
     }
     // Whether the window system activates it is its own business (offscreen activates every
     // window); nothing in it can hold the keyboard.

@@ -96,7 +96,7 @@ std::vector<TMessage> TCounterStation::Text(const QString &text)
     return IfLinked(message);
 }
 
-std::vector<TMessage> TCounterStation::ContinueAfterReboot(const QString &account, bool yes)
+std::vector<TMessage> TCounterStation::Continue(const QString &account, bool yes)
 {
     if (account.isEmpty() || account != FAccount)
         return {};
@@ -108,6 +108,11 @@ std::vector<TMessage> TCounterStation::ContinueAfterReboot(const QString &accoun
     message.station = FStation;
     message.account = account;
     return IfLinked(message);
+}
+
+bool TCounterStation::LockedInSession(int64_t nowMs) const
+{
+    return Linked(nowMs) && FStationLocked && !FAccount.isEmpty() && FStationAccount == FAccount;
 }
 
 void TCounterStation::Connected()
@@ -146,12 +151,18 @@ TCounterStation::TReply TCounterStation::Receive(const TMessage &message, int64_
         return {};
     FStationSeq = message.seq;
     FHeardMs = nowMs;
+    TReply reply;
     if (message.kind == Kind::State) {
+        const bool wasLocked = FStationLocked;
         FStationAccount = message.account;
         FStationLocked = message.locked;
         FLockFailed = message.failed;
+        if (message.failed)
+            reply.notice = message.locked ? Notice::UnlockFailed : Notice::LockFailed;
+        else if (message.locked && !wasLocked && FWantUnlocked && message.account == FAccount)
+            reply.notice = Notice::LockedItself;
     }
-    return {};
+    return reply;
 }
 
 TCounterStation::TReply TCounterStation::Reconcile(bool rebooted)
@@ -168,6 +179,8 @@ TCounterStation::TReply TCounterStation::Reconcile(bool rebooted)
         // Locked with our account: a reboot asks the staff; otherwise the station locked
         // itself (its window ended) and stays so until the staff decide.
         reply.askReboot = rebooted;
+        if (!rebooted)
+            reply.notice = Notice::LockedItself;
     } else if (!FStationLocked && !FWantUnlocked) {
         reply.send.push_back(Outgoing(Kind::Lock, FAccount));
     }

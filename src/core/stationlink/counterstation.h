@@ -24,6 +24,18 @@ public:
     static constexpr int64_t HeartbeatMs = 5000;
     static constexpr int64_t LostAfterMs = 3 * HeartbeatMs;
 
+    // What the staff should hear about a station's report.
+    enum class Notice
+    {
+        None,
+        // Locked on its own while its session runs (its window ended): it stays locked until
+        // the staff unlock it.
+        LockedItself,
+        // The login manager did not lock, or did not unlock, as asked.
+        LockFailed,
+        UnlockFailed,
+    };
+
     struct TReply
     {
         std::vector<LinkMessage::TMessage> send;
@@ -31,6 +43,7 @@ public:
         bool askReboot = false;
         // Not a message this station may send now: close the connection.
         bool drop = false;
+        Notice notice = Notice::None;
     };
 
     explicit TCounterStation(int station);
@@ -52,8 +65,11 @@ public:
     void Restored(const QString &account);
     std::vector<LinkMessage::TMessage> Price(const QString &amount, int64_t elapsedSeconds);
     std::vector<LinkMessage::TMessage> Text(const QString &text);
-    // The answer to the reboot question for `account`; a session ended meanwhile makes it moot.
-    std::vector<LinkMessage::TMessage> ContinueAfterReboot(const QString &account, bool yes);
+    // The staff's answer whether the session of `account` goes on on a station that locked on
+    // its own (a reboot, its window ended); a session ended meanwhile makes it moot.
+    std::vector<LinkMessage::TMessage> Continue(const QString &account, bool yes);
+    // Linked, locked and its session running: the staff may unlock it.
+    bool LockedInSession(int64_t nowMs) const;
 
     // The link's side.
     void Connected();

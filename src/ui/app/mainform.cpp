@@ -194,6 +194,7 @@ void TMainForm::startStationLink()
     };
     for (const auto &[station, certificate] : FStationLink->Server().Stations())
         showMark(station);
+    FStationLink->AttachPanelMenu(PM_Panel, [this] { return m_accounts->Selected(); });
     connect(FStationLink.get(), &TStationLink::MarkChanged, this, showMark);
 }
 

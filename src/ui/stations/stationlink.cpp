@@ -10,7 +10,10 @@
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QDir>
+#include <QInputDialog>
+#include <QMenu>
 
 #include <cmath>
 
@@ -95,6 +98,7 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
     connect(FServer.get(), &TLinkServer::PairingRequested, this, &TStationLink::AskPairing);
     connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot);
     connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
+    connect(FServer.get(), &TLinkServer::Notice, this, &TStationLink::Tell);
     connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
         if (!FServer->Stations().count(station))
             return;
@@ -167,5 +171,73 @@ void TStationLink::AskReboot(int station, const QString &account)
     const bool yes = MessageBox::askYesNo(
         m_window, QStringLiteral("PC %1 byl restartován během sezení. Pokračovat v sezení?")
                       .arg(Station2(station)));
-    FServer->ContinueAfterReboot(station, account, yes);
+    FServer->Continue(station, account, yes);
+}
+
+void TStationLink::Tell(int station, TCounterStation::Notice notice)
+{
+    if (notice == TCounterStation::Notice::LockedItself)
+        m_postStatus(QStringLiteral("PC %1 se zamkl, protože skončilo okno stanice. Odemknout jej "
+                                    "lze v nabídce panelu.")
+                         .arg(Station2(station)));
+    else if (notice == TCounterStation::Notice::LockFailed)
+        m_postStatus(QStringLiteral("PC %1 se nepodařilo zamknout.").arg(Station2(station)));
+    else if (notice == TCounterStation::Notice::UnlockFailed)
+        m_postStatus(QStringLiteral("PC %1 se nepodařilo odemknout.").arg(Station2(station)));
+}
+
+void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
+{
+    // Children of the link: they leave the menu with it.
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    auto *unlock = new QAction(QStringLiteral("Odemknout stanici"), this);
+    unlock->setObjectName(QStringLiteral("MI_StationUnlock"));
+    auto *text = new QAction(QStringLiteral("Zpráva na stanici…"), this);
+    text->setObjectName(QStringLiteral("MI_StationText"));
+    menu->addActions({separator, unlock, text});
+    connect(menu, &QMenu::aboutToShow, this, [this, selected, separator, unlock, text] {
+        const int station = selected();
+        const bool linked = station >= 1 && station <= m_accounts.StationCount() &&
+                            FServer->LinkMark(station) == TCounterStation::Mark::Connected;
+        separator->setVisible(linked);
+        text->setVisible(linked);
+        unlock->setVisible(linked && FServer->LockedInSession(station));
+    });
+    connect(unlock, &QAction::triggered, this, [this, selected] {
+        const int station = selected();
+        if (station < 1 || station > m_accounts.StationCount())
+            return;
+        FServer->Continue(station, m_accounts.Station(station).AccountNo(), true);
+        m_postStatus(QStringLiteral("PC %1 se odemyká.").arg(Station2(station)));
+    });
+    connect(text, &QAction::triggered, this, [this, selected] {
+        const int station = selected();
+        if (station >= 1 && station <= m_accounts.StationCount())
+            AskText(station);
+    });
+}
+
+void TStationLink::AskText(int station)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_window, QStringLiteral("Zpráva na stanici"),
+                              QStringLiteral("Text pro okno stanice PC %1:").arg(Station2(station)),
+                              QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        SendText(station, text);
+}
+
+void TStationLink::SendText(int station, const QString &text)
+{
+    // One line of shown text: line breaks and other control characters become spaces, and the
+    // link carries at most MaxText characters.
+    QString line;
+    for (const QChar c : text)
+        line += c.category() == QChar::Other_Control ? QChar(u' ') : c;
+    line = line.simplified().left(LinkMessage::MaxText);
+    if (line.size() == LinkMessage::MaxText && line.back().isHighSurrogate())
+        line.chop(1);
+    FServer->Text(station, line);
 }

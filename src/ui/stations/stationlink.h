@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QWidget;
 class TAccounts;
 class TLinkServer;
@@ -43,6 +44,11 @@ public:
     // Forgets a station at once and in stations.pem; the file's failure is returned.
     FileResult Unpair(int station);
     TCounterStation::Mark LinkMark(int station) const;
+    // Adds the link's entries to a panel's menu ("Odemknout stanici", "Zpráva na stanici…"),
+    // shown for the station `selected` gives while the menu opens.
+    void AttachPanelMenu(QMenu *menu, std::function<int()> selected);
+    // Sends a paired, linked station the staff's text for its window.
+    void SendText(int station, const QString &text);
 
 signals:
     void MarkChanged(int station);
@@ -51,6 +57,8 @@ private:
     void PushPrices();
     void AskPairing(int request, int station, const QString &code, const QString &fingerprint);
     void AskReboot(int station, const QString &account);
+    void Tell(int station, TCounterStation::Notice notice);
+    void AskText(int station);
 
     TAccounts &m_accounts;
     const TSettings &m_settings;

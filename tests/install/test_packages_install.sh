@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Both Debian packages that install/package built install with dpkg on this machine, put their
+# files where they belong, pass systemd-analyze and the desktop's validator there, and purge
+# without a trace (the station's state folder included). Needs root and a machine without the
+# packages installed; otherwise it is skipped (77), never touching an installation it found.
+set -euo pipefail
+
+build=$1
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+desk=$build/velmorin_${version}_amd64.deb
+agent=$build/velmorin-agent_${version}_amd64.deb
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: dpkg -i needs root"; exit 77; }
+for package in velmorin velmorin-agent; do
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed'; then
+        echo "SKIP: $package is installed on this machine already"
+        exit 77
+    fi
+done
+[ -f "$desk" ] && [ -f "$agent" ] || fail "no packages in $build (install/package makes them)"
+
+purge()
+{
+    dpkg --purge velmorin velmorin-agent >/dev/null 2>&1 || true
+}
+trap purge EXIT
+dpkg -i "$desk" "$agent" || fail "dpkg -i refused the packages"
+
+[ -x /usr/bin/velmorin ] || fail "no /usr/bin/velmorin"
+/usr/bin/velmorin --version >/dev/null || fail "the installed cash desk does not start"
+/usr/sbin/velmorin-agent --help >/dev/null || fail "the installed agent does not start"
+QT_QPA_PLATFORM=offscreen /usr/bin/velmorin-station --help >/dev/null ||
+    fail "the installed station window does not start"
+unit=/usr/lib/systemd/system/velmorin-agent.service
+out=$(SYSTEMD_LOG_LEVEL=warning systemd-analyze verify "$unit" 2>&1 || true)
+! grep -i 'velmorin-agent' <<<"$out" || fail "systemd-analyze: $out"
+# Enabled at installation; it starts once the station is paired.
+[ -L /etc/systemd/system/multi-user.target.wants/velmorin-agent.service ] ||
+    fail "the agent's service is not enabled"
+desktop-file-validate /etc/xdg/autostart/velmorin-station.desktop ||
+    fail "the station window's autostart entry is not valid"
+man -l /usr/share/man/man8/velmorin-agent.8.gz >/dev/null || fail "no agent manual page"
+
+mkdir -p /var/lib/velmorin-agent
+echo '[Agent]' >/var/lib/velmorin-agent/agent.ini
+dpkg --purge velmorin velmorin-agent || fail "dpkg --purge failed"
+for gone in /usr/bin/velmorin /usr/sbin/velmorin-agent /usr/bin/velmorin-station "$unit" \
+    /etc/xdg/autostart/velmorin-station.desktop \
+    /etc/systemd/system/multi-user.target.wants/velmorin-agent.service /var/lib/velmorin-agent; do
+    [ ! -e "$gone" ] && [ ! -L "$gone" ] || fail "$gone is left after the purge"
+done
+trap - EXIT
+echo "both packages installed and purged"
