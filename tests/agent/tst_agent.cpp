@@ -234,7 +234,9 @@ bool TestAgent::RegisterFake()
                               QDBusConnection::ExportAdaptors) &&
            bus.registerObject(SessionPath(QStringLiteral("c7")), &FSession7,
                               QDBusConnection::ExportAdaptors) &&
-           bus.registerService(QStringLiteral("org.freedesktop.login1"));
+           // The daemon may not have seen the previous test's connection go yet.
+           QTest::qWaitFor(
+               [&] { return bus.registerService(QStringLiteral("org.freedesktop.login1")); });
 }
 
 void TestAgent::cleanupTestCase()
@@ -485,7 +487,7 @@ void TestAgent::stationWindowFollowsTheSession()
         chunk += '\n';
     }
     chunk = chunk.repeated(64 * 1024 / chunk.size());
-    const qint64 before = ResidentKiB();
+    [[maybe_unused]] const qint64 before = ResidentKiB();
     for (int sent = 0; sent < 16 * 1024 * 1024; sent += int(chunk.size())) {
         second.socket.write(chunk);
         QTRY_COMPARE(second.socket.bytesToWrite(), 0);
@@ -495,8 +497,11 @@ void TestAgent::stationWindowFollowsTheSession()
         second.socket.write(QByteArray(64 * 1024, 'x'));
         QTRY_COMPARE(second.socket.bytesToWrite(), 0);
     }
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer holds freed memory back for a while: there the figure says nothing.)
     QVERIFY2(ResidentKiB() - before < 4 * 1024,
              qPrintable(QStringLiteral("%1 KiB more").arg(ResidentKiB() - before)));
+#endif
     QCOMPARE(Fake.calls.size(), 2);
     QCOMPARE(agent->Windows().Count(), 2);
     QVERIFY(!server.Station(5).StationLocked());
