@@ -1,6 +1,7 @@
 #include "agent/x11locker.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -19,9 +20,11 @@ constexpr int LastRestartMs = 8000;
 
 QString TX11Locker::DefaultProgram()
 {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/velmorin-lock");
-    return QFileInfo(beside).isExecutable() ? beside : QStringLiteral(VELMORIN_LOCK_PATH);
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString beside = folder.filePath(QStringLiteral("velmorin-lock"));
+    return QFileInfo(beside).isExecutable()
+               ? beside
+               : QDir::cleanPath(folder.filePath(QStringLiteral(VELMORIN_LOCK_FROM_AGENT)));
 }
 
 TX11Locker::TX11Locker(int station, const TOptions &options, QObject *parent)

@@ -33,6 +33,14 @@ dpkg -i "$desk" "$agent" || fail "dpkg -i refused the packages"
 [ -x /usr/bin/velmorin ] || fail "no /usr/bin/velmorin"
 /usr/bin/velmorin --version >/dev/null || fail "the installed cash desk does not start"
 /usr/sbin/velmorin-agent --help >/dev/null || fail "the installed agent does not start"
+# The agent looks for its lock window from its own folder.
+lock=/usr/sbin/../libexec/velmorin-agent/velmorin-lock
+[ -x "$lock" ] || fail "no $lock"
+/usr/bin/python3 -c 'import sys
+wanted = sys.argv[1].encode("utf-16-le")  # a QStringLiteral
+sys.exit(wanted not in open(sys.argv[2], "rb").read())' \
+    ../libexec/velmorin-agent/velmorin-lock /usr/sbin/velmorin-agent ||
+    fail "the agent does not look for its lock window in /usr/libexec/velmorin-agent"
 QT_QPA_PLATFORM=offscreen /usr/bin/velmorin-station --help >/dev/null ||
     fail "the installed station window does not start"
 unit=/usr/lib/systemd/system/velmorin-agent.service
@@ -48,7 +56,7 @@ man -l /usr/share/man/man8/velmorin-agent.8.gz >/dev/null || fail "no agent manu
 mkdir -p /var/lib/velmorin-agent
 echo '[Agent]' >/var/lib/velmorin-agent/agent.ini
 dpkg --purge velmorin velmorin-agent || fail "dpkg --purge failed"
-for gone in /usr/bin/velmorin /usr/sbin/velmorin-agent /usr/bin/velmorin-station "$unit" \
+for gone in /usr/bin/velmorin /usr/sbin/velmorin-agent /usr/bin/velmorin-station "$lock" "$unit" \
     /etc/xdg/autostart/velmorin-station.desktop \
     /etc/systemd/system/multi-user.target.wants/velmorin-agent.service /var/lib/velmorin-agent; do
     [ ! -e "$gone" ] && [ ! -L "$gone" ] || fail "$gone is left after the purge"
