@@ -186,8 +186,9 @@ private slots:
 
 private:
     bool RegisterFake();
-    // A station's folder as pairing leaves it, for a counter on `port`.
-    void PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port);
+    // A counter on 127.0.0.1 with station 5 paired, the station's folder `stateDir` as pairing
+    // leaves it, and the boot id in boot_id; empty when something failed.
+    std::unique_ptr<TLinkServer> PairedCounter(const QString &stateDir);
 
     // The Xvfb, started at the first test that needs it.
     QString Display();
@@ -309,16 +310,32 @@ void TestAgent::noLoginManager()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
-void TestAgent::PrepareStation(const QString &stateDir, const TLinkIdentity &counter, quint16 port)
+std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
 {
+    QString error;
+    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
+    if (!QDir().mkpath(counterDir) || !QDir().mkpath(stateDir))
+        return nullptr;
+    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
+    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
+    auto server = counter ? std::make_unique<TLinkServer>(*counter, 8) : nullptr;
+    if (!station || !server || !server->Listen(QHostAddress::LocalHost, 0, &error)) {
+        qWarning() << error;
+        return nullptr;
+    }
+    server->SetPairings({{5, station->certificate}});
     IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
                        QStringLiteral("127.0.0.1"));
-    config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"), QString::number(port));
+    config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"),
+                       QString::number(server->Port()));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
-    QVERIFY(config.save());
-    QVERIFY(LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
-                                           counter.certificate.toPem()));
+    if (!config.save() ||
+        !LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
+                                        counter->certificate.toPem()) ||
+        !LinkIdentity::WritePrivateFile(FFolder.filePath(QStringLiteral("boot_id")), "0f1e2d3c\n"))
+        return nullptr;
+    return server;
 }
 
 void TestAgent::agentObeysTheCounter()
@@ -326,18 +343,11 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(RegisterFake());
     // The counter in this process; the agent's files as pairing leaves them.
     QString error;
-    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
     const QString stateDir = FFolder.filePath(QStringLiteral("agent"));
-    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
-    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
-    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
-    QVERIFY2(counter && station, qPrintable(error));
-    TLinkServer server(*counter, 8);
-    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
-    server.SetPairings({{5, station->certificate}});
-    PrepareStation(stateDir, *counter, server.Port());
+    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir);
+    QVERIFY(counter);
+    TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
-    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
     const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run"))};
 
     auto agent = TAgent::Create(options, &error);
@@ -386,18 +396,11 @@ void TestAgent::agentKilledAndRestarted()
 {
     QVERIFY(RegisterFake());
     QString error;
-    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
     const QString stateDir = FFolder.filePath(QStringLiteral("agent-process"));
-    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
-    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
-    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
-    QVERIFY2(counter && station, qPrintable(error));
-    TLinkServer server(*counter, 8);
-    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
-    server.SetPairings({{5, station->certificate}});
-    PrepareStation(stateDir, *counter, server.Port());
+    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir);
+    QVERIFY(counter);
+    TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
-    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
 
     // The real program, killed as hard as a process can be.
     const auto start = [&](QProcess &agent) {
@@ -439,18 +442,11 @@ void TestAgent::stationWindowFollowsTheSession()
 {
     QVERIFY(RegisterFake());
     QString error;
-    const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
     const QString stateDir = FFolder.filePath(QStringLiteral("agent-window"));
-    QVERIFY(QDir().mkpath(counterDir) && QDir().mkpath(stateDir));
-    const auto counter = LinkIdentity::LoadOrCreate(counterDir, QStringLiteral("c"), &error);
-    const auto station = LinkIdentity::LoadOrCreate(stateDir, QStringLiteral("s"), &error);
-    QVERIFY2(counter && station, qPrintable(error));
-    TLinkServer server(*counter, 8);
-    QVERIFY(server.Listen(QHostAddress::LocalHost, 0, &error));
-    server.SetPairings({{5, station->certificate}});
-    PrepareStation(stateDir, *counter, server.Port());
+    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir);
+    QVERIFY(counter);
+    TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
-    QVERIFY(LinkIdentity::WritePrivateFile(bootFile, "0f1e2d3c\n"));
     const QString runtimeDir = FFolder.filePath(QStringLiteral("run-window"));
     const QString socketPath = QDir(runtimeDir).filePath(TStationWindows::SocketName);
     const QString statePath = QDir(stateDir).filePath(AgentState::File);

@@ -123,7 +123,7 @@ QByteArray Build(const TMessage &message)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<TMessage> Parse(const QByteArray &line, From from)
+std::optional<QJsonObject> ParseObject(const QByteArray &line)
 {
     if (line.size() > MaxLine || line.contains('\n'))
         return std::nullopt;
@@ -131,7 +131,15 @@ std::optional<TMessage> Parse(const QByteArray &line, From from)
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    const QJsonObject object = document.object();
+    return document.object();
+}
+
+std::optional<TMessage> Parse(const QByteArray &line, From from)
+{
+    const std::optional<QJsonObject> parsed = ParseObject(line);
+    if (!parsed)
+        return std::nullopt;
+    const QJsonObject &object = *parsed;
 
     const QJsonValue type = object.value(QStringLiteral("type"));
     if (!type.isString())

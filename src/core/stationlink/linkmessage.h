@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -74,6 +75,9 @@ struct TMessage
 
 // A whole JSON number within [min, max]; nothing for any other value.
 std::optional<int64_t> Integer(const QJsonValue &value, int64_t min, int64_t max);
+// The one JSON object a line without its '\n' holds; nothing for more than MaxLine bytes,
+// another '\n' or anything but an object.
+std::optional<QJsonObject> ParseObject(const QByteArray &line);
 // Text the station's window may show: at most MaxText characters, no control characters.
 bool TextValid(const QString &text);
 

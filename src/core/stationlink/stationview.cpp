@@ -19,13 +19,10 @@ QByteArray Build(const TView &view)
 
 std::optional<TView> Parse(const QByteArray &line)
 {
-    if (line.size() > LinkMessage::MaxLine || line.contains('\n'))
+    const std::optional<QJsonObject> parsed = LinkMessage::ParseObject(line);
+    if (!parsed)
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
+    const QJsonObject &object = *parsed;
     // Exactly these fields: Integer and isBool refuse a missing one, the size an extra one.
     if (object.size() != 5)
         return std::nullopt;
