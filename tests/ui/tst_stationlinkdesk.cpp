@@ -337,7 +337,16 @@ void TestStationLinkDesk::settingsPage()
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("PC 03"));
     QCOMPARE(list->topLevelItem(0)->text(1), LinkIdentity::Fingerprint(FStation.certificate));
 
-    // "Odebrat" cuts the station off at once and for good.
+    // "Odebrat" asks first; "Ne" keeps the station.
+    list->setCurrentItem(list->topLevelItem(0));
+    FAnswer = false;
+    page.findChild<QPushButton *>(QStringLiteral("B_Odebrat"))->click();
+    QCOMPARE(FQuestions.size(), 1);
+    QVERIFY(FQuestions.at(0).startsWith(QStringLiteral("Odebrat stanici PC 03?")));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    // "Ano" cuts the station off at once and for good.
+    FAnswer = true;
     list->setCurrentItem(list->topLevelItem(0));
     page.findChild<QPushButton *>(QStringLiteral("B_Odebrat"))->click();
     QCOMPARE(list->topLevelItemCount(), 0);

@@ -1,5 +1,6 @@
 #include "ui/settings/stationspage.h"
 
+#include "core/stations/stationname.h"
 #include "link/linkidentity.h"
 #include "link/linkserver.h"
 #include "link/pairings.h"
@@ -42,7 +43,10 @@ TStationsPage::TStationsPage(const QString &settingsPath, const QString &pairing
     TV_Stanice->setObjectName(QStringLiteral("TV_Stanice"));
     TV_Stanice->setHeaderLabels({QStringLiteral("Stanice"), QStringLiteral("Otisk certifikátu")});
     TV_Stanice->setRootIsDecorated(false);
-    TV_Stanice->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The fingerprint is compared character by character with the station's: never cut short,
+    // the list scrolls instead.
+    TV_Stanice->header()->setStretchLastSection(false);
+    TV_Stanice->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     B_Odebrat = new QPushButton(QStringLiteral("Odebrat"), this);
     B_Odebrat->setObjectName(QStringLiteral("B_Odebrat"));
     connect(B_Odebrat, &QPushButton::clicked, this, &TStationsPage::B_OdebratClick);
@@ -79,10 +83,10 @@ void TStationsPage::Fill()
             MessageBox::error(this, error);
     }
     for (const auto &[station, certificate] : stations) {
-        auto *item = new QTreeWidgetItem(
-            TV_Stanice, {QStringLiteral("PC %1").arg(station, 2, 10, QLatin1Char('0')),
-                         LinkIdentity::Fingerprint(certificate)});
+        const QString fingerprint = LinkIdentity::Fingerprint(certificate);
+        auto *item = new QTreeWidgetItem(TV_Stanice, {StationName(station), fingerprint});
         item->setData(0, Qt::UserRole, station);
+        item->setToolTip(1, fingerprint);
     }
     B_Odebrat->setEnabled(false);
 }
@@ -93,6 +97,13 @@ void TStationsPage::B_OdebratClick()
     if (selected.isEmpty())
         return;
     const int station = selected.first()->data(0, Qt::UserRole).toInt();
+    // Pairing again means a walk to the station with its root password.
+    if (!MessageBox::askYesNo(this,
+                              QStringLiteral("Odebrat stanici %1? Znovu se spáruje jen příkazem "
+                                             "velmorin-agent --pair na stanici.")
+                                  .arg(StationName(station)),
+                              QMessageBox::No))
+        return;
     FileResult removed;
     if (TStationLink *link = TStationLink::Current()) {
         removed = link->Unpair(station);
