@@ -3,6 +3,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
+#include "core/stations/stationname.h"
 #include "link/linkidentity.h"
 #include "link/linkserver.h"
 #include "link/pairings.h"
@@ -20,11 +21,6 @@
 namespace {
 
 TStationLink *Running = nullptr;
-
-QString Station2(int station)
-{
-    return QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -57,7 +53,7 @@ FileResult TStationLink::Unpair(int station)
     stations.erase(station);
     // Cut off now even when the file cannot be written; the error says it comes back.
     FServer->Unpair(station);
-    EventLog.Write(EventKind::StationUnpaired, QStringLiteral("PC ") + Station2(station));
+    EventLog.Write(EventKind::StationUnpaired, StationName(station));
     return Pairings::Save(FPairingsPath, stations);
 }
 
@@ -102,11 +98,11 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
     connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
         if (!FServer->Stations().count(station))
             return;
-        m_postStatus(QStringLiteral("Spojení s PC %1 ztraceno.").arg(Station2(station)));
-        EventLog.Write(EventKind::StationLinkLost, QStringLiteral("PC ") + Station2(station));
+        m_postStatus(QStringLiteral("Spojení s %1 ztraceno.").arg(StationName(station)));
+        EventLog.Write(EventKind::StationLinkLost, StationName(station));
     });
     connect(FServer.get(), &TLinkServer::LinkRegained, this, [](int station) {
-        EventLog.Write(EventKind::StationLinkRegained, QStringLiteral("PC ") + Station2(station));
+        EventLog.Write(EventKind::StationLinkRegained, StationName(station));
     });
     connect(&FPrices, &QTimer::timeout, this, &TStationLink::PushPrices);
     FPrices.start(int(TCounterStation::HeartbeatMs));
@@ -138,14 +134,14 @@ void TStationLink::AskPairing(int request, int station, const QString &code,
 {
     if (!m_administrator()) {
         FServer->AnswerPairing(request, false);
-        m_postStatus(QStringLiteral("Stanici PC %1 může spárovat jen administrátor.")
-                         .arg(Station2(station)));
+        m_postStatus(QStringLiteral("Stanici %1 může spárovat jen administrátor.")
+                         .arg(StationName(station)));
         return;
     }
     const bool yes =
         MessageBox::askYesNo(m_window,
-                             QStringLiteral("Spárovat stanici PC %1?\n\nKód: %2\nOtisk: %3")
-                                 .arg(Station2(station), code, fingerprint),
+                             QStringLiteral("Spárovat stanici %1?\n\nKód: %2\nOtisk: %3")
+                                 .arg(StationName(station), code, fingerprint),
                              QMessageBox::No);
     const QSslCertificate certificate = FServer->PendingCertificate(request);
     if (!yes || certificate.isNull()) {
@@ -162,28 +158,28 @@ void TStationLink::AskPairing(int request, int station, const QString &code,
         return;
     }
     FServer->AnswerPairing(request, true);
-    EventLog.Write(EventKind::StationPaired, QStringLiteral("PC ") + Station2(station), QString(),
-                   std::nullopt, LinkIdentity::Fingerprint(certificate));
+    EventLog.Write(EventKind::StationPaired, StationName(station), QString(), std::nullopt,
+                   LinkIdentity::Fingerprint(certificate));
 }
 
 void TStationLink::AskReboot(int station, const QString &account)
 {
     const bool yes = MessageBox::askYesNo(
-        m_window, QStringLiteral("PC %1 byl restartován během sezení. Pokračovat v sezení?")
-                      .arg(Station2(station)));
+        m_window, QStringLiteral("%1 byl restartován během sezení. Pokračovat v sezení?")
+                      .arg(StationName(station)));
     FServer->Continue(station, account, yes);
 }
 
 void TStationLink::Tell(int station, TCounterStation::Notice notice)
 {
     if (notice == TCounterStation::Notice::LockedItself)
-        m_postStatus(QStringLiteral("PC %1 se zamkl, protože skončilo okno stanice. Odemknout jej "
+        m_postStatus(QStringLiteral("%1 se zamkl, protože skončilo okno stanice. Odemknout jej "
                                     "lze v nabídce panelu.")
-                         .arg(Station2(station)));
+                         .arg(StationName(station)));
     else if (notice == TCounterStation::Notice::LockFailed)
-        m_postStatus(QStringLiteral("PC %1 se nepodařilo zamknout.").arg(Station2(station)));
+        m_postStatus(QStringLiteral("%1 se nepodařilo zamknout.").arg(StationName(station)));
     else if (notice == TCounterStation::Notice::UnlockFailed)
-        m_postStatus(QStringLiteral("PC %1 se nepodařilo odemknout.").arg(Station2(station)));
+        m_postStatus(QStringLiteral("%1 se nepodařilo odemknout.").arg(StationName(station)));
 }
 
 void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
@@ -209,7 +205,7 @@ void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
         if (station < 1 || station > m_accounts.StationCount())
             return;
         FServer->Continue(station, m_accounts.Station(station).AccountNo(), true);
-        m_postStatus(QStringLiteral("PC %1 se odemyká.").arg(Station2(station)));
+        m_postStatus(QStringLiteral("%1 se odemyká.").arg(StationName(station)));
     });
     connect(text, &QAction::triggered, this, [this, selected] {
         const int station = selected();
@@ -223,7 +219,7 @@ void TStationLink::AskText(int station)
     bool ok = false;
     const QString text =
         QInputDialog::getText(m_window, QStringLiteral("Zpráva na stanici"),
-                              QStringLiteral("Text pro okno stanice PC %1:").arg(Station2(station)),
+                              QStringLiteral("Text pro okno stanice %1:").arg(StationName(station)),
                               QLineEdit::Normal, QString(), &ok);
     if (ok)
         SendText(station, text);
