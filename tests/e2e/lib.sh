@@ -435,6 +435,22 @@ e2e_pc()
     echo $((E2E_X0 - 2 + 165 * (($1 - 1) % 4))) $((E2E_Y0 - 2 + 85 * (($1 - 1) / 4)))
 }
 
+# A fresh cash desk that listens for station agents on a port of its own ($E2E_STATION_PORT),
+# started and logged on: $main its window, PC 01 at px py, its link mark's dot at mx my.
+e2e_station_desk()
+{
+    E2E_STATION_PORT=$((20000 + RANDOM % 30000))
+    e2e_fresh
+    printf '[Stanice]\r\nPort=%d\r\n' "$E2E_STATION_PORT" >"$E2E_RUN/bin/settings.ini"
+    e2e_start_and_logon cashdesk
+    main=$E2E_MAIN
+    e2e_locate "$main"
+    read -r px py <<<"$(e2e_pc 1)"
+    # The dot is 10 pixels wide, 4 pixels in from the panel's top right corner.
+    mx=$((px + 160 - 4 - 5))
+    my=$((py + 4 + 5))
+}
+
 e2e_row_y()
 {
     echo $((E2E_Y0 - 7 + 12 + 25 * $1))

@@ -12,17 +12,9 @@ agent=$(dirname "$E2E_SOURCE")/velmorin-agent
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing (scripts/install-deps)" >&2; exit 2; }
 
 GREEN=00AA00
-port=$((20000 + RANDOM % 30000))
-e2e_fresh
-printf '[Stanice]\r\nPort=%d\r\n' "$port" >"$E2E_RUN/bin/settings.ini"
+e2e_station_desk
+port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
-e2e_start_and_logon cashdesk
-main=$E2E_MAIN
-e2e_locate "$main"
-read -r px py <<<"$(e2e_pc 1)"
-# The mark's dot, 10 pixels wide, 4 pixels in from PC 01's top right corner.
-mx=$((px + 160 - 4 - 5))
-my=$((py + 4 + 5))
 
 e2e_step "velmorin-agent --pair: the desk asks, Ano pairs"
 "$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &

@@ -15,7 +15,6 @@ station_window=$(dirname "$E2E_SOURCE")/velmorin-station
 
 GREEN=00AA00
 OPEN_SELECTED=81CF70
-port=$((20000 + RANDOM % 30000))
 
 # The customer's PC: an X server of its own.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$E2E_ROOT/station-display" \
@@ -28,15 +27,9 @@ until grep -qx '[0-9][0-9]*' "$E2E_ROOT/station-display" 2>/dev/null; do
 done
 STATION=:$(head -n 1 "$E2E_ROOT/station-display")
 
-e2e_fresh
-printf '[Stanice]\r\nPort=%d\r\n' "$port" >"$E2E_RUN/bin/settings.ini"
+e2e_station_desk
+port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
-e2e_start_and_logon cashdesk
-main=$E2E_MAIN
-e2e_locate "$main"
-read -r px py <<<"$(e2e_pc 1)"
-mx=$((px + 160 - 4 - 5))
-my=$((py + 4 + 5))
 
 "$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
 pair=$!
