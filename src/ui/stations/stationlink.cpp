@@ -192,25 +192,27 @@ void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
     auto *text = new QAction(QStringLiteral("Zpráva na stanici…"), this);
     text->setObjectName(QStringLiteral("MI_StationText"));
     menu->addActions({separator, unlock, text});
-    connect(menu, &QMenu::aboutToShow, this, [this, selected, separator, unlock, text] {
-        const int station = selected();
-        const bool linked = station >= 1 && station <= m_accounts.StationCount() &&
-                            FServer->LinkMark(station) == TCounterStation::Mark::Connected;
+    // The selected station's number; 0 for the direct-sale account.
+    const auto station = [this, selected] {
+        const int k = selected();
+        return k >= 1 && k <= m_accounts.StationCount() ? k : 0;
+    };
+    connect(menu, &QMenu::aboutToShow, this, [this, station, separator, unlock, text] {
+        const int k = station();
+        const bool linked = k && FServer->LinkMark(k) == TCounterStation::Mark::Connected;
         separator->setVisible(linked);
         text->setVisible(linked);
-        unlock->setVisible(linked && FServer->LockedInSession(station));
+        unlock->setVisible(linked && FServer->LockedInSession(k));
     });
-    connect(unlock, &QAction::triggered, this, [this, selected] {
-        const int station = selected();
-        if (station < 1 || station > m_accounts.StationCount())
-            return;
-        FServer->Continue(station, m_accounts.Station(station).AccountNo(), true);
-        m_postStatus(QStringLiteral("%1 se odemyká.").arg(StationName(station)));
+    connect(unlock, &QAction::triggered, this, [this, station] {
+        if (const int k = station()) {
+            FServer->Continue(k, m_accounts.Station(k).AccountNo(), true);
+            m_postStatus(QStringLiteral("%1 se odemyká.").arg(StationName(k)));
+        }
     });
-    connect(text, &QAction::triggered, this, [this, selected] {
-        const int station = selected();
-        if (station >= 1 && station <= m_accounts.StationCount())
-            AskText(station);
+    connect(text, &QAction::triggered, this, [this, station] {
+        if (const int k = station())
+            AskText(k);
     });
 }
 
