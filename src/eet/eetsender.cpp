@@ -47,6 +47,12 @@ TEetSale saleOf(const QByteArray &data)
     return sale;
 }
 
+// A reply that timed out was aborted and holds nothing.
+QByteArray bodyOf(QNetworkReply *reply)
+{
+    return reply->isOpen() ? reply->readAll() : QByteArray();
+}
+
 } // namespace
 
 TEetSender::TEetSender(const QString &folder)
@@ -117,9 +123,10 @@ void TEetSender::resendRefused(const QString &key)
         emit problem(data.error);
         return;
     }
-    const QString datTrzby = sale->datTrzby;
-    const QString celkTrzba = sale->celkTrzba;
-    const QByteArray line = EetJournal::SaleLine(key, datTrzby, celkTrzba, data.data);
+    const QByteArray line =
+        data.data == sale->data
+            ? EetJournal::AgainLine(key, QDateTime::currentDateTime())
+            : EetJournal::SaleLine(key, sale->datTrzby, sale->celkTrzba, data.data);
     if (const FileResult written = EetJournal::Append(m_journal, line); !written) {
         emit problem(written.error);
         return;
@@ -207,7 +214,7 @@ void TEetSender::post(const QByteArray &message, const QString &uuid,
     // A signed sale goes to the set address only.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(TransferTimeoutSeconds * 1000);
+    request.setTransferTimeout(m_transferTimeout);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     if (!m_settings.CA.isEmpty())
@@ -233,7 +240,7 @@ void TEetSender::finished(const QString &key, const QString &uuid, QNetworkReply
 {
     m_inFlight.remove(key);
     const QDateTime now = QDateTime::currentDateTime();
-    const TEetAnswer answer = ParseEetAnswer(reply->readAll(), uuid);
+    const TEetAnswer answer = ParseEetAnswer(bodyOf(reply), uuid);
     TEetOutcome told;
     told.key = key;
     if (answer.kind == TEetAnswer::Kind::Confirmed) {
@@ -308,7 +315,7 @@ void TEetSender::verify()
         return;
     }
     post(signedMessage, uuid, [this, uuid](QNetworkReply *reply) {
-        const TEetAnswer answer = ParseEetAnswer(reply->readAll(), uuid);
+        const TEetAnswer answer = ParseEetAnswer(bodyOf(reply), uuid);
         QString text;
         bool ok = false;
         if (answer.kind == TEetAnswer::Kind::Error && answer.code == 0) {

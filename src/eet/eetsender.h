@@ -41,6 +41,8 @@ public:
     ~TEetSender() override;
 
     static constexpr int TransferTimeoutSeconds = 20;
+    // How long an attempt waits for its answer before it counts as unanswered; before start().
+    void setTransferTimeout(int milliseconds) { m_transferTimeout = milliseconds; }
 
 public slots:
     // Reads the journal and the certificate and sends whatever waits; first on the thread.
@@ -52,7 +54,8 @@ public slots:
                 const QByteArray &data);
     // Every waiting sale, at once.
     void sendNow();
-    // A refused sale, with Data made again from the current settings, as a new first attempt.
+    // A refused sale, with Data made again from the current settings: a new sale with a new first
+    // attempt when the settings changed its Data, else the same sale sent once more.
     void resendRefused(const QString &key);
     // One message in verification mode, which registers nothing.
     void verify();
@@ -85,4 +88,5 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QTimer *m_timer = nullptr;
     QSet<QString> m_inFlight;
+    int m_transferTimeout = TransferTimeoutSeconds * 1000;
 };

@@ -89,6 +89,10 @@ std::unique_ptr<TEetSigner> TEetSigner::Load(const QString &folder, QString *err
     }
     const QString path = QDir(folder).filePath(EetCertificateFile);
     QByteArray pem = ReadWholeFile(path, 1 << 20).data;
+    if (pem.isEmpty()) {
+        *error = QStringLiteral("Certifikát pokladny není načten.");
+        return nullptr;
+    }
     std::unique_ptr<TEetSigner> signer(new TEetSigner);
     signer->m_key = std::make_unique<Key>();
     signer->m_key->key = xmlSecCryptoAppKeyLoadMemory(

@@ -101,6 +101,11 @@ QByteArray FailedLine(const QString &key, const QString &uuid, const QDateTime &
     return line({"failed", field(key), field(uuid), timeField(when), field(reason)});
 }
 
+QByteArray AgainLine(const QString &key, const QDateTime &when)
+{
+    return line({"again", field(key), "", timeField(when)});
+}
+
 FileResult Append(const QString &path, const QByteArray &entry)
 {
     return AppendJournalEntry(
@@ -209,6 +214,11 @@ void TEetJournalState::apply(const QByteArray &text)
             ++sale->failuresInARow;
         } else {
             sale->status = TEetStatus::Refused;
+            sale->failuresInARow = 0;
+        }
+    } else if (kind == "again") {
+        if (sale->status == TEetStatus::Refused) {
+            sale->status = TEetStatus::Waiting;
             sale->failuresInARow = 0;
         }
     } else if (kind == "failed" && fields.size() >= 5) {

@@ -14,8 +14,9 @@
 // and synced, never rewritten. A sale's line holds its Data bytes, which every attempt sends
 // unchanged; a restart, even after kill -9, reads what is left to send from here.
 //
-// Lines are tab-separated ASCII: "sale", "attempt", "pok", "error" or "failed", the sale's key
-// (its document number), then the kind's fields.
+// Lines are tab-separated ASCII: "sale", "attempt", "pok", "error", "failed" or "again" (a
+// refused sale the administrator sends once more), the sale's key (its document number), then
+// the kind's fields.
 inline const QString EetJournalFile = QStringLiteral("eet.txt");
 
 enum class TEetStatus
@@ -72,6 +73,7 @@ QByteArray ErrorLine(const QString &key, const QString &uuid, const QDateTime &w
                      const QString &text);
 QByteArray FailedLine(const QString &key, const QString &uuid, const QDateTime &when,
                       const QString &reason);
+QByteArray AgainLine(const QString &key, const QDateTime &when);
 
 // Appends a line (with its line end) and brings it to the disk; a line that a kill left torn at
 // the end is cut off first, so that the new line starts a line of its own.
