@@ -25,6 +25,7 @@ bool ReadDate(const QCommandLineParser &parser, const QCommandLineOption &option
 
 const QString ExportOption = QStringLiteral("export-prices");
 const QString ImportOption = QStringLiteral("import-prices");
+const QString CertificateOption = QStringLiteral("eet-import-certificate");
 
 TCommandLine refuse(const QString &text)
 {
@@ -45,6 +46,17 @@ TCommandLine parseRun(const QCommandLineParser &parser)
     }
     const bool exporting = parser.isSet(ExportOption);
     const bool importing = parser.isSet(ImportOption);
+    if (parser.isSet(CertificateOption)) {
+        if (exporting || importing || parser.isSet(QStringLiteral("utf8")) ||
+            parser.isSet(QStringLiteral("backup-days")))
+            return refuse(QStringLiteral("The option --%1 goes alone or with --data-dir.")
+                              .arg(CertificateOption));
+        result.action = TCommandLine::Action::ImportEetCertificate;
+        result.certificateFile = parser.value(CertificateOption);
+        if (result.certificateFile.isEmpty())
+            return refuse(QStringLiteral("The option --%1 needs a file.").arg(CertificateOption));
+        return result;
+    }
     if (exporting && importing)
         return refuse(QStringLiteral("Give either --export-prices or --import-prices."));
     if (parser.isSet(QStringLiteral("utf8")) && !exporting)
@@ -92,6 +104,7 @@ bool IsConsoleRun(const TCommandLine &commandLine)
     case TCommandLine::Action::VerifyEvents:
     case TCommandLine::Action::ExportPrices:
     case TCommandLine::Action::ImportPrices:
+    case TCommandLine::Action::ImportEetCertificate:
         return true;
     }
     return false;
@@ -157,7 +170,12 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         QStringLiteral("Keep the daily backups of the data files for <days> days (30 unless "
                        "settings.ini says otherwise); 0 turns them off."),
         QStringLiteral("days"));
-    parser.addOptions({exportPrices, importPrices, utf8, backupDays});
+    const QCommandLineOption eetCertificate(
+        CertificateOption,
+        QStringLiteral("Take the till's EET certificate from the PKCS#12 <file>, its password read "
+                       "from standard input, keep it in the data folder and exit."),
+        QStringLiteral("file"));
+    parser.addOptions({exportPrices, importPrices, utf8, backupDays, eetCertificate});
 
     TCommandLine result;
     if (!parser.parse(arguments)) {

@@ -6,8 +6,8 @@
 
 // What the command line asks for: the cash desk (with --data-dir DIR and --backup-days N), the
 // console modes --report [--from DATE] [--to DATE] [--html FILE], --verify-events, --export-prices
-// FILE [--utf8] and --import-prices FILE, or --help and --version, which answer on standard output
-// and end the program.
+// FILE [--utf8], --import-prices FILE and --eet-import-certificate FILE, or --help and --version,
+// which answer on standard output and end the program.
 struct TCommandLine
 {
     enum class Action
@@ -19,6 +19,7 @@ struct TCommandLine
         VerifyEvents,
         ExportPrices,
         ImportPrices,
+        ImportEetCertificate,
         Refuse // a wrong option or argument; `text` says which
     };
     Action action = Action::Run;
@@ -26,10 +27,11 @@ struct TCommandLine
     QDate reportFrom; // invalid when not given
     QDate reportTo;
     QString reportHtml;
-    QString priceFile;   // the CSV file of --export-prices or --import-prices
-    bool utf8 = false;   // export in UTF-8 (with a byte-order mark) instead of Windows-1250
-    int backupDays = -1; // --backup-days; -1 when not given
-    QString text;        // the help, the version or the reason of the refusal
+    QString priceFile;       // the CSV file of --export-prices or --import-prices
+    QString certificateFile; // the PKCS#12 file of --eet-import-certificate
+    bool utf8 = false;       // export in UTF-8 (with a byte-order mark) instead of Windows-1250
+    int backupDays = -1;     // --backup-days; -1 when not given
+    QString text;            // the help, the version or the reason of the refusal
     // Refused for an option the parser does not know, which may be one of Qt's own (-style,
     // -session ...): only the application object knows those and takes them out.
     bool unknownOption = false;

@@ -1,6 +1,7 @@
 #include "app/consolerun.h"
 
 #include "app/commandline.h"
+#include "app/eetcertificatemode.h"
 #include "app/pricelistmode.h"
 #include "app/reportmode.h"
 #include "app/verifyeventsmode.h"
@@ -21,6 +22,8 @@ int RunConsole(const TCommandLine &commandLine)
     case TCommandLine::Action::ExportPrices:
     case TCommandLine::Action::ImportPrices:
         return RunPriceListMode(commandLine);
+    case TCommandLine::Action::ImportEetCertificate:
+        return RunEetCertificateImport(commandLine);
     case TCommandLine::Action::Run: // not a console run
     case TCommandLine::Action::Refuse:
         break;

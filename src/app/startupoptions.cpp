@@ -20,6 +20,7 @@ std::optional<int> ApplyStartupOptions(const TCommandLine &commandLine)
     case TCommandLine::Action::VerifyEvents:
     case TCommandLine::Action::ExportPrices:
     case TCommandLine::Action::ImportPrices:
+    case TCommandLine::Action::ImportEetCertificate:
     case TCommandLine::Action::Refuse:
         std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
                      qPrintable(commandLine.text));

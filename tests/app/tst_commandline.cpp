@@ -134,6 +134,17 @@ private Q_SLOTS:
             << QString() << false << 0;
         QTest::newRow("--backup-days=7") << QStringList{QStringLiteral("--backup-days=7")}
                                          << Action::Run << QString() << false << 7;
+        QTest::newRow("EET certificate")
+            << QStringList{QStringLiteral("--eet-import-certificate"), QStringLiteral("t.p12"),
+                           QStringLiteral("--data-dir=d")}
+            << Action::ImportEetCertificate << QString() << false << -1;
+        QTest::newRow("EET certificate without file")
+            << QStringList{QStringLiteral("--eet-import-certificate=")} << Action::Refuse
+            << QString() << false << -1;
+        QTest::newRow("EET certificate with a price list")
+            << QStringList{QStringLiteral("--eet-import-certificate=t.p12"),
+                           QStringLiteral("--import-prices=a")}
+            << Action::Refuse << QString() << false << -1;
         for (const char *bad : {"-1", "x", "", "+3", " 3"})
             QTest::addRow("--backup-days=%s", bad)
                 << QStringList{QStringLiteral("--backup-days=") + QLatin1String(bad)}
@@ -150,6 +161,8 @@ private Q_SLOTS:
         QTEST(commandLine.priceFile, "priceFile");
         QTEST(commandLine.utf8, "utf8");
         QTEST(commandLine.backupDays, "backupDays");
+        if (commandLine.action == Action::ImportEetCertificate)
+            QCOMPARE(commandLine.certificateFile, QStringLiteral("t.p12"));
         QCOMPARE(IsConsoleRun(commandLine), commandLine.action != Action::Run);
     }
 

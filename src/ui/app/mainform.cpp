@@ -24,6 +24,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
+#include "ui/eet/eetdesk.h"
 #include "ui/eventlog/eventlogform.h"
 #include "ui/receipt/receiptdesk.h"
 #include "ui/report/dailyreportform.h"
@@ -145,6 +146,12 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     applyLayout(layout);
 
     buildStatusBar();
+    m_eet = std::make_unique<TEetDesk>(QDir::currentPath(), LoadEetSettings(m_settingsPath));
+    m_eet->AttachStatusBar(statusBar());
+    m_eet->AttachReportMenu(M_Reporty, this);
+    // Said at each start, over the shown window.
+    if (const QString warning = m_eet->StartWarning(); !warning.isEmpty())
+        QTimer::singleShot(0, this, [this, warning] { MessageBox::message(this, warning); });
     applyUser(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
     nameControls();
@@ -167,6 +174,7 @@ void TMainForm::FormDestroy()
     FStationLink.reset();
     FRecovery.reset();
     m_accounts.reset();
+    m_eet.reset();
     FStatusLine.reset();
 }
 

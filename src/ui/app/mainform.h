@@ -12,6 +12,7 @@
 class QLabel;
 class QMenu;
 class QSplitter;
+class TEetDesk;
 class TGoodsListBox;
 class TAccounts;
 class TGoodsCommands;
@@ -124,6 +125,8 @@ private:
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
     std::unique_ptr<TReceiptDesk> m_receipts;
+    // Registering the payments; nothing at all while [EET] is off.
+    std::unique_ptr<TEetDesk> m_eet;
 
     // The controls; tests and readers find them by these object names.
     TGoodsListBox *LB_Zbozi = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
 #include "ui/app/dialogstyle.h"
+#include "ui/settings/eetpage.h"
 #include "ui/settings/stationspage.h"
 
 #include <QComboBox>
@@ -110,6 +111,8 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     m_stationsPage = new TStationsPage(
         SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
     PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
+    m_eetPage = new TEetPage(SettingsPath(), QDir::currentPath(), PG_Nastaveni);
+    PG_Nastaveni->addTab(m_eetPage, QStringLiteral("EET"));
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -304,6 +307,7 @@ void TSettingsForm::done(int result)
         Guarded([this] {
             FormClose();
             m_stationsPage->Save();
+            m_eetPage->Save();
         });
     }
     QDialog::done(result);

@@ -11,6 +11,7 @@ struct TSettings;
 class QComboBox;
 class QLabel;
 class QTabWidget;
+class TEetPage;
 class TStationsPage;
 
 // The administrator's settings: stations, VAT, currency, the internet tariff and the café's
@@ -68,6 +69,7 @@ private:
     QLabel *L_StanicNote = nullptr;
     TValidateEdit *JVVE_Stanic = nullptr;
     TStationsPage *m_stationsPage = nullptr;
+    TEetPage *m_eetPage = nullptr;
     TValidateEdit *JVVE_DPH = nullptr;
     TValidateEdit *JVVE_Mena = nullptr;
     TValidateEdit *JVVE_FixedCost = nullptr;
