@@ -1,0 +1,208 @@
+#include "core/eet/eetfields.h"
+#include "eet/eetcertificate.h"
+#include "eet/eetservicefixture.h"
+#include "testsupport.h"
+#include "ui/eet/eetdesk.h"
+#include "ui/report/eetreportform.h"
+#include "ui/settings/eetpage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestEetDesk : public QObject
+{
+    Q_OBJECT
+
+    EetServiceFixture m_service;
+    int m_sales = 0;
+
+    TEetSettings settings() const
+    {
+        TEetSettings s;
+        s.Zapnuto = true;
+        s.DIC = EetServiceFixture::Eic;
+        s.Provozovna = u"11"_s;
+        s.Adresa = m_service.address();
+        s.CA = m_service.caFile();
+        return s;
+    }
+
+    TEetSale sale(QDateTime when = QDateTime::currentDateTime())
+    {
+        return {u"2027-%1"_s.arg(++m_sales, 6, 10, QLatin1Char('0')), when, 4150, {}, {}};
+    }
+
+    bool importInto(const QString &folder)
+    {
+        return ImportEetCertificate(ReadBytes(m_service.path(u"till.p12"_s)),
+                                    EetServiceFixture::Password, folder)
+            .ok();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.makeCertificates());
+        m_service.setMode("pok");
+        QVERIFY(m_service.start());
+    }
+
+    void offChangesNothing()
+    {
+        QTemporaryDir folder;
+        QMainWindow window;
+        TEetSettings off = settings();
+        off.Zapnuto = false;
+        TEetDesk desk(folder.path(), off);
+        desk.AttachStatusBar(window.statusBar());
+        QMenu menu;
+        desk.AttachReportMenu(&menu, &window);
+        const TEetDesk::TRegistration registered = desk.Register(sale());
+        QVERIFY(registered.key.isEmpty());
+        QVERIFY(registered.error.isEmpty());
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(!window.statusBar()->findChild<QLabel *>(u"SB_EET"_s));
+        QVERIFY(menu.actions().isEmpty());
+        QVERIFY(desk.findChildren<QThread *>().isEmpty());
+        QCOMPARE(desk.StatusText(), QString());
+    }
+
+    void registersAndGetsPok()
+    {
+        QTemporaryDir folder;
+        QVERIFY(importInto(folder.path()));
+        QMainWindow window;
+        TEetDesk desk(folder.path(), settings());
+        desk.AttachStatusBar(window.statusBar());
+        QMenu menu;
+        desk.AttachReportMenu(&menu, &window);
+        QCOMPARE(menu.actions().size(), 1);
+        QSignalSpy outcomes(&desk, &TEetDesk::outcome);
+        const TEetSale paid = sale();
+        const TEetDesk::TRegistration registered = desk.Register(paid);
+        QCOMPARE(registered.key, paid.poradCis);
+        // The sale is on the disk before anything was sent.
+        const QByteArray journal = ReadBytes(folder.filePath(EetJournalFile));
+        QVERIFY(journal.contains("sale\t" + paid.poradCis.toLatin1()));
+        QVERIFY(journal.contains("celk_trzba=\"41.50\""));
+        QVERIFY(outcomes.wait(15000));
+        QVERIFY(desk.PokOf(paid.poradCis).endsWith(u"-ff"_s));
+        QCOMPARE(desk.StatusText(), QString());
+    }
+
+    void waitingMarkAndStartBox()
+    {
+        QTemporaryDir folder;
+        QVERIFY(importInto(folder.path()));
+        // Sales of 25 and 41 hours ago that never got their POK.
+        const QString path = folder.filePath(EetJournalFile);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const int hours : {25, 41}) {
+            const TEetSale old = sale(now.addSecs(-hours * 3600));
+            QVERIFY(EetJournal::Append(
+                path, EetJournal::SaleLine(old.poradCis, EetFields::FormatDateTime(old.datTrzby),
+                                           u"41.50"_s, "<Data/>")));
+        }
+        TEetSettings s = settings();
+        s.Adresa = u"https://127.0.0.1:1/eet"_s; // nothing listens
+        QMainWindow window;
+        TEetDesk desk(folder.path(), s);
+        desk.AttachStatusBar(window.statusBar());
+        QCOMPARE(desk.StatusText(), u"EET: čeká 2 tržeb"_s);
+        QVERIFY(desk.StatusRed());
+        QVERIFY(desk.StartWarning().contains(u"40 hodin"_s));
+        auto *mark = window.statusBar()->findChild<QLabel *>(u"SB_EET"_s);
+        QVERIFY(mark);
+        QCOMPARE(mark->text(), u"EET: čeká 2 tržeb"_s);
+        QCOMPARE(mark->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        // A sale of a day ago is only waiting: no red, no box.
+        QTemporaryDir fresh;
+        QVERIFY(importInto(fresh.path()));
+        const TEetSale recent = sale(now.addSecs(-3600));
+        QVERIFY(EetJournal::Append(fresh.filePath(EetJournalFile),
+                                   EetJournal::SaleLine(recent.poradCis,
+                                                        EetFields::FormatDateTime(recent.datTrzby),
+                                                        u"41.50"_s, "<Data/>")));
+        TEetDesk calm(fresh.path(), s);
+        QCOMPARE(calm.StatusText(), u"EET: čeká 1 tržeb"_s);
+        QVERIFY(!calm.StatusRed());
+        QVERIFY(calm.StartWarning().isEmpty());
+    }
+
+    void settingsPage()
+    {
+        QTemporaryDir folder;
+        const QString ini = folder.filePath(u"settings.ini"_s);
+        QVERIFY(WriteBytes(
+            ini, "[EET]\r\nZapnuto=1\r\nDIC=CZ12345678\r\nProvozovna=11\r\nCekani=5\r\n"));
+        TEetPage page(ini, folder.path(), nullptr);
+        QCOMPARE(page.findChild<QCheckBox *>(u"CB_Zapnuto"_s)->isChecked(), true);
+        QCOMPARE(page.findChild<QSpinBox *>(u"SE_Cekani"_s)->value(), 5);
+        QCOMPARE(page.findChild<QSpinBox *>(u"SE_Cekani"_s)->minimum(), 2);
+        QCOMPARE(page.findChild<QComboBox *>(u"CB_Adresa"_s)->currentText(),
+                 TEetSettings::ProductionAddress);
+        QVERIFY(page.findChild<QLabel *>(u"L_Certifikat"_s)->text().contains(u"není načten"_s));
+        // Every field is named for a screen reader.
+        for (const char *name : {"E_DIC", "E_Provozovna", "E_Pokladna", "CB_Adresa", "SE_Cekani"})
+            QVERIFY2(!page.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(),
+                     name);
+        // The certificate is for another EIČ than the settings name: warned.
+        QVERIFY(page.ImportCertificate(m_service.path(u"till.p12"_s), EetServiceFixture::Password));
+        QVERIFY(
+            page.findChild<QLabel *>(u"L_Certifikat"_s)->text().contains(EetServiceFixture::Eic));
+        QVERIFY(page.findChild<QLabel *>(u"L_Problem"_s)->text().contains(u"CZ12345678"_s));
+        page.findChild<QLineEdit *>(u"E_DIC"_s)->setText(EetServiceFixture::Eic);
+        page.findChild<QLineEdit *>(u"E_Provozovna"_s)->setText(u"11"_s);
+        QVERIFY(page.findChild<QLabel *>(u"L_Problem"_s)->text().isEmpty());
+        page.findChild<QCheckBox *>(u"CB_TiskPOK"_s)->setChecked(true);
+        page.Save();
+        const TEetSettings saved = LoadEetSettings(ini);
+        QCOMPARE(saved.DIC, EetServiceFixture::Eic);
+        QCOMPARE(saved.Provozovna, u"11"_s);
+        QCOMPARE(saved.TiskPOK, true);
+        QCOMPARE(saved.Cekani, 5);
+    }
+
+    void reportWindow()
+    {
+        QTemporaryDir folder;
+        QVERIFY(importInto(folder.path()));
+        m_service.setMode("error 8");
+        TEetDesk desk(folder.path(), settings());
+        QSignalSpy outcomes(&desk, &TEetDesk::outcome);
+        const TEetSale refused = sale();
+        desk.Register(refused);
+        QVERIFY(outcomes.wait(15000));
+        TEetReportForm form(nullptr, desk, folder.filePath(EetJournalFile));
+        auto *list = form.findChild<QTreeWidget *>(u"TV_Trzby"_s);
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        QVERIFY(list->topLevelItem(0)->text(4).startsWith(u"odmítnuto (kód 8)"_s));
+
+        // Sent again from the window once the cause is gone.
+        m_service.setMode("pok");
+        list->setCurrentItem(list->topLevelItem(0));
+        form.findChild<QPushButton *>(u"B_Odeslat"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() == 1 &&
+                                     list->topLevelItem(0)->text(4).startsWith(u"POK"_s),
+                                 15000);
+
+        form.findChild<QPushButton *>(u"B_Overit"_s)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(form.findChild<QLabel *>(u"L_Vysledek"_s)->text(),
+                                  u"Nastavení EET je v pořádku."_s, 15000);
+    }
+};
+
+QTEST_MAIN(TestEetDesk)
+#include "tst_eetdesk.moc"
