@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "core/app/programfiles.h"
+#include "core/eet/eetreporttable.h"
 #include "core/eventlog/event.h"
 #include "core/report/billsreportfile.h"
 #include "core/report/eventsreport.h"
@@ -12,6 +13,7 @@
 #include "platform/core/filelocations.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -80,12 +82,22 @@ int RunReport(const TCommandLine &commandLine)
                                                          .arg(events.Refused)));
     if (eventsRead.status == ReadStatus::Missing)
         events = {};
+    // The sales without a POK, when the folder ever registered any.
+    QList<TReportTable> extra;
+    const QString eetPath =
+        QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(EetJournalFile);
+    if (QFileInfo::exists(eetPath)) {
+        const EetJournal::TReadResult eet = EetJournal::Read(eetPath);
+        if (!eet.file)
+            return Fail(1, eet.file.error);
+        extra << EetUnconfirmedTable(eet.state, from, to);
+    }
     if (!commandLine.reportHtml.isEmpty()) {
         if (const FileResult written =
-                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report, events));
+                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report, events, extra));
             !written)
             return Fail(1, written.error);
     }
-    Print(stdout, ReportText(report, events));
+    Print(stdout, ReportText(report, events, extra));
     return 0;
 }

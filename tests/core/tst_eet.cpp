@@ -2,6 +2,7 @@
 #include "core/eet/eetdata.h"
 #include "core/eet/eetfields.h"
 #include "core/eet/eetjournal.h"
+#include "core/eet/eetreporttable.h"
 #include "core/eet/eetresend.h"
 #include "core/eet/eetsettings.h"
 #include "testsupport.h"
@@ -230,6 +231,44 @@ private slots:
         QCOMPARE(state.find(u"C"_s)->status, TEetStatus::Waiting);
         QCOMPARE(state.find(u"C"_s)->attempts, 0);
         QCOMPARE(state.find(u"C"_s)->data, QByteArray("<Data d/>"));
+    }
+
+    void reportListsSalesWithoutPok()
+    {
+        TEetJournalState state;
+        const auto sale = [&state](const char *key, const char *time) {
+            state.apply(
+                EetJournal::SaleLine(QLatin1String(key), QLatin1String(time), u"5.00"_s, "<Data/>")
+                    .chopped(1));
+        };
+        const QDateTime t = QDateTime::currentDateTime();
+        sale("waits", "2027-01-02T23:59:59+01:00");
+        sale("confirmed", "2027-01-02T10:00:00+01:00");
+        state.apply(EetJournal::PokLine(u"confirmed"_s, u"u"_s, t, Uuid + u"-ff"_s, {}).chopped(1));
+        sale("refused", "2027-01-03T00:00:00+01:00");
+        state.apply(EetJournal::ErrorLine(u"refused"_s, u"u"_s, t, 3, u"schema"_s).chopped(1));
+        sale("earlier", "2027-01-01T23:59:59+01:00");
+        TReportTable table = EetUnconfirmedTable(state, QDate(2027, 1, 2), QDate(2027, 1, 3));
+        QCOMPARE(table.Rows.size(), 3);
+        QCOMPARE(table.Rows[0],
+                 (QStringList{u"waits"_s, u"2027-01-02 23:59:59"_s, u"5.00"_s, u"čeká"_s}));
+        QCOMPARE(table.Rows[1][3], u"odmítnuto (kód 3): schema"_s);
+        QCOMPARE(table.Rows[2][2], u"2"_s);
+        table = EetUnconfirmedTable(state, QDate(2027, 1, 4), QDate(2027, 1, 4));
+        QCOMPARE(table.Rows.size(), 1);
+    }
+
+    void journalStatesAgain()
+    {
+        TEetJournalState state;
+        state.apply(EetJournal::SaleLine(u"A"_s, u"t"_s, u"1.00"_s, "<Data/>").chopped(1));
+        state.apply(EetJournal::ErrorLine(u"A"_s, u"u"_s, QDateTime::currentDateTime(), 8, u"x"_s)
+                        .chopped(1));
+        QCOMPARE(state.find(u"A"_s)->status, TEetStatus::Refused);
+        // Sent once more as it was: waiting again, attempts counted on.
+        state.apply(EetJournal::AgainLine(u"A"_s, QDateTime::currentDateTime()).chopped(1));
+        QCOMPARE(state.find(u"A"_s)->status, TEetStatus::Waiting);
+        QCOMPARE(state.find(u"A"_s)->attempts, 0);
     }
 
     void journalFileSurvivesTornLine()

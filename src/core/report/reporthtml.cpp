@@ -64,7 +64,8 @@ QString DaysChart(const TCurrencyReport &currency)
 
 } // namespace
 
-QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events)
+QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events,
+                      const QList<TReportTable> &extra)
 {
     const QString title = Escaped(ReportTitle(report));
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta "
@@ -81,6 +82,8 @@ QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events)
     }
     if (events.Read)
         html += HtmlTable(EventsTable(events));
+    for (const TReportTable &table : extra)
+        html += HtmlTable(table);
     if (const QString skipped = SkippedText(report); !skipped.isEmpty())
         html += QStringLiteral("<p>%1</p>\n").arg(Escaped(skipped));
     if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())

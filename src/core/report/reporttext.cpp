@@ -44,7 +44,8 @@ QString AlignedTable(const TReportTable &table)
 
 } // namespace
 
-QString ReportText(const TBillsReport &report, const TEventsReport &events)
+QString ReportText(const TBillsReport &report, const TEventsReport &events,
+                   const QList<TReportTable> &extra)
 {
     QString text = ReportTitle(report) + u'\n';
     if (report.Currencies.isEmpty())
@@ -56,6 +57,8 @@ QString ReportText(const TBillsReport &report, const TEventsReport &events)
     }
     if (events.Read)
         text += u'\n' + AlignedTable(EventsTable(events));
+    for (const TReportTable &table : extra)
+        text += u'\n' + AlignedTable(table);
     if (const QString skipped = SkippedText(report); !skipped.isEmpty())
         text += u'\n' + skipped + u'\n';
     if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())

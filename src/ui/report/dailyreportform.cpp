@@ -1,6 +1,7 @@
 #include "ui/report/dailyreportform.h"
 
 #include "core/app/programfiles.h"
+#include "core/eet/eetreporttable.h"
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
 #include "platform/core/fileio.h"
@@ -106,17 +107,22 @@ void TDailyReportForm::load()
             std::make_shared<TBillsReportRead>(ReadBillsReport(path, from, to, &m_cancel, events));
         if (m_cancel)
             return;
+        // And the EET journal, when the folder ever registered a sale, its sales without a POK.
+        QList<TReportTable> extra;
+        const QString eet = QFileInfo(path).dir().filePath(EetJournalFile);
+        if (QFileInfo::exists(eet))
+            extra << EetUnconfirmedTable(EetJournal::Read(eet).state, from, to);
         QMetaObject::invokeMethod(
             this,
-            [this, generation, read] {
+            [this, generation, read, extra] {
                 if (generation == m_generation)
-                    showReport(*read);
+                    showReport(*read, extra);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TDailyReportForm::showReport(const TBillsReportRead &read)
+void TDailyReportForm::showReport(const TBillsReportRead &read, const QList<TReportTable> &extra)
 {
     if (read.file.status == ReadStatus::Missing) {
         TB_Report->setPlainText(
@@ -134,7 +140,7 @@ void TDailyReportForm::showReport(const TBillsReportRead &read)
     } else if (!read.events.Refused.isEmpty()) {
         TB_Report->setPlainText(read.events.Refused);
     } else {
-        m_html = ReportHtml(read.report, read.events);
+        m_html = ReportHtml(read.report, read.events, extra);
         TB_Report->setHtml(QString::fromUtf8(m_html));
         BB_Save->setEnabled(true);
         BB_Print->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/billsreportfile.h"
+#include "core/report/reporttables.h"
 
 #include <QDialog>
 
@@ -32,7 +33,7 @@ Q_SIGNALS:
 
 private:
     void load();
-    void showReport(const TBillsReportRead &read);
+    void showReport(const TBillsReportRead &read, const QList<TReportTable> &extra = {});
     void saveHtml();
     void print();
     void stopReading();
