@@ -49,6 +49,8 @@ void TEetDesk::startSender()
     m_sender->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
     connect(m_sender, &TEetSender::outcome, this, [this](const TEetOutcome &o) {
+        if (o.status != TEetStatus::Waiting)
+            m_answered.insert(o.key);
         if (o.status == TEetStatus::Confirmed) {
             m_poks.insert(o.key, o.pok);
             m_problem.clear();

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QThread>
 
@@ -50,6 +51,8 @@ public:
     TRegistration Register(const TEetSale &sale);
     // The POK that came for a sale in this run; empty while none.
     QString PokOf(const QString &key) const { return m_poks.value(key); }
+    // Whether a POK or a refusal came for the sale in this run.
+    bool Answered(const QString &key) const { return m_answered.contains(key); }
 
     void SendNow();
     void ResendRefused(const QString &key);
@@ -83,6 +86,7 @@ private:
     QThread m_thread;
     TEetSender *m_sender = nullptr;
     QHash<QString, QString> m_poks;
+    QSet<QString> m_answered;
     int m_waiting = 0;
     QDateTime m_oldest;
     QString m_certificateWarning;
