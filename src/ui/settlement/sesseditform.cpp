@@ -74,6 +74,9 @@ QRect amountAt(int right, int top, int width)
 const QString FrozenText =
     QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze měnit. "
                    "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
+const QString UncancellableText =
+    QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze stornovat. "
+                   "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
 
 } // namespace
 
@@ -82,16 +85,16 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
                              PostStatusFn postStatus)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      FSettle(settle), FAccountIndex(accounts.Selected() - 1), m_accounts(accounts),
-      m_settings(settings), m_userName(userName),
+      FAccountIndex(accounts.Selected() - 1), m_bill(settle, FAccountIndex >= 0),
+      m_accounts(accounts), m_settings(settings), m_userName(userName),
       m_mainCaption(owner ? owner->window()->windowTitle() : QString()),
       m_postStatus(std::move(postStatus))
 {
     setObjectName(QStringLiteral("TSessEditForm"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     FAccountNo = account().AccountNo();
-    setWindowTitle((FSettle ? QStringLiteral("Vyúčtování - %1  [#%2]")
-                            : QStringLiteral("Editace účtu - %1  [#%2]"))
+    setWindowTitle((m_bill.Settle() ? QStringLiteral("Vyúčtování - %1  [#%2]")
+                                    : QStringLiteral("Editace účtu - %1  [#%2]"))
                        .arg(BillPlace(FAccountIndex + 1), FAccountNo));
     m_width = widthForTitle();
     QFont bold = font();
@@ -101,10 +104,10 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
     buildGoodsArea();
     int top = ScrollBox->height() + 4;
     buildSum(top);
-    if (FSettle)
+    if (m_bill.Settle())
         top = P_Sum->geometry().bottom() + 5;
-    L_NadpisSum->setVisible(FSettle);
-    P_Sum->setVisible(FSettle);
+    L_NadpisSum->setVisible(m_bill.Settle());
+    P_Sum->setVisible(m_bill.Settle());
     setFixedSize(m_width, buildControls(top));
     FormCreate();
 }
@@ -326,7 +329,7 @@ int TSessEditForm::buildControls(int top)
     BB_EditEnd->setAutoDefault(true);
     connect(BB_EditEnd, &QPushButton::clicked, this,
             [this] { Guarded([this] { BB_EditEndClick(); }); });
-    if (FSettle) {
+    if (m_bill.Settle()) {
         BB_EditEnd->setText(QStringLiteral("Vyúčtovat"));
         BB_EditEnd->setGeometry(right - 110, 6, 110, 26);
         BB_EditEnd->setEnabled(false);
@@ -417,7 +420,7 @@ void TSessEditForm::RecalcTotals()
     L_DphZaklad->setText(texts.VatBase);
     L_DphCastka->setText(texts.Vat);
     // Once the money has been looked at, a bill that grows past it cannot be confirmed.
-    if (FSettle && m_receivedChecked)
+    if (m_bill.Settle() && m_receivedChecked)
         BB_EditEnd->setEnabled(FTotals.CanSettle);
 }
 
@@ -434,7 +437,7 @@ void TSessEditForm::SlevaChanged()
 
 void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 {
-    if (frozen())
+    if (m_bill.Frozen())
         return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
     kind = kind == dkAmount ? dkPercent : dkAmount;
@@ -444,7 +447,7 @@ void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 
 void TSessEditForm::checkReceived()
 {
-    if (!FSettle)
+    if (!m_bill.Settle())
         return;
     m_receivedChecked = true;
     FTotals.CanSettle = JVVE_PrijCastka->value() >= FTotals.Total;
@@ -469,7 +472,7 @@ bool TSessEditForm::PocetKeyPress(QObject *source, QKeyEvent *event)
 
 void TSessEditForm::BB_EditEndClick()
 {
-    if (!FSettle) {
+    if (!m_bill.Settle()) {
         std::vector<int32_t> counts;
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
@@ -478,7 +481,7 @@ void TSessEditForm::BB_EditEndClick()
         account().SetGoodsCounts(counts);
         LogCountsLowered(BillPlace(FAccountIndex + 1), FAccountNo, m_accounts.Goods(), before,
                          counts);
-        FSaved = true;
+        m_bill.Make(TBillState::Move::Save);
         accept();
         return;
     }
@@ -506,15 +509,17 @@ void TSessEditForm::BB_EditEndClick()
     if (!written.ok) {
         EventLog.Write(EventKind::JournalWriteFailed, BillPlace(FAccountIndex + 1),
                        u'#' + FAccountNo, FTotals.Total, written.error);
-        const bool keep = frozen();
-        if (keep)
+        const bool keep = m_journalEntry->AnyWritten();
+        if (keep) {
+            m_bill.Make(TBillState::Move::WritePart);
             freezeBill();
+        }
         MessageBox::error(this, keep ? written.error + QStringLiteral("\r\n\r\n") + FrozenText
                                      : written.error);
         return;
     }
     LogSettlement(m_journalEntry->Bill(), input(), m_settings);
-    FSaved = true;
+    m_bill.Make(TBillState::Move::Save);
     accept();
 }
 
@@ -530,15 +535,9 @@ QStringList TSessEditForm::goodsNames() const
 void TSessEditForm::BB_ResumeClick()
 {
     // A journal that holds the sale holds it as settled: the bill must be finished.
-    if (frozen())
+    if (!m_bill.Make(TBillState::Move::Resume))
         return;
-    m_resume = true;
     reject();
-}
-
-bool TSessEditForm::frozen() const
-{
-    return m_journalEntry && m_journalEntry->AnyWritten();
 }
 
 // The journals that hold the sale hold it as it stood: the others must get the same bill.
@@ -569,27 +568,38 @@ void TSessEditForm::showEvent(QShowEvent *event)
 
 void TSessEditForm::FormShow()
 {
-    if (FSettle)
+    if (m_bill.Settle())
         JVVE_PrijCastka->setFocus(Qt::OtherFocusReason);
 }
 
+// Decides how the dialog may close, and moves the bill there; false keeps it open.
 bool TSessEditForm::FormCloseQuery()
 {
-    // The end of the session closes without settling and without asking; the account stays open.
-    if (!FSettle || FSaved || m_resume || SessionEnd::ending())
+    if (m_bill.Finished())
         return true;
+    // The end of the session closes without settling and without asking; the account stays open.
+    if (SessionEnd::ending())
+        return m_bill.Make(TBillState::Move::SessionEnd);
+    if (!m_bill.Settle())
+        return m_bill.Make(TBillState::Move::Close);
+    if (!m_bill.Can(TBillState::Move::Cancel)) {
+        // A journal holds the sale: giving the bill up would leave it there without its account.
+        MessageBox::message(this, UncancellableText);
+        return false;
+    }
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
-                                QMessageBox::No);
+                                QMessageBox::No) &&
+           m_bill.Make(TBillState::Move::Cancel);
 }
 
 void TSessEditForm::EndAccount()
 {
-    if (!FSettle || (!FSaved && SessionEnd::ending()))
-        return;
-    if (m_resume) {
+    if (m_bill.Current() == TBillState::Stage::Resumed) {
         m_accounts.Station(FAccountIndex + 1).ResumeClock();
         return;
     }
+    if (!m_bill.EndsAccount())
+        return;
     if (FAccountIndex < 0)
         m_accounts.DirectSaleAccount().Clear();
     else
@@ -600,9 +610,9 @@ void TSessEditForm::FormClose()
 {
     if (!m_postStatus)
         return;
-    if (FSaved)
+    if (m_bill.Saved())
         m_postStatus(QStringLiteral("Učet #%1 byl uložen.").arg(FAccountNo));
-    else if (m_resume)
+    else if (m_bill.Current() == TBillState::Stage::Resumed)
         m_postStatus(QStringLiteral("Sezení na %1 pokračuje.").arg(BillPlace(FAccountIndex + 1)));
 }
 
@@ -611,9 +621,8 @@ void TSessEditForm::done(int result)
 {
     if (!FormCloseQuery())
         return;
-    const bool cancelled = FSettle && !FSaved && !SessionEnd::ending();
     EndAccount();
-    if (cancelled)
+    if (m_bill.Current() == TBillState::Stage::Cancelled)
         LogBillCancelled(BillPlace(FAccountIndex + 1), FAccountNo, FTotals);
     FormClose();
     QDialog::done(result);

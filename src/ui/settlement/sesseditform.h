@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settlement/billstate.h"
 #include "core/settlement/journals.h"
 #include "core/settlement/settlement.h"
 
@@ -35,10 +36,10 @@ public:
                   const QString &userName, PostStatusFn postStatus);
     ~TSessEditForm() override;
 
-    bool Saved() const { return FSaved; }
+    bool Saved() const { return m_bill.Saved(); }
     const TSettlementTotals &Totals() const { return FTotals; }
     // The settled sale as the journals hold it; null unless a bill was settled.
-    const TJournalEntry *Settled() const { return FSaved ? m_journalEntry.get() : nullptr; }
+    const TJournalEntry *Settled() const { return m_bill.Saved() ? m_journalEntry.get() : nullptr; }
 
     void LoadCounts();
     void RecalcLines();
@@ -83,15 +84,13 @@ private:
     TGoodsAccount &account() const;
     void checkReceived();
     // Once a journal holds the sale, the bill can only be written again as it is.
-    bool frozen() const;
     void freezeBill();
 
-    const bool FSettle;
+    const int FAccountIndex;
+    TBillState m_bill;
     int m_width = InnerWidth;
     // Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font.
     int m_amountWidth = 0;
-    bool FSaved = false;
-    const int FAccountIndex;
     QString FAccountNo;
     TAccounts &m_accounts;
     const TSettings &m_settings;
@@ -103,8 +102,6 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
-    // "Ukončit" taken back: the dialog closes with the session running on.
-    bool m_resume = false;
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
 
