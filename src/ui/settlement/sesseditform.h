@@ -3,11 +3,13 @@
 #include "core/settlement/billstate.h"
 #include "core/settlement/journals.h"
 #include "core/settlement/settlement.h"
+#include "ui/settlement/settlementlayout.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -75,7 +77,9 @@ private:
 
     // The inner width that shows the whole title in the window's frame.
     int widthForTitle() const;
-    int amountRight() const { return m_width - 4; }
+    void measure();
+    // The control's rectangle, from the dialog's one table of places.
+    QRect place(std::string_view name, int row = 0) const;
     void buildGoodsArea();
     void buildSum(int top);
     int buildControls(int top);
@@ -89,8 +93,7 @@ private:
     const int FAccountIndex;
     TBillState m_bill;
     int m_width = InnerWidth;
-    // Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font.
-    int m_amountWidth = 0;
+    TSettlementLayout::TMeasures m_measures{};
     QString FAccountNo;
     TAccounts &m_accounts;
     const TSettings &m_settings;
