@@ -23,7 +23,9 @@ class TValidateEdit;
 // the journals) or corrects its goods counts (edit mode). A bill settled or cancelled ends the
 // account (a station's session ends, the direct-sale account is cleared) before the dialog says
 // so; a bill that the end of the operating system's session cut short leaves it open. A station's
-// bill can also be left with its session running on, as if "Ukončit" had not been pressed.
+// bill can also be left with its session running on, as if "Ukončit" had not been pressed. Once
+// a journal holds the sale, only writing it again (or the end of that session) closes the dialog.
+// Where the bill stands is TBillState's; where the controls sit, TSettlementLayout's.
 class TSessEditForm : public QDialog
 {
     Q_OBJECT
