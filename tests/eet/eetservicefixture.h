@@ -40,19 +40,26 @@ public:
     }
 
     // Started on the port it had before, when it had one: the desk's address stays.
-    bool start()
+    bool start(const QStringList &options = {})
     {
         QFile::remove(path(QStringLiteral("port")));
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_service.start(QStringLiteral("python3"),
-                        {QStringLiteral(EET_TEST_DIR "/eetservice.py"), QStringLiteral("--cert"),
-                         path(QStringLiteral("server.pem")), QStringLiteral("--key"),
-                         path(QStringLiteral("server.key")), QStringLiteral("--till-ca"),
-                         path(QStringLiteral("till-ca.pem")), QStringLiteral("--log"),
-                         path(QStringLiteral("log")), QStringLiteral("--mode-file"),
-                         path(QStringLiteral("mode")), QStringLiteral("--port"),
-                         QString::number(m_port), QStringLiteral("--port-file"),
-                         path(QStringLiteral("port"))});
+        const QStringList arguments{QStringLiteral(EET_TEST_DIR "/eetservice.py"),
+                                    QStringLiteral("--cert"),
+                                    path(QStringLiteral("server.pem")),
+                                    QStringLiteral("--key"),
+                                    path(QStringLiteral("server.key")),
+                                    QStringLiteral("--till-ca"),
+                                    path(QStringLiteral("till-ca.pem")),
+                                    QStringLiteral("--log"),
+                                    path(QStringLiteral("log")),
+                                    QStringLiteral("--mode-file"),
+                                    path(QStringLiteral("mode")),
+                                    QStringLiteral("--port"),
+                                    QString::number(m_port),
+                                    QStringLiteral("--port-file"),
+                                    path(QStringLiteral("port"))};
+        m_service.start(QStringLiteral("python3"), arguments + options);
         if (!m_service.waitForStarted())
             return false;
         for (int i = 0; i < 200 && !QFile::exists(path(QStringLiteral("port"))); ++i)
