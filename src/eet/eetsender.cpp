@@ -144,7 +144,7 @@ bool TEetSender::ensureSigner()
     return m_signer != nullptr;
 }
 
-QByteArray TEetSender::message(const QByteArray &data, bool first, bool overeni, QString *uuid,
+QByteArray TEetSender::message(const QByteArray &data, bool first, bool overeni, TEetHeader *out,
                                QString *error)
 {
     if (!ensureSigner()) {
@@ -156,7 +156,7 @@ QByteArray TEetSender::message(const QByteArray &data, bool first, bool overeni,
     header.datOdesl = EetFields::FormatDateTime(QDateTime::currentDateTime());
     header.first = first;
     header.overeni = overeni;
-    *uuid = header.uuid;
+    *out = header;
     const QByteArray envelope = EetEnvelope(header, data, m_signer->certificate());
     QByteArray signedMessage =
         m_signer->sign(envelope, EetBodyId(header), EetTokenId(header), error);
@@ -178,16 +178,16 @@ void TEetSender::attempt(const QString &key)
     if (!sale || sale->status != TEetStatus::Waiting || m_inFlight.contains(key))
         return;
     const bool first = sale->attempts == 0;
-    QString uuid;
+    TEetHeader header;
     QString error;
-    const QByteArray signedMessage = message(sale->data, first, false, &uuid, &error);
+    const QByteArray signedMessage = message(sale->data, first, false, &header, &error);
     if (signedMessage.isEmpty()) {
         // Nothing left: the sale waits for the certificate or the settings to be mended.
         emit problem(error);
         return;
     }
-    const QString datOdesl = EetFields::FormatDateTime(QDateTime::currentDateTime());
-    const QByteArray line = EetJournal::AttemptLine(key, uuid, datOdesl, first);
+    const QString uuid = header.uuid;
+    const QByteArray line = EetJournal::AttemptLine(key, uuid, header.datOdesl, first);
     // Written ahead: what the journal does not hold never leaves.
     if (const FileResult written = EetJournal::Append(m_journal, line); !written) {
         emit problem(written.error);
@@ -195,14 +195,11 @@ void TEetSender::attempt(const QString &key)
     }
     m_state.apply(line.chopped(1));
     m_inFlight.insert(key);
-    post(signedMessage, uuid,
-         [this, key, uuid](QNetworkReply *reply) { finished(key, uuid, reply); });
+    post(signedMessage, [this, key, uuid](QNetworkReply *reply) { finished(key, uuid, reply); });
 }
 
-void TEetSender::post(const QByteArray &message, const QString &uuid,
-                      const std::function<void(QNetworkReply *)> &done)
+void TEetSender::post(const QByteArray &message, const std::function<void(QNetworkReply *)> &done)
 {
-    Q_UNUSED(uuid);
     QNetworkRequest request{QUrl(m_settings.Adresa)};
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("text/xml; charset=utf-8"));
@@ -307,14 +304,15 @@ void TEetSender::verify()
         emit verified(false, data.error);
         return;
     }
-    QString uuid;
+    TEetHeader header;
     QString error;
-    const QByteArray signedMessage = message(data.data, true, true, &uuid, &error);
+    const QByteArray signedMessage = message(data.data, true, true, &header, &error);
     if (signedMessage.isEmpty()) {
         emit verified(false, error);
         return;
     }
-    post(signedMessage, uuid, [this, uuid](QNetworkReply *reply) {
+    const QString uuid = header.uuid;
+    post(signedMessage, [this, uuid](QNetworkReply *reply) {
         const TEetAnswer answer = ParseEetAnswer(bodyOf(reply), uuid);
         QString text;
         bool ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/eet/eetenvelope.h"
 #include "core/eet/eetjournal.h"
 #include "core/eet/eetsettings.h"
 
@@ -69,14 +70,14 @@ signals:
 
 private:
     void attempt(const QString &key);
-    void post(const QByteArray &message, const QString &uuid,
-              const std::function<void(QNetworkReply *)> &done);
+    void post(const QByteArray &message, const std::function<void(QNetworkReply *)> &done);
     void record(const QByteArray &line);
     void finished(const QString &key, const QString &uuid, QNetworkReply *reply);
     void schedule();
     void tellWaiting();
     bool ensureSigner();
-    QByteArray message(const QByteArray &data, bool first, bool overeni, QString *uuid,
+    // The signed message of one attempt; its header's uuid_zpravy and dat_odesl in `header`.
+    QByteArray message(const QByteArray &data, bool first, bool overeni, TEetHeader *header,
                        QString *error);
 
     QString m_folder;

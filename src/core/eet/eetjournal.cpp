@@ -3,6 +3,7 @@
 #include "platform/core/journalfile.h"
 
 #include <QList>
+#include <QMutex>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -108,6 +109,10 @@ QByteArray AgainLine(const QString &key, const QDateTime &when)
 
 FileResult Append(const QString &path, const QByteArray &entry)
 {
+    // The desk and the sender append from their own threads: the one's mending of a torn tail
+    // must never cut the other's line while it is being written.
+    static QMutex appending;
+    const QMutexLocker lock(&appending);
     return AppendJournalEntry(
         path, Header, [&entry] { return entry; }, mendTail);
 }

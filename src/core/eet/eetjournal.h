@@ -76,7 +76,7 @@ QByteArray FailedLine(const QString &key, const QString &uuid, const QDateTime &
 QByteArray AgainLine(const QString &key, const QDateTime &when);
 
 // Appends a line (with its line end) and brings it to the disk; a line that a kill left torn at
-// the end is cut off first, so that the new line starts a line of its own.
+// the end is cut off first, so that the new line starts a line of its own. Safe from any thread.
 FileResult Append(const QString &path, const QByteArray &line);
 
 struct TReadResult
