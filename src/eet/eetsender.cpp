@@ -256,8 +256,9 @@ void TEetSender::finished(const QString &key, const QString &uuid, QNetworkReply
         told.text = sale->errorText;
         told.warnings = sale->warnings;
     }
-    emit outcome(told);
+    // The count first: whoever hears of the outcome sees the count that goes with it.
     tellWaiting();
+    emit outcome(told);
     // An answer means the service is back: what waits goes now rather than at its turn.
     if (answer.kind == TEetAnswer::Kind::Confirmed)
         sendNow();
