@@ -82,13 +82,23 @@ void TEetSender::start(const TEetSettings &settings)
     if (!read.file)
         emit problem(read.file.error);
     m_state = std::move(read.state);
+    checkAuthorities();
     tellWaiting();
     schedule();
+}
+
+void TEetSender::checkAuthorities()
+{
+    // An unreadable file trusts nothing, so nothing is sent: say why.
+    if (!m_settings.CA.isEmpty() && QSslCertificate::fromPath(m_settings.CA, QSsl::Pem).isEmpty())
+        emit problem(QStringLiteral("Soubor certifikačních autorit %1 nelze přečíst.")
+                         .arg(m_settings.CA));
 }
 
 void TEetSender::configure(const TEetSettings &settings)
 {
     m_settings = settings;
+    checkAuthorities();
     m_signer.reset(); // the certificate may be a new one
     m_signerError.clear();
     sendNow();

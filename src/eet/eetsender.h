@@ -76,6 +76,7 @@ private:
     void schedule();
     void tellWaiting();
     bool ensureSigner();
+    void checkAuthorities();
     // The signed message of one attempt; its header's uuid_zpravy and dat_odesl in `header`.
     QByteArray message(const QByteArray &data, bool first, bool overeni, TEetHeader *header,
                        QString *error);
