@@ -13,7 +13,7 @@
 #include "ui/users/logonform.h"
 
 #include "core/eventlog/eventlog.h"
-#include "core/eventlog/eventrecords.h"
+#include "core/recovery/recoveryevents.h"
 #include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -190,6 +190,7 @@ int main(int argc, char *argv[])
         DailyBackup::MakeAtStart(commandLine.backupDays, QDate::currentDate());
     EventLog.SetFolder(QDir::currentPath());
     EventLog.SetFailureHandler(ReportEventLogFailure);
+    EventLog.SetUserSource([] { return UserObject.CurrentUser(); });
     EventLog.Write(EventKind::ProgramStart);
     // A session end is told apart from a program closed by its user.
     auto logEnd = [&sessionEnd](bool loggedOn) {

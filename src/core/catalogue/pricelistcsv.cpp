@@ -2,8 +2,9 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settlement/billrecord.h"
-#include "core/settlement/csvline.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 #include "platform/core/regionalsettings.h"
 
 #include <QHash>

@@ -2,8 +2,9 @@
 
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
-#include "core/settlement/csvline.h"
+#include "platform/core/csvline.h"
 #include "platform/core/fileio.h"
+#include "platform/core/linecutter.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #include "core/eventlog/eventdayindex.h"
 
-#include "core/settlement/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <QFile>
 #include <QFileInfo>
