@@ -4,6 +4,7 @@
 #include "core/app/dailybackup.h"
 #include "core/users/userobject.h"
 #include "platform/core/instancelock.h"
+#include "platform/core/programcommandline.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"

@@ -36,7 +36,7 @@ int RunReport(const TCommandLine &commandLine)
     const QDate to = commandLine.reportTo.isValid() ? commandLine.reportTo : QDate::currentDate();
     const QDate from = commandLine.reportFrom.isValid() ? commandLine.reportFrom : to;
     if (from > to)
-        return Fail(2, QStringLiteral("--from %1 is after --to %2.")
+        return Fail(2, QStringLiteral("--from %1 je po --to %2.")
                            .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
 
     // Read where the cash desk keeps it; the folder is neither made nor entered.
@@ -49,16 +49,16 @@ int RunReport(const TCommandLine &commandLine)
     const TBillsReportRead read = ReadBillsReport(path, from, to);
     const ReadResult &bills = read.file;
     if (bills.status == ReadStatus::Missing)
-        return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
-                                      "folder yet (--data-dir chooses another).")
+        return Fail(1, QStringLiteral("Soubor %1 neexistuje: s touto datovou složkou ještě nebyl "
+                                      "vyúčtován žádný účet (jinou vybere --data-dir).")
                            .arg(path));
     if (bills.status != ReadStatus::Ok)
         return Fail(1, bills.error);
     const TBillsReport &report = read.report;
     if (!report.Refused.isEmpty())
-        return Fail(1, DescribeFileError(path, QStringLiteral("%1, more than a café has; the file "
-                                                              "is taken for damaged and no report "
-                                                              "is made.")
+        return Fail(1, DescribeFileError(path, QStringLiteral("%1, víc, než má kavárna; soubor "
+                                                              "se považuje za poškozený a report "
+                                                              "se nevytvoří.")
                                                    .arg(report.Refused)));
     // Who gave what away, from the event log of the same folder; a folder without one has no
     // such table.
@@ -73,10 +73,10 @@ int RunReport(const TCommandLine &commandLine)
         return Fail(1, eventsRead.error);
     TEventsReport events = eventsBuilder.Finish();
     if (!events.Refused.isEmpty())
-        return Fail(1, DescribeFileError(eventsPath, QStringLiteral("%1, more than a café has; "
-                                                                    "the file is taken for "
-                                                                    "damaged and no report is "
-                                                                    "made.")
+        return Fail(1, DescribeFileError(eventsPath, QStringLiteral("%1, víc, než má kavárna; "
+                                                                    "soubor se považuje za "
+                                                                    "poškozený a report se "
+                                                                    "nevytvoří.")
                                                          .arg(events.Refused)));
     if (eventsRead.status == ReadStatus::Missing)
         events = {};

@@ -64,7 +64,7 @@ TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> 
     }
     if (stop && stop->load()) {
         result.Status = EventChainStatus::Unreadable;
-        result.Error = DescribeFileError(path, QStringLiteral("the check was stopped"));
+        result.Error = DescribeFileError(path, QStringLiteral("kontrola byla zastavena"));
         return result;
     }
     if (result.Status == EventChainStatus::Intact) {

@@ -219,16 +219,15 @@ bool TBillsReportBuilder::State::addBill(const TCsvSpan *fields, const TBillValu
         auto found = currencies.find(lastCurrencyName);
         if (found == currencies.end()) {
             if (currencies.size() >= size_t(MaxReportCurrencies))
-                return refuse(QStringLiteral("the bills are in more than %1 currencies")
-                                  .arg(MaxReportCurrencies));
+                return refuse(
+                    QStringLiteral("účty jsou ve více než %1 měnách").arg(MaxReportCurrencies));
             found = currencies.emplace(lastCurrencyName, TCurrencyAccumulator()).first;
         }
         lastCurrency = &found->second;
     }
     if (!vatRates.contains(bill.VatRate)) {
         if (vatRates.size() >= size_t(MaxReportVatRates))
-            return refuse(
-                QStringLiteral("the bills have more than %1 VAT rates").arg(MaxReportVatRates));
+            return refuse(QStringLiteral("účty mají víc než %1 sazeb DPH").arg(MaxReportVatRates));
         vatRates.insert(bill.VatRate);
     }
     TCurrencyAccumulator &currency = *lastCurrency;
@@ -253,7 +252,7 @@ bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const T
     if (found == currency.Users.end()) {
         if (++users > MaxReportUsers) {
             currency.LastUserTotals = nullptr;
-            return refuse(QStringLiteral("the bills name more than %1 users").arg(MaxReportUsers));
+            return refuse(QStringLiteral("účty uvádějí víc než %1 uživatelů").arg(MaxReportUsers));
         }
         found = currency.Users.emplace(currency.LastUser, TReportTotals()).first;
     }
