@@ -66,8 +66,8 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
                          config.writeString(section, QStringLiteral("Station"),
                                             QString::number(station));
                          if (saved)
-                             saved = LinkIdentity::WritePrivateFile(
-                                 folder.filePath(TAgent::CounterFile), counter.toPem());
+                             saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile),
+                                                         counter.toPem(), FileAccess::OwnerOnly);
                          if (saved)
                              saved = config.save();
                          if (!saved) {

@@ -331,9 +331,10 @@ std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
                        QString::number(server->Port()));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
     if (!config.save() ||
-        !LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
-                                        counter->certificate.toPem()) ||
-        !LinkIdentity::WritePrivateFile(FFolder.filePath(QStringLiteral("boot_id")), "0f1e2d3c\n"))
+        !WriteFileAtomically(QDir(stateDir).filePath(TAgent::CounterFile),
+                             counter->certificate.toPem(), FileAccess::OwnerOnly) ||
+        !WriteFileAtomically(FFolder.filePath(QStringLiteral("boot_id")), "0f1e2d3c\n",
+                             FileAccess::OwnerOnly))
         return nullptr;
     return server;
 }
@@ -385,7 +386,7 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(saved.locked && saved.account.isEmpty());
 
     // A damaged state file: the station stays locked and says why.
-    QVERIFY(LinkIdentity::WritePrivateFile(statePath, "{\"locked\":false"));
+    QVERIFY(WriteFileAtomically(statePath, "{\"locked\":false", FileAccess::OwnerOnly));
     saved = AgentState::Load(statePath, &error);
     QVERIFY(saved.locked);
     QVERIFY(error.contains(statePath));
@@ -545,7 +546,7 @@ void TestAgent::stationWindowsBounded()
     const QString path = FFolder.filePath(QStringLiteral("bounded/station.sock"));
     // A socket file a killed agent left behind is replaced.
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QVERIFY(LinkIdentity::WritePrivateFile(path, "stale"));
+    QVERIFY(WriteFileAtomically(path, "stale", FileAccess::OwnerOnly));
     TStationWindows windows;
     QString error;
     QVERIFY2(windows.Listen(path, &error), qPrintable(error));

@@ -129,7 +129,7 @@ void TestLinkServer::identityKept()
     damaged.close();
     QVERIFY(!LinkIdentity::LoadOrCreate(folder, QStringLiteral("x"), &error));
     QVERIFY(error.contains(key.filePath()));
-    QVERIFY(LinkIdentity::WritePrivateFile(key.filePath(), FStation.key.toPem()));
+    QVERIFY(WriteFileAtomically(key.filePath(), FStation.key.toPem(), FileAccess::OwnerOnly));
 }
 
 void TestLinkServer::pairings()
@@ -143,7 +143,8 @@ void TestLinkServer::pairings()
     QCOMPARE(QFileInfo(path).permissions(), UserOnly);
     QCOMPARE(Pairings::Load(path, &error), stations);
 
-    QVERIFY(LinkIdentity::WritePrivateFile(path, "PC 65\n" + FStation.certificate.toPem()));
+    QVERIFY(
+        WriteFileAtomically(path, "PC 65\n" + FStation.certificate.toPem(), FileAccess::OwnerOnly));
     QVERIFY(Pairings::Load(path, &error).empty());
     QVERIFY(error.contains(path));
 }

@@ -60,3 +60,18 @@ bool TLineCutter::Finish(const Line &line)
     m_pending.clear();
     return torn;
 }
+
+TLinesRead ReadFileLines(const QString &path, qsizetype maxLineBytes, const TLineCutter::Line &line)
+{
+    constexpr qsizetype ChunkBytes = 1024 * 1024;
+    TLinesRead read;
+    TLineCutter cutter(maxLineBytes);
+    bool going = true;
+    read.file = ReadFileInChunks(path, ChunkBytes, [&](const char *data, qsizetype size) {
+        going = cutter.Add(data, size, line);
+        return going;
+    });
+    if (read.file.status == ReadStatus::Ok && going)
+        read.torn = cutter.Finish(line);
+    return read;
+}

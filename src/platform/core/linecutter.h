@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/core/fileio.h"
+
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,3 +33,17 @@ private:
     std::string m_pending;  // the start of a line that goes on in the next bytes
     bool m_overlong = false;
 };
+
+// How a file was read into lines. A last line without its "\n" is what a write cut short leaves:
+// it is handed over like any other line, and `torn` says that it was there, so that each reader
+// decides alike what it means (the chain's check reports it; the other readers read it).
+struct TLinesRead
+{
+    ReadResult file; // its data stays empty
+    bool torn = false;
+};
+
+// Reads the file at `path` a MiB at a time and hands each line to `line`, which stops the reading
+// by returning false (a torn last line is then not handed over).
+TLinesRead ReadFileLines(const QString &path, qsizetype maxLineBytes,
+                         const TLineCutter::Line &line);
