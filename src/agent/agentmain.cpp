@@ -1,7 +1,7 @@
 // velmorin-agent: the station agent service, and its one-time pairing with the counter.
 #include "agent/agent.h"
+#include "core/stationlink/linkmessage.h"
 #include "link/linkclient.h"
-#include "link/linkserver.h"
 #include "platform/core/inifile.h"
 #include "platform/core/programcommandline.h"
 
@@ -15,7 +15,7 @@ namespace {
 int Pair(const TAgent::TOptions &options, const QString &target, int station)
 {
     QString host = target;
-    quint16 port = TLinkServer::DefaultPort;
+    quint16 port = LinkMessage::DefaultPort;
     const qsizetype colon = target.lastIndexOf(u':');
     if (colon > 0 && !target.endsWith(u']')) {
         bool ok = false;

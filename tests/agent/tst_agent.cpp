@@ -357,7 +357,7 @@ void TestAgent::agentObeysTheCounter()
     agent->Start();
     // A first start locks.
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
 
     server.StartSession(5, QStringLiteral("42"));
     QTRY_COMPARE(Fake.calls.size(), 2);
@@ -374,7 +374,7 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(agent);
     agent->Client().SetBackOff(50, 200);
     agent->Start();
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
     QTest::qWait(300);
     QCOMPARE(Fake.calls.size(), 2);
 
@@ -414,7 +414,7 @@ void TestAgent::agentKilledAndRestarted()
     };
     QProcess first;
     QVERIFY(start(first));
-    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TStationLinkState::Mark::Connected, 10000);
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
     server.StartSession(5, QStringLiteral("77"));
     QTRY_COMPARE(Fake.calls.size(), 2);
@@ -423,12 +423,12 @@ void TestAgent::agentKilledAndRestarted()
 
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished());
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::NotConnected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::NotConnected);
 
     // Started again on the same boot: the running session is left as it is.
     QProcess second;
     QVERIFY(start(second));
-    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TStationLinkState::Mark::Connected, 10000);
     QTest::qWait(500);
     QCOMPARE(Fake.calls.size(), 2);
     server.EndSession(5);
@@ -457,7 +457,7 @@ void TestAgent::stationWindowFollowsTheSession()
     agent->Client().SetBackOff(50, 200);
     agent->Start();
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
     // The desktop user's window may connect to root's socket.
     QVERIFY(QFileInfo(socketPath).permissions().testFlag(QFile::WriteOther));
 

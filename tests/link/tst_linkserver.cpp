@@ -228,8 +228,8 @@ void TestLinkServer::sessionOverTheLink()
 {
     auto server = Server();
     server->SetPairings({{Station, FStation.certificate}});
-    QCOMPARE(server->LinkMark(Station), TCounterStation::Mark::NotConnected);
-    QCOMPARE(server->LinkMark(1), TCounterStation::Mark::NotPaired);
+    QCOMPARE(server->LinkMark(Station), TStationLinkState::Mark::NotConnected);
+    QCOMPARE(server->LinkMark(1), TStationLinkState::Mark::NotPaired);
     TStationSide side(Station, {}, Boot1);
     auto client = Client(side, server->Port(), FCounter.certificate);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
@@ -238,7 +238,7 @@ void TestLinkServer::sessionOverTheLink()
             client->Report(action == TStationSide::Action::Lock);
     });
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
 
     server->StartSession(Station, AccountA);
     QTRY_COMPARE(acts.size(), 1);
@@ -295,13 +295,13 @@ void TestLinkServer::refused()
     RawClient raw(identity, server->Port());
     raw.Send(bytes);
     QTRY_COMPARE_WITH_TIMEOUT(raw.socket.state(), QAbstractSocket::UnconnectedState, 5000);
-    QVERIFY(server->LinkMark(Station) != TCounterStation::Mark::Connected);
+    QVERIFY(server->LinkMark(Station) != TStationLinkState::Mark::Connected);
 
     // The counter goes on serving the real station.
     TStationSide side(Station, {}, Boot1);
     auto client = Client(side, server->Port(), FCounter.certificate);
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
 }
 
 void TestLinkServer::wrongCounterRefused()
@@ -314,7 +314,7 @@ void TestLinkServer::wrongCounterRefused()
     client->Start();
     QTest::qWait(1000);
     QVERIFY(!client->Connected());
-    QCOMPARE(server->LinkMark(Station), TCounterStation::Mark::NotConnected);
+    QCOMPARE(server->LinkMark(Station), TStationLinkState::Mark::NotConnected);
 }
 
 void TestLinkServer::counterRestartedAndLinkCut()
@@ -326,7 +326,7 @@ void TestLinkServer::counterRestartedAndLinkCut()
     auto client = Client(side, port, FCounter.certificate);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
     server->StartSession(Station, AccountA);
     QTRY_COMPARE(acts.size(), 1);
 
@@ -340,7 +340,7 @@ void TestLinkServer::counterRestartedAndLinkCut()
     server->Restored(Station, AccountA);
     QSignalSpy lost(server.get(), &TLinkServer::LinkLost);
     QSignalSpy regained(server.get(), &TLinkServer::LinkRegained);
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
     QTest::qWait(200);
     QCOMPARE(acts.size(), 1);
     QVERIFY(!side.WantLocked());
@@ -363,7 +363,7 @@ void TestLinkServer::stationRebooted()
     {
         auto client = Client(side, server->Port(), FCounter.certificate);
         client->Start();
-        QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+        QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
         server->StartSession(Station, AccountA);
         QTRY_VERIFY(!side.WantLocked());
     }
