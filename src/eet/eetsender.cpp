@@ -22,6 +22,8 @@
 namespace {
 
 constexpr qsizetype MaxMessageBytes = 12000;
+// An answer is a few kilobytes; a server that sends more is not the service.
+constexpr qint64 MaxAnswerBytes = 256 * 1024;
 
 // The sale's values back from its Data, to build it again with mended settings.
 TEetSale saleOf(const QByteArray &data)
@@ -91,8 +93,8 @@ void TEetSender::checkAuthorities()
 {
     // An unreadable file trusts nothing, so nothing is sent: say why.
     if (!m_settings.CA.isEmpty() && QSslCertificate::fromPath(m_settings.CA, QSsl::Pem).isEmpty())
-        emit problem(QStringLiteral("Soubor certifikačních autorit %1 nelze přečíst.")
-                         .arg(m_settings.CA));
+        emit problem(
+            QStringLiteral("Soubor certifikačních autorit %1 nelze přečíst.").arg(m_settings.CA));
 }
 
 void TEetSender::configure(const TEetSettings &settings)
@@ -229,6 +231,10 @@ void TEetSender::post(const QByteArray &message, const std::function<void(QNetwo
     request.setSslConfiguration(tls);
     m_network->clearConnectionCache();
     QNetworkReply *reply = m_network->post(request, message);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > MaxAnswerBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
         done(reply);
