@@ -103,7 +103,13 @@ bool LoadLegacyProvider()
     static std::once_flag once;
     std::call_once(once, [] {
         // Loading one provider by name turns the implicit default off: both are loaded.
-        loaded = OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
+        static OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER *fallback = OSSL_PROVIDER_load(nullptr, "default");
+        loaded = legacy && fallback;
+        std::atexit([] {
+            OSSL_PROVIDER_unload(legacy);
+            OSSL_PROVIDER_unload(fallback);
+        });
     });
     return loaded;
 }

@@ -162,7 +162,8 @@ private slots:
         QVERIFY(got[0].value(u"first"_s).toBool());
         QCOMPARE(got[0].value(u"data"_s).toString().toLatin1(), data);
         // The journal holds the attempt and the POK beside the sale.
-        const TEetSaleRecord *sale = EetJournal::Read(journal()).state.find(key);
+        const EetJournal::TReadResult read = EetJournal::Read(journal());
+        const TEetSaleRecord *sale = read.state.find(key);
         QCOMPARE(sale->status, TEetStatus::Confirmed);
         QCOMPARE(sale->attempts, 1);
         QCOMPARE(sale->pok, desk.outcomes[0].pok);
@@ -268,8 +269,8 @@ private slots:
         desk.submit(empty.filePath(EetJournalFile), key, data);
         QTRY_VERIFY_WITH_TIMEOUT(!desk.problems.isEmpty(), 15000);
         QVERIFY(desk.problems[0].contains(u"Certifikát"_s));
-        const TEetSaleRecord *sale =
-            EetJournal::Read(empty.filePath(EetJournalFile)).state.find(key);
+        const EetJournal::TReadResult read = EetJournal::Read(empty.filePath(EetJournalFile));
+        const TEetSaleRecord *sale = read.state.find(key);
         QCOMPARE(sale->attempts, 0);
         QCOMPARE(desk.waiting, 1);
     }
