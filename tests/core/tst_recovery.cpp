@@ -103,6 +103,20 @@ class TestRecovery : public QObject
     QStringList m_reports;
 
     QString file() const { return m_dir.filePath(QStringLiteral("restore.dat")); }
+    // /proc's status of the writer thread, found by its name.
+    static QString writerStatus()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(status.readAll());
+            if (text.startsWith(QStringLiteral("Name:\trestore.dat")))
+                return text;
+        }
+        return QString();
+    }
     // A tick as the timer runs it, waited for, with its outcome told.
     static void tick(TRecovery &keeper)
     {
@@ -474,12 +488,49 @@ private Q_SLOTS:
         accounts.Station(1).StartSession();
         tick(*keeper);
         QCOMPARE(ReadBytes(file()), example());
+        // The newest state's outcome, not that of an earlier write.
+        accounts.DirectSaleAccount().AddGoods(0);
+        QVERIFY(!keeper->SaveAccounts().ok);
+        accounts.DirectSaleAccount().Clear();
+        QVERIFY(!keeper->SaveAccounts().ok);
 
         holder.release();
         QVERIFY(!keeper->FileBusy());
         tick(*keeper);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(keeper->SaveAccounts().ok);
         QVERIFY(m_reports.isEmpty());
+    }
+
+    // The writer thread is woken only by a state that needs writing: ticks with nothing changed
+    // leave it asleep (its count of context switches stays).
+    void writerSleepsWhileNothingChanges()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        auto keeper = makeRecovery(accounts);
+        accounts.Station(1).StartSession();
+        QVERIFY(keeper->WaitForWrites().ok);
+        const QString status = writerStatus();
+        QVERIFY2(!status.isEmpty(), "no thread named restore.dat");
+        const auto switches = [this] {
+            const QString text = writerStatus();
+            qint64 sum = 0;
+            for (const QString &line : text.split(u'\n'))
+                if (line.contains(QStringLiteral("ctxt_switches")))
+                    sum += line.section(u':', 1).trimmed().toLongLong();
+            return sum;
+        };
+        // Waits until the thread has gone back to its wait after the write.
+        QTRY_VERIFY(writerStatus().contains(QStringLiteral("State:\tS")));
+        const qint64 before = switches();
+        for (int i = 0; i < 20; ++i)
+            tick(*keeper);
+        QCOMPARE(switches(), before);
+        accounts.Station(1).AddGoods(0);
+        QVERIFY(keeper->WaitForWrites().ok);
+        QVERIFY(switches() > before);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
     }
 
     // A file that cannot be read is reported and never replaced in this run.
