@@ -1,4 +1,5 @@
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventdayindex.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventreader.h"
@@ -123,6 +124,35 @@ private slots:
         QCOMPARE(back.damagedLines, (QList<int64_t>{3, 5, 7}));
         QCOMPARE(back.lines.size(), 4);
         QCOMPARE(back.lines.last().Line, 8);
+    }
+
+    // A quoted time is the same time to the reader and to the day index: the report and the log
+    // window count the line under the same day.
+    void quotedTimeReadAlike()
+    {
+        const EventFixture events = Day();
+        QByteArray bytes = events.bytes;
+        bytes.replace(events.lines[4], "\"2026-12-15T07:00:00\"" + events.lines[4].mid(19));
+        bytes.replace(events.lines[2], "\"2026-12-14T10:00:00" + events.lines[2].mid(19));
+        const ReadBack back = ReadEvents(bytes, 7);
+        QCOMPARE(back.damagedLines, QList<int64_t>{4});
+        QCOMPARE(back.lines.size(), 4);
+        QCOMPARE(back.lines.last().Event.When, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
+
+        const QString path = write(bytes);
+        TEventDayIndex index;
+        QVERIFY(index.Update(path).ok);
+        const auto read = [&](const QDate &date) {
+            TEventDay day;
+            if (!ReadEventDay(path, index.Ranges(date), 100, day).ok)
+                qFatal("cannot read the day");
+            QList<int64_t> lines;
+            for (const TEventLine &line : day.Lines)
+                lines << line.Line;
+            return std::pair(lines, day.FirstDamagedLines);
+        };
+        QCOMPARE(read(QDate(2026, 12, 14)), std::pair(QList<int64_t>{2, 3, 5}, QList<int64_t>{4}));
+        QCOMPARE(read(QDate(2026, 12, 15)), std::pair(QList<int64_t>{6}, QList<int64_t>{}));
     }
 
     void chain_data()
