@@ -103,6 +103,14 @@ class TestRecovery : public QObject
     QStringList m_reports;
 
     QString file() const { return m_dir.filePath(QStringLiteral("restore.dat")); }
+    // The time restore.dat was last written, as the file system keeps it.
+    void setWritten(const QDateTime &when) const
+    {
+        QFile restore(file());
+        if (!restore.open(QIODevice::ReadWrite) ||
+            !restore.setFileTime(when, QFileDevice::FileModificationTime))
+            qFatal("cannot set the file's time");
+    }
     // /proc's status of the writer thread, found by its name.
     static QString writerStatus()
     {
@@ -407,6 +415,7 @@ private Q_SLOTS:
                               QStringLiteral("#2612140005;2025-12-13T20:00:00;PC 05") + tail +
                               QStringLiteral("#2612140001;2025-12-14T06:31:00;přímý prodej") + tail;
         QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")), ToCp1250(bills)));
+        setWritten(QDateTime(QDate(2025, 12, 14), QTime(6, 30, 40)));
         TAccounts accounts(8, goods);
         EventLog.SetFolder(m_dir.path());
         EventLog.Reset();
@@ -435,6 +444,37 @@ private Q_SLOTS:
                                  .arg(file())});
         QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), data);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    // A direct sale whose number an earlier bill of the day drew too is reopened: that bill was
+    // settled before the file last held this account open. One settled after it is this one's.
+    void directSaleNumberDrawnTwice_data()
+    {
+        QTest::addColumn<QTime>("settled");
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("earlier account") << QTime(6, 10, 0) << true;
+        QTest::newRow("the same second") << QTime(6, 30, 40) << false;
+        QTest::newRow("after the last write") << QTime(6, 31, 5) << false;
+    }
+    void directSaleNumberDrawnTwice()
+    {
+        QFETCH(QTime, settled);
+        QFETCH(bool, reopened);
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(WriteBytes(file(), int32(2) + text("2612140001") + int32(2) + int32(0)));
+        const QString bill = QStringLiteral("#2612140001;2025-12-14T%1;přímý prodej;Jana;0;0,00;"
+                                            "0,00;70,00;0,00;0,00;70,00;21,00;12,15;57,85;70,00;"
+                                            "0,00;Kč\r\n")
+                                 .arg(settled.toString(QStringLiteral("HH:mm:ss")));
+        QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")),
+                           BillsHeader() + ToCp1250(bill)));
+        setWritten(QDateTime(QDate(2025, 12, 14), QTime(6, 30, 40, 700)));
+        TAccounts accounts(2, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QCOMPARE(accounts.DirectSaleAccount().AccountNo() == QStringLiteral("2612140001"),
+                 reopened);
+        QCOMPARE(accounts.DirectSaleAccount().Units(), reopened ? 2 : 0);
+        QCOMPARE(m_reports.size(), reopened ? 0 : 1);
     }
 
     // An account that ends is on the disk when the change returns; other changes follow at once

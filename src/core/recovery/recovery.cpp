@@ -119,6 +119,7 @@ void TRecovery::RestoreAccounts()
     };
     bool priceListChanged = false;
     Restored restored;
+    const QDateTime written = QFileInfo(m_path).lastModified();
     m_restoring = true;
     const DataFileLoad load = DataFile::Load(
         m_path, messages,
@@ -129,7 +130,7 @@ void TRecovery::RestoreAccounts()
                 priceListChanged = true;
                 return DataFileParse::Damaged;
             }
-            restored = restore(contents);
+            restored = restore(contents, written);
             // What was not reopened stays in the kept original.
             if (!restored.beyondGrid.isEmpty() || !restored.settled.isEmpty())
                 return DataFileParse::Damaged;
@@ -168,7 +169,8 @@ void TRecovery::RestoreAccounts()
         m_report(load.rewritten.error);
 }
 
-TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
+TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents,
+                                       const QDateTime &written)
 {
     Restored restored;
     const TDirectSaleAccount &sale = m_accounts.DirectSaleAccount();
@@ -193,8 +195,10 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
     const std::vector<int32_t> saleCounts = contents.directSaleCounts.value_or(sale.GoodsCounts());
     const bool saleHoldsGoods =
         std::any_of(saleCounts.cbegin(), saleCounts.cend(), [](int32_t n) { return n != 0; });
+    // The direct-sale account has no start of its own; the file's last write held it open, so a
+    // bill of the same number settled before then is an earlier account's that drew it too.
     if (contents.directSaleNo && saleHoldsGoods)
-        queries.push_back({*contents.directSaleNo, TAccounts::DirectSale, QDateTime()});
+        queries.push_back({*contents.directSaleNo, TAccounts::DirectSale, written, 1});
     const std::vector<bool> settled =
         SettledInBills(QFileInfo(m_path).dir().filePath(BillsFile), queries);
     auto setAside = [&](size_t query) {
