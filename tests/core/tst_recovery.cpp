@@ -1,3 +1,4 @@
+#include "core/catalogue/previouspricelist.h"
 #include "core/eventlog/eventlog.h"
 #include "core/recovery/recovery.h"
 #include "core/settlement/billrecord.h"
@@ -311,6 +312,95 @@ private Q_SLOTS:
                                             "uložena v souboru %1.bad.")
                                  .arg(file())});
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    // A desk killed (kill -9) after an item appended with accounts open reached zbozi.dat, before
+    // restore.dat counted it: the accounts come back with the new item at 0. A price list that
+    // changed otherwise (an item renamed or removed, or no older list to tell) still sets them
+    // aside.
+    void killedBetweenThePriceListAndTheAccounts_data()
+    {
+        QTest::addColumn<QStringList>("outside"); // a list put in place afterwards, "name=price"
+        QTest::addColumn<bool>("keepOlder");
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("item appended") << QStringList() << true << true;
+        QTest::newRow("renamed and appended")
+            << QStringList{QStringLiteral("Pivo 12=35"), QStringLiteral("Chips=25"),
+                           QStringLiteral("Kofola=20")}
+            << true << false;
+        QTest::newRow("price changed and appended")
+            << QStringList{QStringLiteral("Pivo=36"), QStringLiteral("Chips=25"),
+                           QStringLiteral("Kofola=20")}
+            << true << false;
+        QTest::newRow("item removed") << QStringList{QStringLiteral("Chips=25")} << true << false;
+        QTest::newRow("no older list") << QStringList() << false << false;
+    }
+    void killedBetweenThePriceListAndTheAccounts()
+    {
+        QFETCH(QStringList, outside);
+        QFETCH(bool, keepOlder);
+        QFETCH(bool, reopened);
+        const QString zbozi = m_dir.filePath(GoodsCatalogue::DefaultFile);
+        const GoodsCatalogue before = TwoGoods();
+        QVERIFY(before.SaveGoods(zbozi).ok);
+        {
+            TAccounts accounts(3, before);
+            auto keeper = makeRecovery(accounts);
+            accounts.Station(2).StartSession();
+            accounts.Station(2).AddGoods(1);
+            accounts.DirectSaleAccount().AddGoods(0);
+            QVERIFY(keeper->WaitForWrites().ok);
+        }
+        const QByteArray restore = ReadBytes(file());
+        GoodsCatalogue edited = before;
+        edited.AddItem(QStringLiteral("Kofola"), 20);
+
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t desk = ::fork();
+        if (desk == 0) {
+            const bool saved = PreviousPriceList::SaveEdit(before, edited, zbozi).ok;
+            (void)!::write(ready[1], saved ? "s" : "f", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char saved = 0;
+        QCOMPARE(::read(ready[0], &saved, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::kill(desk, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(desk, &status, 0), desk);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(saved, 's');
+        QCOMPARE(ReadBytes(file()), restore);
+
+        if (!outside.isEmpty()) {
+            GoodsCatalogue replaced;
+            for (const QString &item : outside)
+                replaced.AddItem(item.section(u'=', 0, 0), item.section(u'=', 1).toDouble());
+            QVERIFY(replaced.SaveGoods(zbozi).ok);
+        }
+        if (!keepOlder)
+            QVERIFY(QFile::remove(zbozi + PreviousPriceList::Suffix));
+        GoodsCatalogue goods;
+        QCOMPARE(goods.LoadGoods(zbozi).status, GoodsLoadResult::Loaded);
+        TAccounts accounts(3, goods);
+        auto keeper = makeRecovery(accounts);
+        keeper->RestoreAccounts();
+        tick(*keeper);
+        QCOMPARE(accounts.Station(2).Active(), reopened);
+        if (reopened) {
+            QVERIFY(m_reports.isEmpty());
+            QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+            QCOMPARE(accounts.DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{1, 0, 0}));
+            QCOMPARE(accounts.Station(2).GoodsTotal(), 25.0);
+            QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        } else {
+            QCOMPARE(m_reports.size(), 1);
+            QVERIFY(m_reports[0].contains(QStringLiteral("změnil ceník")));
+            QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), restore);
+        }
     }
 
     void cutInsideTheSecondStation_data()

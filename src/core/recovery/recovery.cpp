@@ -1,5 +1,6 @@
 #include "core/recovery/recovery.h"
 
+#include "core/catalogue/previouspricelist.h"
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/settledbills.h"
 #include "core/settlement/billrecord.h"
@@ -102,6 +103,11 @@ FileResult TRecovery::RetryRemoval()
     return RemoveFile();
 }
 
+QString TRecovery::goodsFile() const
+{
+    return QFileInfo(m_path).dir().filePath(GoodsCatalogue::DefaultFile);
+}
+
 QString TRecovery::badFile() const
 {
     return QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath() + QStringLiteral(".bad"));
@@ -126,7 +132,11 @@ void TRecovery::RestoreAccounts()
         [&](const QByteArray &data) {
             const RestoreFile::Contents contents = RestoreFile::Parse(data);
             // Accounts refer to goods by index: against another price list they would be wrong.
-            if (data.size() >= 4 && contents.goodsCount != m_accounts.Goods().GoodsCount()) {
+            // A list that only grew by appended items since (a crash after "Nová položka",
+            // before this file caught up) keeps every index: its new items count 0.
+            const GoodsCatalogue &goods = m_accounts.Goods();
+            if (data.size() >= 4 && contents.goodsCount != goods.GoodsCount() &&
+                !PreviousPriceList::GrewFrom(contents.goodsCount, goods, goodsFile())) {
                 priceListChanged = true;
                 return DataFileParse::Damaged;
             }
@@ -192,7 +202,13 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents,
             {record.accountNo.value_or(QString()), record.position + 1,
              QDateTime::fromMSecsSinceEpoch(record.start.time_since_epoch().count())});
     }
-    const std::vector<int32_t> saleCounts = contents.directSaleCounts.value_or(sale.GoodsCounts());
+    // Counts of a shorter price list, with the appended items at 0.
+    const auto counts = [this](std::vector<int32_t> read) {
+        read.resize(size_t(m_accounts.Goods().GoodsCount()), 0);
+        return read;
+    };
+    const std::vector<int32_t> saleCounts =
+        counts(contents.directSaleCounts.value_or(sale.GoodsCounts()));
     const bool saleHoldsGoods =
         std::any_of(saleCounts.cbegin(), saleCounts.cend(), [](int32_t n) { return n != 0; });
     // The direct-sale account has no start of its own; the file's last write held it open, so a
@@ -218,7 +234,7 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents,
         TStationAccount &station = m_accounts.Station(record.position + 1);
         station.StartSessionAt(record.start);
         station.RestoreAccount(record.accountNo.value_or(station.AccountNo()),
-                               record.counts.value_or(station.GoodsCounts()));
+                               counts(record.counts.value_or(station.GoodsCounts())));
     }
     return restored;
 }

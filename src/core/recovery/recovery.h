@@ -66,6 +66,7 @@ private:
     };
     // `written`: when the file was last written.
     Restored restore(const RestoreFile::Contents &contents, const QDateTime &written);
+    QString goodsFile() const;
     QString badFile() const;
 
     TAccounts &m_accounts;
