@@ -424,23 +424,36 @@ private Q_SLOTS:
         form.Goods().EditItem();
         pressGoods(form, 1, Qt::LeftButton);
         form.Goods().DeleteItem();
-        QTimer::singleShot(0, [] {
+        QString port;
+        QTimer::singleShot(0, [&port] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
                 ->setText(QStringLiteral("602123456"));
+            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
+                ->setText(QStringLiteral("Kavárna"));
+            auto *portEdit = dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
+            port = portEdit->text();
+            portEdit->setText(QStringLiteral("7001"));
             dialog->close();
         });
         form.MI_MoznostiClick();
         Settings.Telefon.clear();
+        Settings.ReceiptPaper = TReceiptPaper::Roll80;
+        Settings.ReceiptHeader[0].clear();
         EventLog.SetFolder(QString());
         QStringList seen;
         for (const QStringList &row : EventRows(EventsFile))
             seen << row.value(2) + u'|' + row.value(6);
-        QCOMPARE(seen, (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
-                                    QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
-                                    QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
-                                    QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
+                              QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
+                              QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
+                              QStringLiteral("Změna nastavení|Stanice/Port: %1 -> 7001").arg(port),
+                              QStringLiteral("Změna nastavení|Telefon:  -> 602123456"),
+                              QStringLiteral("Změna nastavení|Uctenka/Papir: 80 mm -> 58 mm"),
+                              QStringLiteral("Změna nastavení|Uctenka/Radek1:  -> Kavárna")}));
     }
 
     // With accounts open the administrator may append an item (no index moves) but not change or
@@ -622,15 +635,24 @@ private Q_SLOTS:
         TMainForm form(administrator(), path);
         form.show();
         m_questions.clear();
-        QTimer::singleShot(0, [] {
+        QString port;
+        QTimer::singleShot(0, [&port] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
                 ->setText(QStringLiteral("602123456"));
+            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
+                ->setText(QStringLiteral("Kavárna"));
+            auto *portEdit = dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
+            port = portEdit->text();
+            portEdit->setText(QStringLiteral("7001"));
             dialog->close();
         });
         form.MI_MoznostiClick();
         Settings.Telefon.clear();
+        Settings.ReceiptPaper = TReceiptPaper::Roll80;
+        Settings.ReceiptHeader[0].clear();
         if (writable) {
             QVERIFY(m_questions.isEmpty());
             QVERIFY(ReadBytes(path).contains("Telefon=602123456\r\n"));

@@ -44,6 +44,8 @@ void LogGoodsEdit(const GoodsCatalogue &before, const GoodsCatalogue &after, int
 
 // The settings as settings.ini names them and writes their values, to compare a change against.
 QList<std::pair<QString, QString>> SettingValues(const TSettings &settings);
+// One setting kept outside TSettings (the station port): logged when it changed.
+void LogSettingChanged(const QString &name, const QString &before, const QString &after);
 void LogSettingsChanged(const QList<std::pair<QString, QString>> &before, const TSettings &after);
 
 // The staff accounts after an edit against those before it; `origin` gives for each account
