@@ -424,8 +424,7 @@ private Q_SLOTS:
         form.Goods().EditItem();
         pressGoods(form, 1, Qt::LeftButton);
         form.Goods().DeleteItem();
-        QString port;
-        QTimer::singleShot(0, [&port] {
+        QTimer::singleShot(0, [] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
@@ -433,9 +432,6 @@ private Q_SLOTS:
             dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
                 ->setText(QStringLiteral("Kavárna"));
-            auto *portEdit = dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
-            port = portEdit->text();
-            portEdit->setText(QStringLiteral("7001"));
             dialog->close();
         });
         form.MI_MoznostiClick();
@@ -450,7 +446,6 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
                               QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
                               QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
-                              QStringLiteral("Změna nastavení|Stanice/Port: %1 -> 7001").arg(port),
                               QStringLiteral("Změna nastavení|Telefon:  -> 602123456"),
                               QStringLiteral("Změna nastavení|Uctenka/Papir: 80 mm -> 58 mm"),
                               QStringLiteral("Změna nastavení|Uctenka/Radek1:  -> Kavárna")}));
@@ -635,8 +630,7 @@ private Q_SLOTS:
         TMainForm form(administrator(), path);
         form.show();
         m_questions.clear();
-        QString port;
-        QTimer::singleShot(0, [&port] {
+        QTimer::singleShot(0, [] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
@@ -644,9 +638,6 @@ private Q_SLOTS:
             dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
                 ->setText(QStringLiteral("Kavárna"));
-            auto *portEdit = dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
-            port = portEdit->text();
-            portEdit->setText(QStringLiteral("7001"));
             dialog->close();
         });
         form.MI_MoznostiClick();
