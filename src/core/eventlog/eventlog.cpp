@@ -4,9 +4,9 @@
 #include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
-#include "core/settlement/csvline.h"
-#include "core/users/userobject.h"
+#include "platform/core/csvline.h"
 #include "platform/core/journalfile.h"
+#include "platform/core/linecutter.h"
 
 #include <QDir>
 
@@ -78,6 +78,12 @@ void TEventLog::SetFailureHandler(std::function<void(const QString &)> handler)
 {
     const std::lock_guard lock(m_mutex);
     m_onFailure = std::move(handler);
+}
+
+void TEventLog::SetUserSource(std::function<QString()> currentUser)
+{
+    const std::lock_guard lock(m_mutex);
+    m_currentUser = std::move(currentUser);
 }
 
 void TEventLog::Reset()
@@ -203,9 +209,9 @@ int TEventLog::readLines(int fd)
 
 FileResult TEventLog::Write(TEvent event)
 {
-    if (event.User.isEmpty())
-        event.User = UserObject.CurrentUser();
     std::unique_lock lock(m_mutex);
+    if (event.User.isEmpty() && m_currentUser)
+        event.User = m_currentUser();
     if (m_folder.isEmpty())
         return FileResult::success();
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();

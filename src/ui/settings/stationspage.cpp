@@ -1,6 +1,6 @@
 #include "ui/settings/stationspage.h"
 
-#include "core/eventlog/eventrecords.h"
+#include "core/settings/settingsevents.h"
 
 #include "core/stations/stationname.h"
 #include "link/linkidentity.h"
