@@ -2,6 +2,7 @@
 #include "core/eet/eetdata.h"
 #include "core/eet/eetfields.h"
 #include "core/eet/eetjournal.h"
+#include "core/eet/eetreceipt.h"
 #include "core/eet/eetreporttable.h"
 #include "core/eet/eetresend.h"
 #include "core/eet/eetsettings.h"
@@ -256,6 +257,19 @@ private slots:
         QCOMPARE(table.Rows[2][2], u"2"_s);
         table = EetUnconfirmedTable(state, QDate(2027, 1, 4), QDate(2027, 1, 4));
         QCOMPARE(table.Rows.size(), 1);
+    }
+
+    void receiptLines()
+    {
+        const QString pok = Uuid + u"-ff"_s;
+        QCOMPARE(EetReceiptLines(pok, 48), QStringList{u"POK: "_s + pok});
+        // A 58 mm roll: the code broken at its dashes, nothing lost.
+        const QStringList narrow = EetReceiptLines(pok, 32);
+        QCOMPARE(narrow.first(), u"POK:"_s);
+        QCOMPARE(narrow.mid(1).join(QString()), pok);
+        for (const QString &line : narrow)
+            QVERIFY(line.size() <= 32);
+        QVERIFY(EetReceiptLines(QString(), 32).isEmpty());
     }
 
     void journalStatesAgain()

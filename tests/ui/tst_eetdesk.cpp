@@ -3,6 +3,7 @@
 #include "eet/eetservicefixture.h"
 #include "testsupport.h"
 #include "ui/eet/eetdesk.h"
+#include "ui/eet/eetsettlementwait.h"
 #include "ui/report/eetreportform.h"
 #include "ui/settings/eetpage.h"
 
@@ -99,6 +100,41 @@ private slots:
         QVERIFY(outcomes.wait(15000));
         QVERIFY(desk.PokOf(paid.poradCis).endsWith(u"-ff"_s));
         QCOMPARE(desk.StatusText(), QString());
+    }
+
+    void settlementWaitsAtMostTheSetSeconds()
+    {
+        QTemporaryDir folder;
+        QVERIFY(importInto(folder.path()));
+        TEetSettings s = settings();
+        s.Cekani = 2;
+        TEetDesk desk(folder.path(), s);
+        QString shown;
+        int done = 0;
+        QElapsedTimer clock;
+        TEetSettlementWait wait(
+            desk, [&shown](const QString &text) { shown = text; }, [&done] { ++done; });
+
+        // An answer at once closes the wait at once.
+        m_service.setMode("pok");
+        clock.start();
+        wait.Start(desk.Register(sale()).key, s.Cekani);
+        QCOMPARE(shown, u"Odesílám do EET…"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 1, 5000);
+        QVERIFY(clock.elapsed() < 1500);
+
+        // An answer later than the wait: the settlement goes on after 2 s, the POK comes after.
+        m_service.setMode("delay 3.5");
+        QSignalSpy outcomes(&desk, &TEetDesk::outcome);
+        const QString key = desk.Register(sale()).key;
+        clock.restart();
+        wait.Start(key, s.Cekani);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 5000);
+        QVERIFY(clock.elapsed() >= 1900);
+        QVERIFY(desk.PokOf(key).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.PokOf(key).isEmpty(), 10000);
+        QCOMPARE(done, 2);
+        m_service.setMode("pok");
     }
 
     void waitingMarkAndStartBox()

@@ -2,11 +2,9 @@
 
 #include "ui/eet/eetdesk.h"
 
-#include <QLabel>
-
-TEetSettlementWait::TEetSettlementWait(TEetDesk &desk, QLabel *label, std::function<void()> done,
-                                       QObject *parent)
-    : QObject(parent), m_desk(desk), m_label(label), m_done(std::move(done))
+TEetSettlementWait::TEetSettlementWait(TEetDesk &desk, std::function<void(const QString &)> show,
+                                       std::function<void()> done, QObject *parent)
+    : QObject(parent), m_desk(desk), m_show(std::move(show)), m_done(std::move(done))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TEetSettlementWait::finish);
@@ -20,9 +18,8 @@ TEetSettlementWait::TEetSettlementWait(TEetDesk &desk, QLabel *label, std::funct
 void TEetSettlementWait::Start(const QString &key, int seconds)
 {
     m_key = key;
-    m_label->setText(QStringLiteral("Odesílám do EET…"));
-    m_label->setAccessibleName(m_label->text());
-    m_label->show();
+    m_waiting = true;
+    m_show(Text);
     m_timer.start(seconds * 1000);
     // The answer may have come already: the sender was quicker than this call.
     if (m_desk.Answered(key))
@@ -31,8 +28,9 @@ void TEetSettlementWait::Start(const QString &key, int seconds)
 
 void TEetSettlementWait::finish()
 {
-    if (!m_timer.isActive())
+    if (!m_waiting)
         return;
+    m_waiting = false;
     m_timer.stop();
     m_done();
 }
