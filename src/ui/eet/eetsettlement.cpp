@@ -18,8 +18,9 @@ bool StartEetSettlement(QWidget *dialog, const TEetSale &sale,
         // Said from the click that settled the bill, never from the network.
         if (!registered.error.isEmpty())
             MessageBox::error(dialog, QStringLiteral("Tržbu %1 nelze zaevidovat v EET: %2\n\nÚčet "
-                                                     "je vyúčtován. Opravte nastavení EET a "
-                                                     "tržbu zaevidujte dodatečně.")
+                                                     "je vyúčtován, ale v EET chybí: opravte "
+                                                     "příčinu a tržbu zaevidujte v aplikaci "
+                                                     "Finanční správy.")
                                           .arg(sale.poradCis, registered.error));
         return false;
     }
