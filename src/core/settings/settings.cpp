@@ -174,7 +174,8 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
     ini.writeString(General, QStringLiteral("Mena"), settings.Mena);
     ini.writeString(Layout, QStringLiteral("MainWidth"), QString::number(layout.MainWidth));
     ini.writeString(Layout, QStringLiteral("MainHeight"), QString::number(layout.MainHeight));
-    ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
+    if (layout.LB_Width != NoLeftWidth)
+        ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
 
     ini.writeString(Receipt, QStringLiteral("Tisk"),
                     QString::number(int32_t(settings.ReceiptPrint)));

@@ -53,8 +53,9 @@ struct TWindowLayout
 {
     int MainWidth = 880;
     int MainHeight = 600;
-    int LB_Width = 180;
+    int LB_Width = 180; // NoLeftWidth: the user never chose one, and none is written
 };
+inline constexpr int NoLeftWidth = -1;
 
 inline const QString SettingsFile = QStringLiteral("settings.ini");
 

@@ -58,8 +58,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
-// Stands for a goods column width that settings.ini does not hold.
-constexpr int NoLeftWidth = -1;
 
 // The narrow strip at the window's left edge: a gradient with the program's name, a picture,
 // at its foot.
@@ -140,7 +138,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
     // keeps three stations a row at the designed width.
-    if (layout.LB_Width == NoLeftWidth)
+    m_leftWidthChosen = layout.LB_Width != NoLeftWidth;
+    if (!m_leftWidthChosen)
         layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
     applyLayout(layout);
 
@@ -427,7 +426,7 @@ void TMainForm::buildStatusBar()
 TWindowLayout TMainForm::layout() const
 {
     const QSize outer = m_placer.OuterSize();
-    return {outer.width(), outer.height(), P_Left->width()};
+    return {outer.width(), outer.height(), m_leftWidthChosen ? P_Left->width() : NoLeftWidth};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
@@ -484,6 +483,7 @@ void TMainForm::FormResize()
 // The right-aligned prices follow the new width.
 void TMainForm::SplitterMoved()
 {
+    m_leftWidthChosen = true;
     LB_Zbozi->viewport()->update();
 }
 
