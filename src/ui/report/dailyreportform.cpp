@@ -4,6 +4,7 @@
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
 #include "platform/core/fileio.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDateEdit>
@@ -35,9 +36,13 @@ TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     }
-    range->addWidget(new QLabel(QStringLiteral("Od:"), this));
+    auto *fromCaption = new QLabel(QStringLiteral("&Od:"), this);
+    auto *toCaption = new QLabel(QStringLiteral("&Do:"), this);
+    NameByCaption(fromCaption, DE_From);
+    NameByCaption(toCaption, DE_To);
+    range->addWidget(fromCaption);
     range->addWidget(DE_From);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), this));
+    range->addWidget(toCaption);
     range->addWidget(DE_To);
     range->addStretch(1);
     column->addLayout(range);

@@ -4,6 +4,7 @@
 #include "link/pairings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "ui/app/dialogstyle.h"
 #include "ui/settings/stationspage.h"
 
@@ -142,6 +143,7 @@ TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, co
     edit->setObjectName(editName);
     StyleDialogEdit(edit);
     edit->installEventFilter(this);
+    NameByCaption(label, edit);
     m_rows[page].append({label, edit, width});
     return edit;
 }
@@ -157,6 +159,7 @@ QComboBox *TSettingsForm::addChoice(QWidget *page, const QString &labelName, con
     auto *combo = new QComboBox(page);
     combo->setObjectName(comboName);
     combo->addItems(items);
+    NameByCaption(label, combo);
     m_rows[page].append({label, combo, width});
     return combo;
 }
@@ -194,8 +197,10 @@ void TSettingsForm::buildReceiptPage()
 
 void TSettingsForm::FormCreate()
 {
-    for (QLabel *label : {L_FixedCost, L_TSCost})
+    for (QLabel *label : {L_FixedCost, L_TSCost}) {
         label->setText(label->text().replace(Placeholder, m_settings.Mena));
+        NameByCaption(label, label->buddy());
+    }
 
     JVVE_Stanic->setMaximum(TSettings::MaxStanic);
     load(JVVE_Stanic, m_settings.Stanic);

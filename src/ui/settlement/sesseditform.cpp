@@ -6,6 +6,7 @@
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 
@@ -176,6 +178,7 @@ void TSessEditForm::buildGoodsArea()
         row.PriceLabel->setFont(arial);
         row.CountEdit = new TValidateEdit(TValidateEdit::Kind::Integer, content);
         row.CountEdit->setObjectName(QStringLiteral("CountEdit%1").arg(i));
+        row.CountEdit->setAccessibleName(QStringLiteral("%1, počet").arg(goods.ItemName(i)));
         row.CountEdit->setGeometry(countLeft, y - (countHeight - 13) / 2, countWidth, countHeight);
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
@@ -231,12 +234,20 @@ void TSessEditForm::buildSum(int top)
                 [this] { Guarded([this] { SlevaChanged(); }); });
         return edit;
     };
+    // A button, so that the keyboard and a screen reader switch it as the mouse does; checked
+    // means per cent.
     auto kindLabel = [this, kindLeft](const char *name, int y) {
-        QLabel *kind =
-            label(P_Sum, name, m_settings.Mena, QRect(kindLeft, y + 1, 24, LineStep - 2));
+        auto *kind = new QToolButton(P_Sum);
+        kind->setObjectName(QString::fromLatin1(name));
+        kind->setText(m_settings.Mena);
+        kind->setGeometry(kindLeft, y + 1, 24, LineStep - 2);
+        kind->setCheckable(true);
+        kind->setAutoRaise(true);
+        kind->setFocusPolicy(Qt::StrongFocus);
         fill(kind, LightOrange);
         kind->setCursor(Qt::PointingHandCursor);
-        kind->installEventFilter(this);
+        connect(kind, &QToolButton::clicked, this,
+                [this, kind] { Guarded([this, kind] { L_SlevaDruhClick(kind); }); });
         return kind;
     };
 
@@ -246,6 +257,7 @@ void TSessEditForm::buildSum(int top)
     L_PocetInet = label(P_Sum, "L_PocetInet", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
                         Qt::AlignRight | Qt::AlignVCenter);
     JVVE_SlevaInet = discountEdit("JVVE_SlevaInet", y);
+    JVVE_SlevaInet->setAccessibleName(QStringLiteral("Sleva na internet"));
     L_SlevaInet = kindLabel("L_SlevaInet", y);
     L_CenaInet = label(P_Sum, "L_CenaInet", QString(), amountAt(amountRight(), y, m_amountWidth),
                        Qt::AlignRight | Qt::AlignVCenter);
@@ -257,6 +269,7 @@ void TSessEditForm::buildSum(int top)
         label(P_Sum, "L_PocetZbozi", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
               Qt::AlignRight | Qt::AlignVCenter);
     JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi", y);
+    JVVE_SlevaZbozi->setAccessibleName(QStringLiteral("Sleva na zboží"));
     L_SlevaZbozi = kindLabel("L_SlevaZbozi", y);
     L_CenaZbozi = label(P_Sum, "L_CenaZbozi", QString(), amountAt(amountRight(), y, m_amountWidth),
                         Qt::AlignRight | Qt::AlignVCenter);
@@ -313,6 +326,7 @@ int TSessEditForm::buildControls(int top)
     L_PrijCastka->setFont(bold);
     JVVE_PrijCastka = new TValidateEdit(TValidateEdit::Kind::Real, P_Controls);
     JVVE_PrijCastka->setObjectName(QStringLiteral("JVVE_PrijCastka"));
+    NameByCaption(L_PrijCastka, JVVE_PrijCastka);
     JVVE_PrijCastka->setGeometry(104, 8, 110, 22);
     JVVE_PrijCastka->setMinimum(0);
     JVVE_PrijCastka->setRedAboveZero(true);
@@ -354,8 +368,8 @@ int TSessEditForm::buildControls(int top)
 void TSessEditForm::FormCreate()
 {
     JVVE_PrijCastka->setDisplaySuffix(u' ' + m_settings.Mena);
-    L_SlevaInet->setText(DiscountKindText(m_inetKind, m_settings));
-    L_SlevaZbozi->setText(DiscountKindText(m_goodsKind, m_settings));
+    showKind(L_SlevaInet, m_inetKind);
+    showKind(L_SlevaZbozi, m_goodsKind);
     LoadCounts();
     RecalcLines();
     RecalcTotals();
@@ -432,14 +446,25 @@ void TSessEditForm::SlevaChanged()
     RecalcTotals();
 }
 
-void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
+void TSessEditForm::L_SlevaDruhClick(QToolButton *kindLabel)
 {
-    if (frozen())
-        return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
-    kind = kind == dkAmount ? dkPercent : dkAmount;
-    kindLabel->setText(DiscountKindText(kind, m_settings));
-    RecalcTotals();
+    if (!frozen()) {
+        kind = kind == dkAmount ? dkPercent : dkAmount;
+        RecalcTotals();
+    }
+    showKind(kindLabel, kind);
+}
+
+void TSessEditForm::showKind(QToolButton *kindLabel, TDiscountKind kind)
+{
+    const QString text = DiscountKindText(kind, m_settings);
+    kindLabel->setText(text);
+    kindLabel->setChecked(kind == dkPercent);
+    kindLabel->setAccessibleName((kindLabel == L_SlevaInet
+                                      ? QStringLiteral("Druh slevy na internet: %1")
+                                      : QStringLiteral("Druh slevy na zboží: %1"))
+                                     .arg(text));
 }
 
 void TSessEditForm::checkReceived()
@@ -551,7 +576,7 @@ void TSessEditForm::freezeBill()
         edit->setReadOnly(true);
         edit->setToolTip(FrozenText);
     }
-    for (QLabel *kind : {L_SlevaInet, L_SlevaZbozi}) {
+    for (QToolButton *kind : {L_SlevaInet, L_SlevaZbozi}) {
         kind->setCursor(Qt::ArrowCursor);
         kind->setToolTip(FrozenText);
     }
@@ -621,11 +646,6 @@ void TSessEditForm::done(int result)
 
 bool TSessEditForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == L_SlevaInet || watched == L_SlevaZbozi)) {
-        Guarded([&] { L_SlevaDruhClick(static_cast<QLabel *>(watched)); });
-        return true;
-    }
     if (event->type() == QEvent::KeyPress && qobject_cast<TValidateEdit *>(watched))
         return PocetKeyPress(watched, static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);
