@@ -55,6 +55,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     PG_Nastaveni->setObjectName(QStringLiteral("PG_Nastaveni"));
     PG_Nastaveni->tabBar()->setAttribute(Qt::WA_Hover);
     PG_Nastaveni->setUsesScrollButtons(false);
+    // Every tab shows its whole caption: the dialog is as wide as the tabs need.
+    PG_Nastaveni->tabBar()->setElideMode(Qt::ElideNone);
+    PG_Nastaveni->tabBar()->setExpanding(false);
 
     using Kind = TValidateEdit::Kind;
     QWidget *general = addPage(QStringLiteral("TS_Obecne"), QStringLiteral("Obecné"));
@@ -107,10 +110,10 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
         L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
     });
-    placeControls();
     m_stationsPage = new TStationsPage(
         SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
     PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
+    placeControls();
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -267,10 +270,14 @@ void TSettingsForm::placeControls()
     qsizetype rows = 3;
     for (QWidget *page : std::as_const(m_pages))
         rows = std::max(rows, m_rows.value(page).size());
-    const int height =
+    int height =
         std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
                                    std::max(int(rows) * RowHeight, noteTop - Margin + noteHeight) +
                                    3 * Margin);
+    width = std::max({width, PG_Nastaveni->tabBar()->sizeHint().width() + 2 * Margin,
+                      m_stationsPage->minimumSizeHint().width() + 2 * Margin});
+    height = std::max(height, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                  m_stationsPage->minimumSizeHint().height() + 3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }
