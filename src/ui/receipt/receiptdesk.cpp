@@ -11,9 +11,8 @@ TReceiptDesk::TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatus
 
 void TReceiptDesk::Settled(const TJournalEntry &entry)
 {
-    m_accountNo = entry.Bill().AccountNo;
-    m_lines = ReceiptLines(entry.Bill(), entry.Time(), m_settings.ReceiptHeader,
-                           ReceiptColumns(m_settings.ReceiptPaper));
+    m_bill = entry.Bill();
+    m_when = entry.Time();
     switch (m_settings.ReceiptPrint) {
     case TReceiptPrint::Never:
         return;
@@ -29,18 +28,27 @@ void TReceiptDesk::Settled(const TJournalEntry &entry)
 
 void TReceiptDesk::PrintLast()
 {
-    if (m_lines.isEmpty()) {
+    if (!m_bill) {
         m_postStatus(QStringLiteral("Od spuštění nebyl vyúčtován žádný účet, není co tisknout."));
         return;
     }
     print();
 }
 
+QStringList TReceiptDesk::LastLines() const
+{
+    if (!m_bill)
+        return {};
+    return ReceiptLines(*m_bill, m_when, m_settings.ReceiptHeader,
+                        ReceiptColumns(m_settings.ReceiptPaper));
+}
+
 void TReceiptDesk::print()
 {
+    const QString accountNo = m_bill->AccountNo;
     const QString error =
-        PrintReceipt(m_lines, QStringLiteral("Účtenka #%1").arg(m_accountNo), m_settings);
+        PrintReceipt(LastLines(), QStringLiteral("Účtenka #%1").arg(accountNo), m_settings);
     m_postStatus(error.isEmpty() ? QStringLiteral("Účtenka #%1 odeslána na tiskárnu %2.")
-                                       .arg(m_accountNo, ReceiptTarget(m_settings).printer)
+                                       .arg(accountNo, ReceiptTarget(m_settings).printer)
                                  : error);
 }
