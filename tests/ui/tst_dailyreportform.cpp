@@ -36,6 +36,7 @@ class TestDailyReportForm : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    TSettings m_settings;
     QString path() const { return m_dir.filePath(u"bills.csv"_s); }
 
     static bool waitLoaded(TDailyReportForm &form)
@@ -57,7 +58,7 @@ private Q_SLOTS:
         bills += BillLine(Bill(u"Petr"_s, 25.5), QDateTime(today, QTime(10, 0)));
         WriteBytes(path(), bills);
 
-        TDailyReportForm form(nullptr, path());
+        TDailyReportForm form(nullptr, path(), m_settings);
         QVERIFY(waitLoaded(form));
         QCOMPARE(form.Html(), ReportHtml(ReportBills(bills, today, today)));
         auto *browser = form.findChild<QTextBrowser *>(u"TB_Report"_s);
@@ -79,7 +80,7 @@ private Q_SLOTS:
     // Without bills.csv the window says so and has nothing to save or print.
     void withoutBills()
     {
-        TDailyReportForm form(nullptr, m_dir.filePath(u"none.csv"_s));
+        TDailyReportForm form(nullptr, m_dir.filePath(u"none.csv"_s), m_settings);
         QVERIFY(waitLoaded(form));
         QVERIFY(form.Html().isEmpty());
         QVERIFY(form.findChild<QTextBrowser *>(u"TB_Report"_s)

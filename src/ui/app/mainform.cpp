@@ -506,7 +506,7 @@ void TMainForm::MI_PrintReceiptClick()
 void TMainForm::MI_DailyReportClick()
 {
     Guarded([this] {
-        TDailyReportForm report(this, QDir::current().absoluteFilePath(BillsFile));
+        TDailyReportForm report(this, QDir::current().absoluteFilePath(BillsFile), Settings);
         report.exec();
     });
 }

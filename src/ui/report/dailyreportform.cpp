@@ -3,6 +3,7 @@
 #include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
+#include "core/report/reportprinterchoice.h"
 #include "platform/core/fileio.h"
 #include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
@@ -14,13 +15,14 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
-    : QDialog(owner), m_billsPath(billsPath)
+TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings)
+    : QDialog(owner), m_billsPath(billsPath), m_settings(settings)
 {
     setObjectName(QStringLiteral("TDailyReportForm"));
     setWindowTitle(QStringLiteral("Denní přehled"));
@@ -163,9 +165,15 @@ void TDailyReportForm::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
+    const QString proposed = ProposedReportPrinter(
+        m_settings, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+    if (!proposed.isEmpty())
+        printer.setPrinterName(proposed);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        m_settings.ReportPrinter = printer.printerName();
     QTextDocument document;
     document.setHtml(QString::fromUtf8(m_html));
     document.print(&printer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/billsreportfile.h"
+#include "core/settings/settings.h"
 
 #include <QDialog>
 
@@ -20,8 +21,8 @@ class TDailyReportForm : public QDialog
     Q_OBJECT
 
 public:
-    // `billsPath`: the bills.csv to read.
-    TDailyReportForm(QWidget *owner, const QString &billsPath);
+    // `billsPath`: the bills.csv to read; `settings` keeps the printer the last report went to.
+    TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings);
     ~TDailyReportForm() override;
 
     // The page as shown; empty while reading or when there is no report.
@@ -38,6 +39,7 @@ private:
     void stopReading();
 
     const QString m_billsPath;
+    TSettings &m_settings;
     QDateEdit *DE_From;
     QDateEdit *DE_To;
     QTextBrowser *TB_Report;
