@@ -11,11 +11,11 @@
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QTextBrowser;
+class TReportView;
 
-// "Denní přehled": the day report of the console mode for a range of days, the same HTML page
-// shown, saved and printed. bills.csv is read on a thread of its own, so a long file never
-// stops the window.
+// "Denní přehled": the day report of the console mode for a range of days, shown as headings
+// and tables, saved and printed as its HTML page. bills.csv is read on a thread of its own, so
+// a long file never stops the window.
 class TDailyReportForm : public QDialog
 {
     Q_OBJECT
@@ -42,7 +42,7 @@ private:
     TSettings &m_settings;
     QDateEdit *DE_From;
     QDateEdit *DE_To;
-    QTextBrowser *TB_Report;
+    TReportView *P_Report;
     QPushButton *BB_Save;
     QPushButton *BB_Print;
     QByteArray m_html;
