@@ -7,6 +7,7 @@
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fieldcaption.h"
+#include "platform/ui/fixedcolours.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -40,10 +41,7 @@ constexpr int WidestCount = 99999;
 
 void fill(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
+    SetFixedBackground(widget, colour);
     widget->setAutoFillBackground(true);
 }
 
