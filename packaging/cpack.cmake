@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_DESK_PACKAGE_NAME velmorin)
 # Loaded at run time, so invisible to dpkg-shlibdeps: the platform plugins (Debian 12 ships xcb
-# and offscreen in libqt6gui6, qt6-qpa-plugins holds only VNC) and Qt's Czech texts of the
-# standard buttons.
-set(CPACK_DEBIAN_DESK_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), qt6-translations-l10n")
+# and offscreen in libqt6gui6, qt6-qpa-plugins holds only VNC), the SVG image plugin that draws
+# the menus' icons, Qt's Czech texts of the standard buttons, and the receipt's typeface.
+set(CPACK_DEBIAN_DESK_PACKAGE_DEPENDS
+    "libqt6gui6 (>= 6.4), libqt6svg6, qt6-translations-l10n, fonts-liberation")
 set(CPACK_DEBIAN_DESK_DESCRIPTION "cash desk of a small internet café
 Velmorin is the cash desk of a small internet café, run by the staff at the
 counter. It times the internet session of every customer station and prices

@@ -49,5 +49,13 @@ for word in --data-dir settings.ini zbozi.dat users.dat restore.dat log.csv \
     XDG_CONFIG_HOME XDG_DATA_HOME; do
     grep -qF -e "$word" <<<"$text" || fail "the manual page does not name $word"
 done
+# Every option that --help lists is described in the manual page too.
+options=$(QT_QPA_PLATFORM=offscreen "$build/velmorin" --help | grep -oE '^ +(-[a-z], )?--[a-z0-9-]+' |
+    grep -oE -e '--[a-z0-9-]+')
+[ -n "$options" ] || fail "velmorin --help lists no option"
+for option in $options; do
+    grep -qE -e "(^|[^a-z-])$option([^a-z-]|$)" <<<"$text" ||
+        fail "the manual page does not describe $option, which --help lists"
+done
 
 echo PASS

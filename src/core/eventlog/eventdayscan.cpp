@@ -1,7 +1,8 @@
 #include "core/eventlog/eventdayscan.h"
 
 #include "core/eventlog/eventline.h"
-#include "core/settlement/csvline.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <QFile>
 #include <QHash>
