@@ -521,9 +521,9 @@ e2e_station_desk()
     main=$E2E_MAIN
     e2e_locate "$main"
     read -r px py <<<"$(e2e_pc 1)"
-    # The dot is 10 pixels wide, 4 pixels in from the panel's top right corner.
-    mx=$((px + 160 - 4 - 5))
-    my=$((py + 4 + 5))
+    # The dot is 10 pixels wide, right under the right end of the start button (75, 6, 75 x 20).
+    mx=$((px + 75 + 75 - 5))
+    my=$((py + 6 + 20 + 3 + 5))
 }
 
 e2e_row_y()

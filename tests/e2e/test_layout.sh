@@ -6,7 +6,7 @@ e2e_init "$@"
 
 ini_value()
 {
-    grep -a "^$2=" "$1" | head -n 1 | cut -d= -f2 | tr -d '\r'
+    { grep -a "^$2=" "$1" || true; } | head -n 1 | cut -d= -f2 | tr -d '\r'
 }
 
 # Arguments: the stored layout ("" for no settings.ini), then the expected one; each as
