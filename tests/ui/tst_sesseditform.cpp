@@ -231,7 +231,6 @@ private Q_SLOTS:
         QVERIFY(kind->focusPolicy() & Qt::TabFocus);
         QTest::keyClick(kind, Qt::Key_Space);
         QCOMPARE(kind->text(), QStringLiteral("%"));
-        QVERIFY(kind->isChecked());
         QCOMPARE(kind->accessibleName(), QStringLiteral("Druh slevy na zboží: %"));
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
         QTest::keyClick(kind, Qt::Key_Space);

@@ -234,14 +234,13 @@ void TSessEditForm::buildSum(int top)
                 [this] { Guarded([this] { SlevaChanged(); }); });
         return edit;
     };
-    // A button, so that the keyboard and a screen reader switch it as the mouse does; checked
-    // means per cent.
+    // A button, so that the keyboard and a screen reader switch it as the mouse does; its name
+    // says the kind it shows.
     auto kindLabel = [this](const char *name) {
         auto *kind = new QToolButton(P_Sum);
         kind->setObjectName(QString::fromLatin1(name));
         kind->setText(m_settings.Mena);
         kind->setGeometry(place(name));
-        kind->setCheckable(true);
         kind->setAutoRaise(true);
         kind->setFocusPolicy(Qt::StrongFocus);
         fill(kind, LightOrange);
@@ -442,7 +441,6 @@ void TSessEditForm::showKind(QToolButton *kindLabel, TDiscountKind kind)
 {
     const QString text = DiscountKindText(kind, m_settings);
     kindLabel->setText(text);
-    kindLabel->setChecked(kind == dkPercent);
     kindLabel->setAccessibleName((kindLabel == L_SlevaInet
                                       ? QStringLiteral("Druh slevy na internet: %1")
                                       : QStringLiteral("Druh slevy na zboží: %1"))
