@@ -50,7 +50,7 @@ TReportView::TReportView(QWidget *parent) : QScrollArea(parent)
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("P_ReportPage"));
     m_column = new QVBoxLayout(m_page);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_column->setAlignment(Qt::AlignTop);
     setWidget(m_page);
 }
 
@@ -152,7 +152,7 @@ void TReportView::addTable(const TReportTable &table)
     for (int row = 0; row < cells->rowCount(); ++row)
         height += cells->rowHeight(row);
     cells->setFixedSize(width, height);
-    m_column->addWidget(cells);
+    m_column->addWidget(cells, 0, Qt::AlignLeft);
 }
 
 QString TReportView::Text() const
