@@ -3,11 +3,15 @@
 #include "core/receipt/receipttext.h"
 #include "core/settlement/journals.h"
 #include "platform/ui/messagebox.h"
-#include "ui/receipt/receiptprinter.h"
+#include "ui/receipt/receiptspooler.h"
 
 TReceiptDesk::TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatusFn postStatus)
-    : m_owner(owner), m_settings(settings), m_postStatus(std::move(postStatus))
+    : m_owner(owner), m_settings(settings), m_postStatus(std::move(postStatus)),
+      m_spooler(std::make_unique<TReceiptSpooler>(
+          [this](const QString &status) { m_postStatus(status); }))
 {}
+
+TReceiptDesk::~TReceiptDesk() = default;
 
 void TReceiptDesk::Settled(const TJournalEntry &entry)
 {
@@ -45,10 +49,6 @@ QStringList TReceiptDesk::LastLines() const
 
 void TReceiptDesk::print()
 {
-    const QString accountNo = m_bill->AccountNo;
-    const QString error =
-        PrintReceipt(LastLines(), QStringLiteral("Účtenka #%1").arg(accountNo), m_settings);
-    m_postStatus(error.isEmpty() ? QStringLiteral("Účtenka #%1 odeslána na tiskárnu %2.")
-                                       .arg(accountNo, ReceiptTarget(m_settings).printer)
-                                 : error);
+    m_spooler->Print(
+        {LastLines(), m_bill->AccountNo, m_settings.ReceiptPrinter, m_settings.ReceiptPaper});
 }
