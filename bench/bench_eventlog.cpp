@@ -4,6 +4,7 @@
 // beside the window.
 #include "core/eventlog/event.h"
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
 #include "core/settlement/billrecord.h"
@@ -28,7 +29,7 @@ constexpr int Lines = 1000000;
 const QDate First(2026, 1, 1);
 
 // `days` days of as many events each, chained as the cash desk writes them.
-QByteArray YearOfEvents(int days)
+QByteArray YearOfEvents(int days, QByteArray &lastCheck)
 {
     const QStringList users = {QStringLiteral("Administrátor"), QStringLiteral("Jana"),
                                QStringLiteral("Petr"), QStringLiteral("Šárka")};
@@ -56,6 +57,7 @@ QByteArray YearOfEvents(int days)
         check = EventCheck(check, text);
         bytes += text + check + "\r\n";
     }
+    lastCheck = check;
     return bytes;
 }
 
@@ -80,7 +82,13 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("events.csv"));
     const int days = argc > 1 ? std::max(1, std::atoi(argv[1])) : 365;
-    QByteArray bytes = YearOfEvents(days);
+    QByteArray lastCheck;
+    QByteArray bytes = YearOfEvents(days, lastCheck);
+    // The head beside the log, as the cash desk keeps it.
+    if (const FileResult written = WriteEventHead(path, {Lines, lastCheck}); !written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.error));
+        return 1;
+    }
     if (const FileResult written = WriteFileAtomically(path, bytes); !written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.error));
         return 1;
