@@ -87,8 +87,8 @@ int RunReport(const TCommandLine &commandLine)
         extra << EetUnconfirmedTable(eet.state, from, to);
     }
     if (!commandLine.reportHtml.isEmpty()) {
-        if (const FileResult written =
-                WriteFileAtomically(commandLine.reportHtml, ReportHtml(report, events, extra));
+        if (const FileResult written = WriteFileAtomically(
+                commandLine.reportHtml, ReportHtml(report, events, TReportDates::Iso, extra));
             !written)
             return Fail(1, written.error);
     }
