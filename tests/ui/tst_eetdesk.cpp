@@ -75,7 +75,7 @@ private slots:
         QVERIFY(QDir(folder.path()).isEmpty());
         QVERIFY(!window.statusBar()->findChild<QLabel *>(u"SB_EET"_s));
         QVERIFY(menu.actions().isEmpty());
-        QVERIFY(desk.findChildren<QThread *>().isEmpty());
+        QVERIFY(desk.findChildren<QTimer *>().isEmpty()); // off, nothing wakes
         QCOMPARE(desk.StatusText(), QString());
     }
 

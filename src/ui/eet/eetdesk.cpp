@@ -234,15 +234,27 @@ QString TEetDesk::StartWarning() const
 void TEetDesk::AttachStatusBar(QStatusBar *bar)
 {
     m_bar = bar;
-    // The 24 hours pass without any event of the sender's.
-    m_markTimer = new QTimer(this);
-    connect(m_markTimer, &QTimer::timeout, this, &TEetDesk::refreshMark);
-    m_markTimer->start(60 * 1000);
     refreshMark();
+}
+
+void TEetDesk::refreshMarkTimer()
+{
+    // The 24 hours pass without any event of the sender's; off, the desk wakes for nothing.
+    const bool on = m_sender && m_bar;
+    if (on && !m_markTimer) {
+        m_markTimer = new QTimer(this);
+        m_markTimer->setInterval(60 * 1000);
+        connect(m_markTimer, &QTimer::timeout, this, &TEetDesk::refreshMark);
+    }
+    if (on && !m_markTimer->isActive())
+        m_markTimer->start();
+    else if (!on && m_markTimer)
+        m_markTimer->stop();
 }
 
 void TEetDesk::refreshMark()
 {
+    refreshMarkTimer();
     const QString text = StatusText();
     // Made only once there is something to say: off, the status bar stays as it was.
     if (!m_mark && (!m_bar || text.isEmpty()))

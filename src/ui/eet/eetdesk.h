@@ -77,6 +77,7 @@ private:
     void startSender();
     void stopSender();
     void refreshMark();
+    void refreshMarkTimer();
     void checkCertificate();
     void showMenu();
 
