@@ -38,13 +38,18 @@ private Q_SLOTS:
         QVERIFY(settings.Web.isEmpty() && settings.Telefon.isEmpty());
 
         QVERIFY(SaveSettings(path(), settings, loaded.layout).ok);
-        QCOMPARE(ReadBytes(path()), QByteArray("[General]\r\nTelefon=\r\nWeb=\r\nStanic=24\r\n"
-                                               "CenaFixed=15\r\nTimeSlotLength=900\r\n"
-                                               "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
-                                               "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
-                                               "LB_Width=180\r\n[Uctenka]\r\nTisk=0\r\n"
-                                               "Tiskarna=\r\nPapir=80\r\nRadek1=\r\n"
-                                               "Radek2=\r\nRadek3=\r\n"));
+        QCOMPARE(ReadBytes(path()),
+                 QByteArray("[General]\r\nTelefon=\r\nWeb=\r\nStanic=24\r\n"
+                            "CenaFixed=15\r\nTimeSlotLength=900\r\n"
+                            "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
+                            "ZaokrouhleniHotovosti=0,50\r\n"
+                            "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
+                            "LB_Width=180\r\n[Uctenka]\r\nTisk=0\r\n"
+                            "Tiskarna=\r\nPapir=80\r\nRadek1=\r\n"
+                            "Radek2=\r\nRadek3=\r\n"
+                            "[DPH]\r\nPodlePolozek=0\r\nSazby=21;12\r\nInternet=21\r\n"
+                            "Neplatce=0\r\n[Prodejce]\r\nNazev=\r\nSidlo=\r\n"
+                            "ICO=\r\nDIC=\r\nProvozovna=\r\n"));
     }
 
     void numbers_data()
@@ -136,14 +141,19 @@ private Q_SLOTS:
         QCOMPARE(settings.Mena, QStringLiteral("EUR"));
         settings.CenaTimeSlot = 12.5;
         QVERIFY(SaveSettings(path(), settings, layout).ok);
-        QCOMPARE(ReadBytes(path()),
-                 QByteArray("; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n"
-                            "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
-                            "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
-                            "DPH=19\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
-                            "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"
-                            "[Uctenka]\r\nTisk=0\r\nTiskarna=\r\nPapir=80\r\n"
-                            "Radek1=\r\nRadek2=\r\nRadek3=\r\n"));
+        QCOMPARE(
+            ReadBytes(path()),
+            QByteArray(
+                "; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n"
+                "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
+                "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
+                "DPH=19\r\nZaokrouhleniHotovosti=0,50\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
+                "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"
+                "[Uctenka]\r\nTisk=0\r\nTiskarna=\r\nPapir=80\r\n"
+                "Radek1=\r\nRadek2=\r\nRadek3=\r\n"
+                "[DPH]\r\nPodlePolozek=0\r\nSazby=21;12\r\nInternet=21\r\n"
+                "Neplatce=0\r\n[Prodejce]\r\nNazev=\r\nSidlo=\r\n"
+                "ICO=\r\nDIC=\r\nProvozovna=\r\n"));
     }
 
     void unwritableFile()
