@@ -118,12 +118,14 @@ menu=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
 e2e_click "$menu" 20 12
 logon=$(e2e_wait_window "$LOGON_TITLE")
 e2e_close_button "$logon"
-deadline=$((SECONDS + E2E_DEADLINE))
-until again=$(e2e_windows "$LOGON_TITLE") && [ -n "$again" ] && [ "$again" != "$logon" ]; do
+# True once a logon other than the closed one is shown; the program must not end meanwhile.
+another_logon()
+{
     e2e_running cashdesk || e2e_fail "the program ended when the logon was closed"
-    ((SECONDS < deadline)) || e2e_fail "the logon did not come back after it was closed"
-    sleep 0.05
-done
+    again=$(e2e_windows "$LOGON_TITLE")
+    [ -n "$again" ] && [ "$again" != "$logon" ]
+}
+e2e_poll "the logon did not come back after it was closed" another_logon
 e2e_shown "$main" || e2e_fail "the main window went away under the logon"
 e2e_keys "$again" shift+Tab Down Return t a j n e 7 Return
 e2e_wait_gone "$again" "the logon"
