@@ -4,6 +4,7 @@
 #include "core/eventlog/event.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
+#include "core/settlement/documentnumbers.h"
 #include "core/settlement/journals.h"
 #include "core/users/userobject.h"
 #include "platform/core/userfolders.h"
@@ -108,11 +109,13 @@ QStringList DataFiles()
 {
     const QDir data = QDir::current();
     return {data.absoluteFilePath(GoodsCatalogue::DefaultFile),
+            data.absoluteFilePath(GoodsCatalogue::RatesFile),
             data.absoluteFilePath(TUserObject::DefaultFile),
             SettingsPath(),
             data.absoluteFilePath(JournalTextFile),
             data.absoluteFilePath(JournalCsvFile),
             data.absoluteFilePath(BillsFile),
+            data.absoluteFilePath(DocumentCounterFile),
             data.absoluteFilePath(EventsFile)};
 }
 

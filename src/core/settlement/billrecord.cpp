@@ -52,6 +52,7 @@ TBillRecord MakeBillRecord(const QString &accountNo, const QString &account, con
     bill.InetSeconds = input.HasInternet ? ElapsedSeconds(input.InetTime) : 0;
     bill.InetTariff = totals.InetTariff;
     bill.InetDiscount = totals.InetTariff - totals.InetAmount;
+    bill.InetVatRate = settings.DphPodlePolozek ? settings.DphInternet : settings.DPH;
     bill.GoodsSum = totals.GoodsSum;
     bill.GoodsDiscount = totals.GoodsSum - totals.GoodsAmount;
     bill.Rounding = totals.Rounding;

@@ -34,6 +34,7 @@ struct TBillRecord
     uint32_t InetSeconds = 0;
     double InetTariff = 0;
     double InetDiscount = 0; // as an amount
+    double InetVatRate = 0;  // the rate internet time is sold at
     double GoodsSum = 0;
     double GoodsDiscount = 0; // as an amount
     double Rounding = 0;

@@ -12,7 +12,7 @@ TReceiptDesk::TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatus
 void TReceiptDesk::Settled(const TJournalEntry &entry)
 {
     m_accountNo = entry.Bill().AccountNo;
-    m_lines = ReceiptLines(entry.Bill(), entry.Time(), m_settings.ReceiptHeader,
+    m_lines = ReceiptLines(entry.Bill(), entry.Time(), m_settings,
                            ReceiptColumns(m_settings.ReceiptPaper));
     switch (m_settings.ReceiptPrint) {
     case TReceiptPrint::Never:
