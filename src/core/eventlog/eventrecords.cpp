@@ -79,11 +79,14 @@ void LogSettlement(const TBillRecord &bill, const TSettlementInput &input,
              bill.InetDiscount);
     discount(QStringLiteral("zboží"), input.GoodsDiscount, input.GoodsDiscountKind,
              bill.GoodsDiscount);
+    const QString document =
+        bill.Doklad.isEmpty() ? QString() : QStringLiteral("doklad %1, ").arg(bill.Doklad);
     EventLog.Write(EventKind::BillSettled, bill.Account, number(bill.AccountNo), bill.Total,
-                   QStringLiteral("internet %1, zboží %2, slevy %3, zaokrouhlení %4")
-                       .arg(FormatFixed(bill.InetTariff), FormatFixed(bill.GoodsSum),
-                            FormatFixed(bill.InetDiscount + bill.GoodsDiscount),
-                            FormatFixed(bill.Rounding)));
+                   document + QStringLiteral("%1, internet %2, zboží %3, slevy %4, zaokrouhlení %5")
+                                  .arg(PaymentName(bill.Payment), FormatFixed(bill.InetTariff),
+                                       FormatFixed(bill.GoodsSum),
+                                       FormatFixed(bill.InetDiscount + bill.GoodsDiscount),
+                                       FormatFixed(bill.Rounding)));
 }
 
 void LogBillCancelled(const QString &place, const QString &accountNo,
@@ -165,6 +168,16 @@ QList<std::pair<QString, QString>> SettingValues(const TSettings &settings)
         {QStringLiteral("Mena"), settings.Mena},
         {QStringLiteral("Web"), settings.Web},
         {QStringLiteral("Telefon"), settings.Telefon},
+        {QStringLiteral("ZaokrouhleniHotovosti"), CashRoundingText(settings.ZaokrouhleniHotovosti)},
+        {QStringLiteral("PodlePolozek"), QString::number(settings.DphPodlePolozek)},
+        {QStringLiteral("Sazby"), VatRatesText(settings.DphSazby)},
+        {QStringLiteral("Internet"), FormatFixed(settings.DphInternet)},
+        {QStringLiteral("Neplatce"), QString::number(settings.Neplatce)},
+        {QStringLiteral("Nazev"), settings.Prodejce.Nazev},
+        {QStringLiteral("Sidlo"), settings.Prodejce.Sidlo},
+        {QStringLiteral("ICO"), settings.Prodejce.ICO},
+        {QStringLiteral("DIC"), settings.Prodejce.DIC},
+        {QStringLiteral("Provozovna"), settings.Prodejce.Provozovna},
     };
 }
 
