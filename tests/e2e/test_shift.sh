@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A cashier's shift: "Ukončit" taken back with "Pokračovat v sezení" (no bill, the session runs
-# on from its start, also after a kill -9); a new item added while PC 01 is open, then a kill -9
+# A cashier's shift: "Ukončit" taken back with "Pokračovat v sezení" (no bill, no cancellation
+# logged, the session runs on from its start, also after a kill -9); a new item added while PC 01 is open, then a kill -9
 # at once: the account comes back and the new item sells to it; "Soubor > Odhlásit" hands the
 # open accounts to the next cashier, whose name goes on the next bill, and closing the logon
 # brings it back.
@@ -72,6 +72,9 @@ expect_pc1_open "$OPEN_SELECTED" "after Pokračovat v sezení"
 e2e_expect_no_file "$E2E_WORK/bills.csv" "bills.csv"
 e2e_expect_no_file "$E2E_WORK/log.txt" "log.txt"
 [ "$(pc1_session)" = "$session" ] || e2e_fail "restore.dat changed PC 01: $(pc1_session)"
+# Nothing was cancelled: the day report's storno table stays empty.
+kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
+[[ "|$kinds|" != *"|Storno účtu|"* ]] || e2e_fail "the resumed session was logged cancelled: $kinds"
 
 e2e_step "kill -9: PC 01 comes back with its start and number"
 kill -KILL "$(e2e_pid cashdesk)"
