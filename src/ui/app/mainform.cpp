@@ -1,5 +1,8 @@
 #include "ui/app/mainform.h"
 
+#include "core/settlement/documentnumbers.h"
+#include "ui/report/refunddesk.h"
+
 #include "core/app/sbhandler.h"
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
@@ -86,6 +89,10 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
         MessageBox::error(this, goods.rewritten.error);
     const auto postStatus = [this](const QString &text) { PostStatus(text); };
     m_receipts = std::make_unique<TReceiptDesk>(this, Settings, postStatus);
+    m_documents = std::make_unique<TDocumentNumbers>();
+    m_documents->Load();
+    m_refunds = std::make_unique<TRefundDesk>(Settings, *m_documents, *m_receipts, postStatus);
+    m_reports->SetRefunds(m_refunds.get());
     buildAccounts();
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
@@ -265,7 +272,7 @@ void TMainForm::buildAccounts()
         [this] { m_accountDesk->Settle(this); }, this);
     m_accountDesk = std::make_unique<TAccountDesk>(
         *m_accounts, Settings, *PC_Container, *m_primyProdej, *m_receipts, this,
-        [this](const QString &text) { PostStatus(text); });
+        [this](const QString &text) { PostStatus(text); }, m_documents.get());
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();

@@ -4,7 +4,9 @@
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
 #include "platform/core/fileio.h"
+#include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
+#include "ui/report/refunddesk.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -18,7 +20,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
+TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TRefundDesk *refunds,
+                                   const QString &user)
     : QDialog(owner), m_billsPath(billsPath)
 {
     setObjectName(QStringLiteral("TDailyReportForm"));
@@ -55,6 +58,18 @@ TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
     auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
     buttons->addWidget(BB_Save);
     buttons->addWidget(BB_Print);
+    if (refunds) {
+        BB_Refund = new QPushButton(QStringLiteral("&Vrátit účet…"), this);
+        BB_Refund->setObjectName(QStringLiteral("BB_Refund"));
+        BB_Refund->setAccessibleName(QStringLiteral("Vrátit účet"));
+        buttons->addWidget(BB_Refund);
+        connect(BB_Refund, &QPushButton::clicked, this, [this, refunds, user] {
+            Guarded([&] {
+                if (refunds->Refund(this, user))
+                    load();
+            });
+        });
+    }
     buttons->addStretch(1);
     buttons->addWidget(close);
     column->addLayout(buttons);

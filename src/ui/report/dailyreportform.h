@@ -11,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class TRefundDesk;
 
 // "Denní přehled": the day report of the console mode for a range of days, the same HTML page
 // shown, saved and printed. bills.csv is read on a thread of its own, so a long file never
@@ -20,8 +21,10 @@ class TDailyReportForm : public QDialog
     Q_OBJECT
 
 public:
-    // `billsPath`: the bills.csv to read.
-    TDailyReportForm(QWidget *owner, const QString &billsPath);
+    // `billsPath`: the bills.csv to read. With `refunds`, "Vrátit účet…" refunds a bill under
+    // `user` and reads the report again.
+    TDailyReportForm(QWidget *owner, const QString &billsPath, TRefundDesk *refunds = nullptr,
+                     const QString &user = QString());
     ~TDailyReportForm() override;
 
     // The page as shown; empty while reading or when there is no report.
@@ -43,6 +46,7 @@ private:
     QTextBrowser *TB_Report;
     QPushButton *BB_Save;
     QPushButton *BB_Print;
+    QPushButton *BB_Refund = nullptr;
     QByteArray m_html;
     std::atomic<bool> m_cancel = false;
     std::thread m_reader;

@@ -32,6 +32,7 @@ TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window) : QObject(window), m_wi
 void TReportMenu::SetUser(const QString &name, bool administrator)
 {
     m_userName = name;
+    m_administrator = administrator;
     for (QAction *action : M_Reporty->actions())
         action->setVisible(administrator != (action == MI_OwnTakings));
 }
@@ -39,7 +40,8 @@ void TReportMenu::SetUser(const QString &name, bool administrator)
 void TReportMenu::ShowDailyReport()
 {
     Guarded([this] {
-        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile));
+        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile),
+                                m_administrator ? m_refunds : nullptr, m_userName);
         report.exec();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,8 @@
 
 class QLabel;
 class QPushButton;
+class QRadioButton;
+class TDocumentNumbers;
 class QScrollArea;
 class TAccounts;
 class TGoodsAccount;
@@ -37,7 +40,8 @@ public:
     using PostStatusFn = std::function<void(const QString &)>;
 
     TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts, const TSettings &settings,
-                  const QString &userName, PostStatusFn postStatus);
+                  const QString &userName, PostStatusFn postStatus,
+                  TDocumentNumbers *numbers = nullptr);
     ~TSessEditForm() override;
 
     bool Saved() const { return m_bill.Saved(); }
@@ -76,6 +80,10 @@ private:
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
     void BB_ResumeClick();
+    // "Hotově" / "Kartou" chosen; "Přesně": the money received is the total.
+    void PaymentChanged();
+    void BB_PresneClick();
+    TPayment payment() const;
 
     // The inner width that shows the whole title in the window's frame.
     int widthForTitle() const;
@@ -109,6 +117,9 @@ private:
     bool m_receivedChecked = false;
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
+    TDocumentNumbers *m_numbers;
+    // The VAT table's rows (L_DphSazba, L_DphZaklad, L_DphCastka first): one per rate in use.
+    std::vector<std::array<QLabel *, 3>> m_vatRows;
 
     QScrollArea *ScrollBox;
     QLabel *L_NadpisSum;
@@ -123,4 +134,7 @@ private:
     TValidateEdit *JVVE_PrijCastka;
     QPushButton *BB_EditEnd;
     QPushButton *BB_Resume = nullptr;
+    QRadioButton *RB_Hotove = nullptr;
+    QRadioButton *RB_Kartou = nullptr;
+    QPushButton *BB_Presne = nullptr;
 };
