@@ -1,4 +1,5 @@
 #include "core/eventlog/eventlog.h"
+#include "core/settlement/documentnumbers.h"
 #include "core/stations/accounts.h"
 #include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -688,6 +690,88 @@ private Q_SLOTS:
         if (settle)
             QVERIFY(received->width() >
                     received->fontMetrics().horizontalAdvance(QStringLiteral("999999,99 Kč")));
+    }
+
+    // "Kartou" from the keyboard: the terminal takes the total, nothing to type, no change due;
+    // the bill is never rounded and gets the next document number.
+    void cardTakesTheExactTotal()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(1);
+        QFile::remove(m_dir.filePath(DocumentCounterFile));
+        TDocumentNumbers numbers(m_dir.path());
+        numbers.Load();
+        auto form = std::make_unique<TSessEditForm>(
+            nullptr, true, accounts, m_settings, QStringLiteral("Jana"),
+            [this](const QString &text) { m_status << text; }, &numbers);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(!button(form.get())->isEnabled());
+        // Shift+Tab from the money received to "Přesně", once more to "Kartou", Space (Alt+K as
+        // well where the platform has mnemonics).
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RB_Kartou"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(form->findChild<QRadioButton *>(QStringLiteral("RB_Kartou"))->isChecked());
+        QVERIFY(!edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->isEnabled());
+        QVERIFY(button(form.get())->isEnabled());
+        QCOMPARE(form->focusWidget(), button(form.get()));
+        QTest::keyClick(button(form.get()), Qt::Key_Return);
+        QVERIFY(form->Saved());
+        QVERIFY(m_changeDue.isEmpty());
+        const QList<QByteArray> line = journal("bills.csv").trimmed().split('\n').last().split(';');
+        QCOMPARE(line[9], QByteArray("0,00"));   // no rounding
+        QCOMPARE(line[10], QByteArray("45,00")); // the total
+        QCOMPARE(line[14], QByteArray("45,00")); // taken by the terminal
+        QCOMPARE(line[17], QByteArray("kartou"));
+        QCOMPARE(line[18], QString::number(QDate::currentDate().year()).toLatin1() + "-000001");
+    }
+
+    // "Přesně" takes the total as the money received and goes on to "Vyúčtovat".
+    void exactTakesTheTotal()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BB_Presne"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->value(), 25.0);
+        QVERIFY(button(form.get())->isEnabled());
+        QCOMPARE(form->focusWidget(), button(form.get()));
+        answerChangeDue();
+        QTest::keyClick(button(form.get()), Qt::Key_Return);
+        QCOMPARE(m_changeDue, QStringList{QStringLiteral("|Peníze nazpět: 0,00 Kč")});
+        QVERIFY(journal("bills.csv").contains(";hotov\xec;"));
+    }
+
+    // With rates per item, a row per rate: goods at theirs, internet at its own.
+    void vatRowPerRate()
+    {
+        TSettings settings;
+        settings.DphPodlePolozek = true;
+        settings.DphSazby = {21.0, 12.0};
+        settings.DphInternet = 21.0;
+        settings.ZaokrouhleniHotovosti = TCashRounding::Whole;
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Pivo"), 45, 21.0);
+        goods.AddItem(QStringLiteral("Espresso"), 49, 12.0);
+        TAccounts accounts(1, goods, settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(1);
+        TSessEditForm form(nullptr, true, accounts, settings, QStringLiteral("Jana"), {});
+        QCOMPARE(text(&form, "L_CenaCelkem"), QStringLiteral("143,00 Kč"));
+        QCOMPARE(text(&form, "L_DphSazba"), QStringLiteral("21,00 %"));
+        QCOMPARE(text(&form, "L_DphZaklad"), QStringLiteral("37,19 Kč"));
+        QCOMPARE(text(&form, "L_DphCastka"), QStringLiteral("7,81 Kč"));
+        QCOMPARE(text(&form, "L_DphSazba1"), QStringLiteral("12,00 %"));
+        QCOMPARE(text(&form, "L_DphZaklad1"), QStringLiteral("87,50 Kč"));
+        QCOMPARE(text(&form, "L_DphCastka1"), QStringLiteral("10,50 Kč"));
     }
 
     void twentyEntriesScroll()
