@@ -23,7 +23,7 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
 {
     for (int k = 1; k <= stationCount; ++k)
         FStations.emplace_back(k);
-    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
+    FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
 
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_3OrLater);
@@ -115,7 +115,7 @@ bool TLinkServer::LockedInSession(int station) const
     return FStations.at(size_t(station - 1)).LockedInSession(Now());
 }
 
-TCounterStation::Mark TLinkServer::LinkMark(int station) const
+TStationLinkState::Mark TLinkServer::LinkMark(int station) const
 {
     return FStations.at(size_t(station - 1)).LinkMark(Now());
 }
@@ -180,8 +180,8 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
         channel->Close();
         return;
     }
-    TCounterStation &counter = FStations[size_t(station - 1)];
-    const TCounterStation::TReply reply = counter.Receive(message, Now());
+    TStationLinkState &counter = FStations[size_t(station - 1)];
+    const TStationLinkState::TReply reply = counter.Receive(message, Now());
     if (reply.drop) {
         channel->Close();
         return;
@@ -189,7 +189,7 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     Send(station, reply.send);
     if (reply.askReboot)
         emit RebootQuestion(station, counter.Account());
-    if (reply.notice != TCounterStation::Notice::None)
+    if (reply.notice != TStationLinkState::Notice::None)
         emit Notice(station, reply.notice);
     NoteMark(station);
 }
@@ -314,15 +314,16 @@ void TLinkServer::Tick()
 
 void TLinkServer::NoteMark(int station)
 {
-    const TCounterStation::Mark mark = LinkMark(station);
-    TCounterStation::Mark &known = FMarks[size_t(station - 1)];
+    const TStationLinkState::Mark mark = LinkMark(station);
+    TStationLinkState::Mark &known = FMarks[size_t(station - 1)];
     if (mark == known)
         return;
-    const TCounterStation::Mark before = known;
+    const TStationLinkState::Mark before = known;
     known = mark;
-    if (before == TCounterStation::Mark::Connected && mark == TCounterStation::Mark::NotConnected)
+    if (before == TStationLinkState::Mark::Connected &&
+        mark == TStationLinkState::Mark::NotConnected)
         emit LinkLost(station);
-    else if (mark == TCounterStation::Mark::Connected)
+    else if (mark == TStationLinkState::Mark::Connected)
         emit LinkRegained(station);
     emit MarkChanged(station);
 }

@@ -3,6 +3,7 @@
 #include "core/report/reporttables.h"
 #include "core/settlement/documentnumbers.h"
 #include "core/settlement/refund.h"
+#include "core/settlement/settlementevents.h"
 #include "platform/core/cp1250.h"
 #include "testsupport.h"
 

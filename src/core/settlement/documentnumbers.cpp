@@ -1,7 +1,7 @@
 #include "core/settlement/documentnumbers.h"
 
 #include "core/settlement/billrecord.h"
-#include "core/settlement/csvline.h"
+#include "platform/core/csvline.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,12 @@
 #include "core/settlement/refund.h"
 
-#include "core/eventlog/eventlog.h"
 #include "core/report/billsreport.h"
-#include "core/settlement/csvline.h"
 #include "core/settlement/documentnumbers.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvfield.h"
+#include "platform/core/csvline.h"
 #include "platform/core/fileio.h"
+#include "platform/core/linecutter.h"
 #include "platform/core/regionalsettings.h"
 
 namespace {
@@ -174,11 +175,4 @@ std::unique_ptr<TJournalEntry> RefundEntry(const TRefundLookup &lookup, const QS
 {
     return std::make_unique<TJournalEntry>(MakeRefundRecord(lookup.bill, user), settings, folder,
                                            std::move(now), TJournalSet::LogsAndBills, numbers);
-}
-
-void LogRefund(const TBillRecord &refund)
-{
-    EventLog.Write(EventKind::BillRefunded, refund.Account, u'#' + refund.AccountNo, refund.Total,
-                   QStringLiteral("doklad %1 k dokladu %2, %3")
-                       .arg(refund.Doklad, refund.RefundOf, PaymentName(refund.Payment)));
 }

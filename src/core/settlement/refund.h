@@ -52,6 +52,3 @@ std::unique_ptr<TJournalEntry> RefundEntry(const TRefundLookup &lookup, const QS
                                            const TSettings &settings, const QString &folder,
                                            TDocumentNumbers *numbers,
                                            std::function<QDateTime()> now = {});
-
-// The event of a refund written to the journals, naming both documents.
-void LogRefund(const TBillRecord &refund);

@@ -3,6 +3,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/settlement/documentnumbers.h"
 #include "core/settlement/refund.h"
+#include "core/settlement/settlementevents.h"
 #include "core/settlement/settlementtexts.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
