@@ -54,6 +54,8 @@ private Q_SLOTS:
         const QByteArray expected = header(2) + record("K\xE1va", 25.5) +
                                     record("Dlouh\xFD n\xE1zev zbo\x9E\xED, kter\xFD", -1.0);
         QCOMPARE(ReadBytes(file()), expected);
+        // No item has a rate of its own: no rates file beside it.
+        QVERIFY(!QFileInfo::exists(GoodsCatalogue::RatesPath(file())));
 
         GoodsCatalogue loaded;
         QCOMPARE(loaded.LoadGoods(file()).status, GoodsLoadResult::Loaded);

@@ -72,12 +72,9 @@ private Q_SLOTS:
 
         const FileResult result = save(path, 2);
         QVERIFY(!result.ok);
-        // The price list's rates file goes first and may be the one that fails.
-        QVERIFY2(result.error.contains(QFileInfo(path).absolutePath()), qPrintable(result.error));
+        QVERIFY2(result.error.contains(path), qPrintable(result.error));
         QCOMPARE(ReadBytes(path), before);
         QStringList expected = {QStringLiteral("filler"), name};
-        if (name == u"zbozi.dat")
-            expected << GoodsCatalogue::RatesFile;
         expected.sort();
         QCOMPARE(disk.entries(), expected);
     }

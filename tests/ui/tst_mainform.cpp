@@ -555,8 +555,7 @@ private Q_SLOTS:
         const QStringList refused = m_questions.filter(
             QStringLiteral("Změna ceníku se neprovedla, ceník zůstává, jak byl."));
         QCOMPARE(refused.size(), 2);
-        // The rates file beside zbozi.dat is written first.
-        QVERIFY2(refused[0].contains(QStringLiteral("zbozi_dph.dat")), qPrintable(refused[0]));
+        QVERIFY2(refused[0].contains(QStringLiteral("zbozi.dat")), qPrintable(refused[0]));
         QCOMPARE(goodsList(form)->model()->rowCount(), 2);
         QCOMPARE(form.Goods().Index(), 1);
 

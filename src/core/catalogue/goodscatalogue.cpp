@@ -196,7 +196,10 @@ FileResult GoodsCatalogue::SaveGoods(const QString &path) const
             QStringLiteral("Soubor %1 nebyl při spuštění přečten, proto nebyl přepsán.")
                 .arg(QFileInfo(path).absoluteFilePath()));
     // The rates first: after a crash in between, the loader checks them against the list's count.
-    if (!m_keepUnreadableRates) {
+    // A list whose items never had a rate of their own needs no rates file.
+    const bool anyRate = std::any_of(m_entries.begin(), m_entries.end(),
+                                     [](const Entry &entry) { return entry.rate.has_value(); });
+    if (!m_keepUnreadableRates && (anyRate || QFileInfo::exists(RatesPath(path)))) {
         if (const FileResult rates = WriteFileAtomically(RatesPath(path), ratesToBytes()); !rates)
             return rates;
     }

@@ -51,7 +51,8 @@ public:
     // A damaged file keeps its whole entries, is kept as <file>.bad and gets those entries
     // written back at once.
     GoodsLoadResult LoadGoods(const QString &path = DefaultFile);
-    // Replaces the file and the rates file beside it with all entries. A file that existed but
+    // Replaces the file and the rates file beside it (once an item has had a rate) with all
+    // entries. A file that existed but
     // could not be read at load is never replaced, so that nothing in it is lost.
     FileResult SaveGoods(const QString &path = DefaultFile) const;
 

@@ -86,7 +86,10 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
     if (goods.status == GoodsLoadResult::Damaged)
-        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
+        LogFileDamaged(goods.message.contains(GoodsCatalogue::RatesFile)
+                           ? GoodsCatalogue::RatesFile
+                           : GoodsCatalogue::DefaultFile,
+                       goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     const auto postStatus = [this](const QString &text) { PostStatus(text); };
