@@ -28,11 +28,13 @@ crash()
     e2e_wait_exit cashdesk
 }
 
-# Two Kofola and a Pivo on the direct-sale account, paid by card from the keyboard: Shift+Tab
-# twice from the money received to "Kartou", Space, and Enter on "Vyúčtovat", which has the focus.
-# Leaves the settlement dialog's id in $dialog.
+# Two Kofola and a Pivo on the direct-sale account, paid by card from the keyboard: the keys of
+# "Kartou" ($@; Alt+K when none), then Enter on "Vyúčtovat", which has the focus. Leaves the
+# settlement dialog's id in $dialog.
 sell()
 {
+    local keys=("$@")
+    ((${#keys[@]})) || keys=(alt+k)
     local main=$E2E_MAIN sale row
     e2e_click "$main" "$E2E_SX" "$E2E_SY"
     for row in 0 0 1; do
@@ -42,7 +44,7 @@ sell()
     done
     timeout 10 xdotool mousemove --window "$main" --sync "$E2E_SX" "$E2E_SY" click --repeat 2 --delay 60 1
     dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
-    e2e_keys "$dialog" shift+Tab shift+Tab space Return
+    e2e_keys "$dialog" "${keys[@]}" Return
 }
 
 numbers() { tail -n +2 "$E2E_WORK/bills.csv" | cut -d';' -f19; }
@@ -82,7 +84,8 @@ grep -Eq "^(Přijato|Vráceno)" <<<"$text" && e2e_fail "a card receipt shows mon
 e2e_step "kill -9 right after the receipt: the next bill takes the next number"
 crash
 start
-sell
+# Shift+Tab twice from the money received reaches "Kartou" too.
+sell shift+Tab shift+Tab space
 # kill -9 right after "Vyúčtovat": the journals are done once the dialog has gone, the receipt
 # is not printed yet.
 e2e_wait_gone "$dialog" "the settlement dialog"

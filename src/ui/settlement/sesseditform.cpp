@@ -12,6 +12,7 @@
 #include "ui/settlement/moneybackform.h"
 #include "ui/settlement/settlementlayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -353,6 +354,8 @@ int TSessEditForm::buildControls(int top)
         BB_Presne->setGeometry(place("BB_Presne"));
         connect(BB_Presne, &QPushButton::clicked, this,
                 [this] { Guarded([this] { BB_PresneClick(); }); });
+        for (QWidget *payment : std::initializer_list<QWidget *>{RB_Hotove, RB_Kartou, BB_Presne})
+            payment->installEventFilter(this);
     }
 
     BB_EditEnd = new QPushButton(P_Controls);
@@ -715,6 +718,15 @@ void TSessEditForm::done(int result)
 
 bool TSessEditForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Alt+H, Alt+K, Alt+P act at once, so that an Enter typed straight after finds the focus
+    // already on "Vyúčtovat" (a mnemonic otherwise clicks a tenth of a second later).
+    if (event->type() == QEvent::Shortcut &&
+        (watched == RB_Hotove || watched == RB_Kartou || watched == BB_Presne)) {
+        auto *payment = static_cast<QAbstractButton *>(watched);
+        if (payment->isEnabled())
+            payment->click();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == L_SlevaInet || watched == L_SlevaZbozi)) {
         Guarded([&] { L_SlevaDruhClick(static_cast<QLabel *>(watched)); });
