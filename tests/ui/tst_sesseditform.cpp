@@ -728,8 +728,8 @@ private Q_SLOTS:
         QCOMPARE(line[18], QString::number(QDate::currentDate().year()).toLatin1() + "-000001");
     }
 
-    // "Přesně" takes the total as the money received and goes on to "Vyúčtovat".
-    void exactTakesTheTotal()
+    // "Přesně" settles with the total as the money received: nothing typed, no change due.
+    void exactSettlesAtOnce()
     {
         TAccounts accounts(1, m_goods, m_settings);
         accounts.DirectSaleAccount().AddGoods(0);
@@ -738,13 +738,12 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BB_Presne"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->value(), 25.0);
-        QVERIFY(button(form.get())->isEnabled());
-        QCOMPARE(form->focusWidget(), button(form.get()));
-        answerChangeDue();
-        QTest::keyClick(button(form.get()), Qt::Key_Return);
-        QCOMPARE(m_changeDue, QStringList{QStringLiteral("|Peníze nazpět: 0,00 Kč")});
-        QVERIFY(journal("bills.csv").contains(";hotov\xec;"));
+        QVERIFY(form->Saved());
+        QVERIFY(m_changeDue.isEmpty());
+        const QList<QByteArray> line = journal("bills.csv").trimmed().split('\n').last().split(';');
+        QCOMPARE(line[14], QByteArray("25,00")); // received
+        QCOMPARE(line[15], QByteArray("0,00"));  // change
+        QCOMPARE(line[17], QByteArray("hotov\xec"));
     }
 
     // With rates per item, a row per rate: goods at theirs, internet at its own.

@@ -540,7 +540,7 @@ void TSessEditForm::BB_EditEndClick()
         return;
     const double received = JVVE_PrijCastka->value();
     // A card payment has no change to give.
-    if (received > 0 && payment() == TPayment::Cash) {
+    if (received > 0 && payment() == TPayment::Cash && !m_exact) {
         TMoneyBackForm change(this, m_mainCaption, m_settings);
         change.SetAmount(received - FTotals.Total);
         change.exec();
@@ -612,8 +612,12 @@ void TSessEditForm::BB_PresneClick()
     RecalcTotals();
     JVVE_PrijCastka->setValue(FTotals.Total);
     checkReceived();
-    if (BB_EditEnd->isEnabled())
-        BB_EditEnd->setFocus(Qt::OtherFocusReason);
+    if (!BB_EditEnd->isEnabled())
+        return;
+    // The exact money: settled at once, with no change to show.
+    m_exact = true;
+    BB_EditEndClick();
+    m_exact = false;
 }
 
 void TSessEditForm::BB_ResumeClick()

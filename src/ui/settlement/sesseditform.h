@@ -80,7 +80,7 @@ private:
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
     void BB_ResumeClick();
-    // "Hotově" / "Kartou" chosen; "Přesně": the money received is the total.
+    // "Hotově" / "Kartou" chosen; "Přesně": the money received is the total, settled at once.
     void PaymentChanged();
     void BB_PresneClick();
     TPayment payment() const;
@@ -115,6 +115,7 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
+    bool m_exact = false; // settling by "Přesně": no change due to show
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
     TDocumentNumbers *m_numbers;
