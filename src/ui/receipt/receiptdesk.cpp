@@ -1,8 +1,10 @@
 #include "ui/receipt/receiptdesk.h"
 
+#include "core/eet/eetreceipt.h"
 #include "core/receipt/receipttext.h"
 #include "core/settlement/journals.h"
 #include "platform/ui/messagebox.h"
+#include "ui/eet/eetdesk.h"
 #include "ui/receipt/receiptspooler.h"
 
 TReceiptDesk::TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatusFn postStatus)
@@ -43,7 +45,12 @@ QStringList TReceiptDesk::LastLines() const
 {
     if (!m_bill)
         return {};
-    return ReceiptLines(*m_bill, m_when, m_settings, ReceiptColumns(m_settings.ReceiptPaper));
+    const int columns = ReceiptColumns(m_settings.ReceiptPaper);
+    QStringList lines = ReceiptLines(*m_bill, m_when, m_settings, columns);
+    // The sale's confirmation code, once it came and the owner wants it printed.
+    if (const TEetDesk *eet = TEetDesk::Current(); eet && eet->Enabled() && eet->Settings().TiskPOK)
+        lines << EetReceiptLines(eet->PokOf(m_bill->Doklad), columns);
+    return lines;
 }
 
 void TReceiptDesk::print()

@@ -1,5 +1,6 @@
 #include "ui/report/refunddesk.h"
 
+#include "core/eet/eetbillsale.h"
 #include "core/eventlog/eventlog.h"
 #include "core/settlement/documentnumbers.h"
 #include "core/settlement/refund.h"
@@ -7,6 +8,7 @@
 #include "core/settlement/settlementtexts.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
+#include "ui/eet/eetdesk.h"
 #include "ui/receipt/receiptdesk.h"
 
 #include <QDir>
@@ -83,6 +85,13 @@ bool TRefundDesk::RefundDocument(QWidget *owner, const QString &user, const QStr
     const std::unique_ptr<TJournalEntry> entry = std::move(m_pending);
     m_pendingOf.clear();
     LogRefund(entry->Bill());
+    // A refund is a sale of its own with a negative amount; its receipt does not wait for the POK.
+    if (TEetDesk *eet = TEetDesk::Current(); eet && eet->Enabled())
+        if (const TEetDesk::TRegistration registered =
+                eet->Register(EetSaleOfBill(entry->Bill(), entry->Time()));
+            registered.key.isEmpty() && !registered.error.isEmpty())
+            MessageBox::error(owner, QStringLiteral("Vrácení %1 nelze zaevidovat v EET: %2")
+                                         .arg(entry->Bill().Doklad, registered.error));
     m_postStatus(QStringLiteral("Účet s dokladem č. %1 vrácen opravným dokladem č. %2.")
                      .arg(entry->Bill().RefundOf, entry->Bill().Doklad));
     m_receipts.Settled(*entry);

@@ -1,5 +1,6 @@
 #include "ui/settlement/sesseditform.h"
 
+#include "core/eet/eetbillsale.h"
 #include "core/eventlog/eventlog.h"
 #include "core/settlement/settlementevents.h"
 #include "core/settlement/settlementtexts.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
+#include "ui/eet/eetsettlement.h"
 #include "ui/settlement/moneybackform.h"
 #include "ui/settlement/settlementlayout.h"
 
@@ -595,7 +597,23 @@ void TSessEditForm::BB_EditEndClick()
     }
     LogSettlement(m_journalEntry->Bill(), input(), m_settings);
     m_bill.Make(TBillState::Move::Save);
+    // Settled: EET's answer is waited for in this dialog's own loop, which keeps running. The
+    // account ends first, so that a crash during the wait cannot bring the settled bill back.
+    EndAccount();
+    if (StartEetSettlement(
+            this, EetSaleOfBill(m_journalEntry->Bill(), m_journalEntry->Time()),
+            [this](const QString &text) { ShowEetWait(text); }, [this] { accept(); }))
+        return;
     accept();
+}
+
+void TSessEditForm::ShowEetWait(const QString &text)
+{
+    // The bill is settled: nothing in it changes while the answer is awaited.
+    freezeBill();
+    BB_EditEnd->setText(text);
+    BB_EditEnd->setAccessibleName(text);
+    BB_EditEnd->setEnabled(false);
 }
 
 QStringList TSessEditForm::goodsNames() const
@@ -712,8 +730,9 @@ void TSessEditForm::EndAccount()
         m_accounts.Station(FAccountIndex + 1).ResumeClock();
         return;
     }
-    if (!m_bill.EndsAccount())
+    if (!m_bill.EndsAccount() || m_accountEnded)
         return;
+    m_accountEnded = true;
     if (FAccountIndex < 0)
         m_accounts.DirectSaleAccount().Clear();
     else

@@ -101,6 +101,8 @@ private:
     void checkReceived();
     // Once a journal holds the sale, the bill can only be written again as it is.
     void freezeBill();
+    // "Odesílám do EET…" on the button while the settled bill waits for its POK.
+    void ShowEetWait(const QString &text);
 
     const int FAccountIndex;
     TBillState m_bill;
@@ -117,7 +119,8 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
-    bool m_exact = false; // settling by "Přesně": no change due to show
+    bool m_exact = false;        // settling by "Přesně": no change due to show
+    bool m_accountEnded = false; // by the settlement, before the wait for EET
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
     TDocumentNumbers *m_numbers;
