@@ -1,9 +1,9 @@
 #include "link/linkidentity.h"
 
+#include "link/selfsigned.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cerrno>
@@ -71,31 +71,15 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
             return std::nullopt;
         return identity;
     }
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".link-XXXXXX")));
-    if (!work.isValid()) {
-        *error = DescribeFileError(folder, work.errorString());
+    const std::optional<SelfSigned::TPem> pem = SelfSigned::Make(commonName, error);
+    if (!pem)
+        return std::nullopt;
+    const std::optional<TLinkIdentity> made = TLinkIdentity{
+        QSslCertificate(pem->certificate, QSsl::Pem), QSslKey(pem->key, QSsl::Ec, QSsl::Pem)};
+    if (made->certificate.isNull() || made->key.isNull()) {
+        *error = QStringLiteral("libcrypto: nový certifikát nelze přečíst");
         return std::nullopt;
     }
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("36500"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=") + commonName, QStringLiteral("-keyout"),
-                   work.filePath(KeyFile), QStringLiteral("-out"), work.filePath(CertificateFile)});
-    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0) {
-        *error = QStringLiteral("openssl: ") +
-                 (openssl.error() == QProcess::FailedToStart
-                      ? openssl.errorString()
-                      : QString::fromLocal8Bit(openssl.readAll()).trimmed());
-        return std::nullopt;
-    }
-    const std::optional<TLinkIdentity> made = Read(work.path(), error);
-    if (!made || !error->isEmpty())
-        return std::nullopt;
     // The key first: a certificate never stands without its key.
     FileResult written = WritePrivateFile(QDir(folder).filePath(KeyFile), made->key.toPem());
     if (written)

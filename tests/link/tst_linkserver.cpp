@@ -130,6 +130,22 @@ void TestLinkServer::identityKept()
     QVERIFY(!LinkIdentity::LoadOrCreate(folder, QStringLiteral("x"), &error));
     QVERIFY(error.contains(key.filePath()));
     QVERIFY(LinkIdentity::WritePrivateFile(key.filePath(), FStation.key.toPem()));
+
+    // Made in this process: no `openssl` command on the path is needed.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    const QString fresh = FFolder.filePath(QStringLiteral("fresh"));
+    QVERIFY(QDir().mkpath(fresh));
+    const auto made = LinkIdentity::LoadOrCreate(fresh, QStringLiteral("velmorin-station"), &error);
+    qputenv("PATH", path);
+    QVERIFY2(made, qPrintable(error));
+    QCOMPARE(made->certificate.subjectInfo(QSslCertificate::CommonName),
+             QStringList{QStringLiteral("velmorin-station")});
+    QVERIFY(made->certificate.isSelfSigned());
+    QCOMPARE(made->key.algorithm(), QSsl::Ec);
+    QCOMPARE(made->key.length(), 256);
+    QVERIFY(made->certificate.expiryDate() > QDateTime::currentDateTime().addYears(50));
+    QCOMPARE(QFileInfo(QDir(fresh).filePath(LinkIdentity::KeyFile)).permissions(), UserOnly);
 }
 
 void TestLinkServer::pairings()
