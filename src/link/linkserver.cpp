@@ -11,20 +11,9 @@ using LinkMessage::Kind;
 using LinkMessage::TMessage;
 
 namespace {
-// Connections that are not a station's link yet: enough for several pairings at once, and a
-// bound for whatever else knocks.
-constexpr size_t MaxWaiting = 16;
-// A connection must say who it is within this.
-constexpr int HelloTimeoutMs = 10000;
-} // namespace
 
-TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent)
-    : QObject(parent), FIdentity(identity)
+QSslConfiguration ServerConfiguration(const TLinkIdentity &identity)
 {
-    for (int k = 1; k <= stationCount; ++k)
-        FStations.emplace_back(k);
-    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
-
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_3OrLater);
     configuration.setLocalCertificate(identity.certificate);
@@ -33,24 +22,25 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
     // fingerprint (self-signed certificates have no chain to verify); nothing is ignored.
     configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
     configuration.setCaCertificates({});
-    FServer.setSslConfiguration(configuration);
-    FServer.setHandshakeTimeout(HelloTimeoutMs);
-    FServer.setMaxPendingConnections(int(MaxWaiting));
-    connect(&FServer, &QSslServer::pendingConnectionAvailable, this, [this] {
-        while (FServer.hasPendingConnections()) {
-            auto *socket = qobject_cast<QSslSocket *>(FServer.nextPendingConnection());
-            if (socket)
-                Accepted(socket);
-        }
-    });
-    // A handshake that fails is the socket's own end; QSslServer deletes it.
+    return configuration;
+}
+
+} // namespace
+
+TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent)
+    : QObject(parent), FIdentity(identity), FListener(ServerConfiguration(identity))
+{
+    for (int k = 1; k <= stationCount; ++k)
+        FStations.emplace_back(k);
+    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
+    connect(&FListener, &TLinkListener::Encrypted, this, &TLinkServer::Accepted);
     connect(&FTick, &QTimer::timeout, this, &TLinkServer::Tick);
     FTick.start(1000);
 }
 
 TLinkServer::~TLinkServer()
 {
-    FServer.close();
+    FListener.close();
     for (auto &[station, channel] : FLinked)
         delete channel;
     for (TLinkChannel *channel : FWaiting)
@@ -59,15 +49,15 @@ TLinkServer::~TLinkServer()
 
 bool TLinkServer::Listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (FServer.listen(address, port))
+    if (FListener.listen(address, port))
         return true;
-    *error = FServer.errorString();
+    *error = FListener.errorString();
     return false;
 }
 
 quint16 TLinkServer::Port() const
 {
-    return FServer.serverPort();
+    return FListener.serverPort();
 }
 
 int64_t TLinkServer::Now() const
@@ -122,11 +112,6 @@ TCounterStation::Mark TLinkServer::LinkMark(int station) const
 
 void TLinkServer::Accepted(QSslSocket *socket)
 {
-    if (FWaiting.size() >= MaxWaiting) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
     auto *channel = new TLinkChannel(socket, LinkMessage::From::Station, this);
     socket->setParent(channel);
     FWaiting.push_back(channel);
@@ -138,10 +123,6 @@ void TLinkServer::Accepted(QSslSocket *socket)
         channel->Close();
         return;
     }
-    QTimer::singleShot(HelloTimeoutMs, channel, [this, channel] {
-        if (std::count(FWaiting.begin(), FWaiting.end(), channel))
-            channel->Close();
-    });
     channel->Start();
 }
 
@@ -160,6 +141,7 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
             return;
         }
         FWaiting.erase(waiting);
+        FListener.Admit(channel->Socket());
         if (FLinked.count(station)) {
             TLinkChannel *old = FLinked.at(station);
             FLinked.erase(station);

@@ -2,11 +2,11 @@
 
 #include "core/stationlink/counterstation.h"
 #include "link/linkidentity.h"
+#include "link/linklistener.h"
 #include "link/pairings.h"
 
 #include <QHostAddress>
 #include <QObject>
-#include <QSslServer>
 #include <QTimer>
 
 #include <map>
@@ -26,6 +26,8 @@ public:
     static constexpr quint16 DefaultPort = 47990;
 
     TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent = nullptr);
+    // The connections not yet a station's link.
+    int Strangers() const { return FListener.Strangers(); }
     ~TLinkServer() override;
 
     bool Listen(const QHostAddress &address, quint16 port, QString *error);
@@ -84,12 +86,13 @@ private:
     int64_t Now() const;
 
     TLinkIdentity FIdentity;
-    QSslServer FServer;
+    TLinkListener FListener;
     Pairings::TMap FPairings;
     std::vector<TCounterStation> FStations;
     // The connection each station's hello came on.
     std::map<int, TLinkChannel *> FLinked;
-    // Connections that have not said hello yet, and pairing requests waiting for an answer.
+    // Connections that have not said hello yet (the listener times them), and pairing requests
+    // waiting for an answer.
     std::vector<TLinkChannel *> FWaiting;
     std::map<int, TPending> FPending;
     int FNextRequest = 1;

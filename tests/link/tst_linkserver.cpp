@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +53,32 @@ struct RawClient
     }
 };
 
+// A paired station links this soon after a burst or during a flood.
+constexpr int LinkWithinMs = 2000;
+
+// The first TLS record a real client sends (its ClientHello), caught on a plain TCP server.
+QByteArray ClientHello()
+{
+    QTcpServer catcher;
+    if (!catcher.listen(QHostAddress::LocalHost))
+        return {};
+    QSslSocket client;
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), catcher.serverPort());
+    if (!catcher.waitForNewConnection(5000))
+        return {};
+    QTcpSocket *server = catcher.nextPendingConnection();
+    QByteArray record;
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        server->waitForReadyRead(50);
+        record += server->readAll();
+        if (record.size() >= 5 && record.size() >= 5 + (quint8(record[3]) << 8 | quint8(record[4])))
+            return record.left(5 + (quint8(record[3]) << 8 | quint8(record[4])));
+    }
+    return {};
+}
+
 QByteArray Line(const TMessage &message)
 {
     return LinkMessage::Build(message);
@@ -84,6 +112,8 @@ private slots:
     void wrongCounterRefused();
     void counterRestartedAndLinkCut();
     void stationRebooted();
+    void portHoldsUnderLoad_data();
+    void portHoldsUnderLoad();
 
 private:
     std::unique_ptr<TLinkServer> Server(quint16 port = 0);
@@ -276,6 +306,7 @@ void TestLinkServer::refused_data()
     QTest::addColumn<QString>("who");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("no certificate") << QStringLiteral("none") << Line(Hello(Station));
+    QTest::newRow("silent after the handshake") << QStringLiteral("station") << QByteArray();
     QTest::newRow("certificate not paired") << QStringLiteral("stranger") << Line(Hello(Station));
     QTest::newRow("another station's number") << QStringLiteral("station") << Line(Hello(4));
     QTest::newRow("garbage") << QStringLiteral("station") << QByteArray("\x16\x03\x01garbage\n");
@@ -393,6 +424,70 @@ void TestLinkServer::stationRebooted()
     server->Continue(Station, AccountA, true);
     QTRY_COMPARE(acts.size(), 1);
     QCOMPARE(acts.at(0).at(0).value<TStationSide::Action>(), TStationSide::Action::Unlock);
+}
+
+void TestLinkServer::portHoldsUnderLoad_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("stall");
+    // Closed from the station's own address: each must be freed, or the port would fill for good.
+    QTest::newRow("16 closed mid-handshake") << 16 << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("2000 closed mid-handshake") << 2000 << QStringLiteral("127.0.0.1") << false;
+    // Held open by another host while the station links.
+    QTest::newRow("16 stalled mid-handshake") << 16 << QStringLiteral("127.0.0.2") << true;
+    QTest::newRow("2000 stalled mid-handshake") << 2000 << QStringLiteral("127.0.0.2") << true;
+}
+
+void TestLinkServer::portHoldsUnderLoad()
+{
+    QFETCH(int, count);
+    QFETCH(QString, from);
+    QFETCH(bool, stall);
+    const QByteArray hello = ClientHello();
+    QVERIFY(!hello.isEmpty());
+    auto server = std::make_unique<TLinkServer>(FCounter, 8);
+    QString error;
+    QVERIFY2(server->Listen(QHostAddress::Any, 0, &error), qPrintable(error));
+    server->SetPairings({{Station, FStation.certificate}});
+
+    // Each sends a real ClientHello; a closing one goes as soon as the desk's answer starts.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    int answered = 0;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket *raw = socket.get();
+        QVERIFY(raw->bind(QHostAddress(from)));
+        connect(raw, &QTcpSocket::connected, raw, [raw, hello] { raw->write(hello); });
+        connect(raw, &QTcpSocket::readyRead, raw, [raw, stall, &answered] {
+            raw->readAll();
+            ++answered;
+            if (!stall)
+                raw->abort();
+        });
+        raw->connectToHost(QHostAddress::LocalHost, server->Port());
+        flood.push_back(std::move(socket));
+    }
+    const auto allClosed = [&flood] {
+        return std::all_of(flood.begin(), flood.end(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    if (!stall) {
+        QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 30000);
+        QVERIFY(answered > 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 5000);
+    }
+
+    TStationSide side(Station, {}, Boot1);
+    auto client = Client(side, server->Port(), FCounter.certificate);
+    client->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->Connected(), LinkWithinMs);
+    QCOMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    // The stalled ones are let go by the desk itself.
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), TLinkListener::HandshakeLimitMs + 1000);
+    QTRY_COMPARE(server->Strangers(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkServer)
