@@ -2,6 +2,7 @@
 #include "agent/agent.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
+#include "link/pairingcrypto.h"
 #include "platform/core/inifile.h"
 
 #include <QCommandLineParser>
@@ -9,10 +10,34 @@
 #include <QDir>
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-int Pair(const TAgent::TOptions &options, const QString &target, int station)
+// The code the desk shows, typed at the station: read from standard input, never from the
+// command line, which every local user can read in the process list.
+std::optional<QString> AskCode()
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    for (int tries = 0; tries < 3; ++tries) {
+        std::fprintf(stderr, "Kód párování (na pokladně Stanice › Přidat stanici…): ");
+        std::fflush(stderr);
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return std::nullopt;
+        if (const auto code = PairingCrypto::ReadCode(QString::fromLocal8Bit(line)))
+            return code;
+        std::fprintf(stderr, "Kód má 12 znaků, například K7QX-M2PD-9WTE.\n");
+        if (!terminal)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int Pair(const TAgent::TOptions &options, const QString &target)
 {
     QString host = target;
     quint16 port = TLinkServer::DefaultPort;
@@ -41,46 +66,48 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    TPairingClient client(*identity, station);
+    const std::optional<QString> code = AskCode();
+    if (!code) {
+        std::fprintf(stderr, "Párování se nezdařilo: chybí kód.\n");
+        return 2;
+    }
+    TPairingClient client(*identity);
     int status = 1;
-    QObject::connect(&client, &TPairingClient::CodeReady,
-                     [](const QString &code, const QString &fingerprint) {
-                         std::printf("Kód párování: %s\nOtisk stanice: %s\n"
-                                     "Potvrďte párování na pokladně.\n",
-                                     qPrintable(code), qPrintable(fingerprint));
-                         std::fflush(stdout);
-                     });
-    QObject::connect(&client, &TPairingClient::Finished,
-                     [&](bool paired, const QSslCertificate &counter, const QString &why) {
-                         if (!paired) {
-                             std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         const QDir folder(options.stateDir);
-                         IniFile config(folder.filePath(TAgent::ConfigFile));
-                         FileResult saved = config.load();
-                         const QString section = QStringLiteral("Agent");
-                         config.writeString(section, QStringLiteral("Counter"), host);
-                         config.writeString(section, QStringLiteral("Port"), QString::number(port));
-                         config.writeString(section, QStringLiteral("Station"),
-                                            QString::number(station));
-                         if (saved)
-                             saved = LinkIdentity::WritePrivateFile(
-                                 folder.filePath(TAgent::CounterFile), counter.toPem());
-                         if (saved)
-                             saved = config.save();
-                         if (!saved) {
-                             std::fprintf(stderr, "%s\n", qPrintable(saved.error));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
-                                     qPrintable(LinkIdentity::Fingerprint(counter)));
-                         status = 0;
-                         QCoreApplication::exit(0);
-                     });
-    client.Pair(host, port);
+    QObject::connect(&client, &TPairingClient::Checking, [] {
+        std::printf("Ověřuji kód…\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(
+        &client, &TPairingClient::Finished,
+        [&](bool paired, const QSslCertificate &counter, int station, const QString &why) {
+            if (!paired) {
+                std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
+                QCoreApplication::exit(1);
+                return;
+            }
+            const QDir folder(options.stateDir);
+            IniFile config(folder.filePath(TAgent::ConfigFile));
+            FileResult saved = config.load();
+            const QString section = QStringLiteral("Agent");
+            config.writeString(section, QStringLiteral("Counter"), host);
+            config.writeString(section, QStringLiteral("Port"), QString::number(port));
+            config.writeString(section, QStringLiteral("Station"), QString::number(station));
+            if (saved)
+                saved = LinkIdentity::WritePrivateFile(folder.filePath(TAgent::CounterFile),
+                                                       counter.toPem());
+            if (saved)
+                saved = config.save();
+            if (!saved) {
+                std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("Spárováno s pokladnou %s jako PC %02d (otisk pokladny %s).\n",
+                        qPrintable(host), station, qPrintable(LinkIdentity::Fingerprint(counter)));
+            status = 0;
+            QCoreApplication::exit(0);
+        });
+    client.Pair(host, port, *code);
     QCoreApplication::exec();
     return status;
 }
@@ -97,9 +124,6 @@ int main(int argc, char *argv[])
     const QCommandLineOption pair(QStringLiteral("pair"),
                                   QStringLiteral("Spáruje stanici s pokladnou."),
                                   QStringLiteral("HOST[:PORT]"));
-    const QCommandLineOption station(QStringLiteral("station"),
-                                     QStringLiteral("Číslo stanice (1 až 64) pro párování."),
-                                     QStringLiteral("N"));
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
                                       QStringLiteral("DIR"));
@@ -109,7 +133,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({pair, station, stateDir, bootId, runtimeDir});
+    parser.addOptions({pair, stateDir, bootId, runtimeDir});
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 2;
@@ -124,15 +148,8 @@ int main(int argc, char *argv[])
         options.bootIdFile = parser.value(bootId);
     if (parser.isSet(runtimeDir))
         options.runtimeDir = parser.value(runtimeDir);
-    if (parser.isSet(pair)) {
-        bool ok = false;
-        const int number = parser.value(station).toInt(&ok);
-        if (!ok || number < 1 || number > LinkMessage::MaxStation) {
-            std::fprintf(stderr, "Zadejte --station N (1 až %d).\n", LinkMessage::MaxStation);
-            return 2;
-        }
-        return Pair(options, parser.value(pair), number);
-    }
+    if (parser.isSet(pair))
+        return Pair(options, parser.value(pair));
 
     QString error;
     const std::unique_ptr<TAgent> agent = TAgent::Create(options, &error);

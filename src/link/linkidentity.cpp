@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -95,16 +94,6 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
 QString Fingerprint(const QSslCertificate &certificate)
 {
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
-}
-
-QString PairingCode(const QSslCertificate &counter, const QSslCertificate &station)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(counter.toDer());
-    hash.addData(station.toDer());
-    const QByteArray digest = hash.result();
-    const quint64 number = qFromBigEndian<quint64>(digest.constData());
-    return QStringLiteral("%1").arg(number % 1000000, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace LinkIdentity

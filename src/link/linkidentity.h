@@ -26,10 +26,6 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
 // The SHA-256 fingerprint as people compare it: "AB:CD:…".
 QString Fingerprint(const QSslCertificate &certificate);
 
-// Six digits from both certificates: the station prints them, the counter shows them, and a
-// machine in between, which cannot present both certificates, makes other digits.
-QString PairingCode(const QSslCertificate &counter, const QSslCertificate &station);
-
 // Writes `data` to a file only its owner may read (0600), atomically.
 FileResult WritePrivateFile(const QString &path, const QByteArray &data);
 

@@ -1,6 +1,7 @@
 #include "link/linkserver.h"
 
 #include "link/linkchannel.h"
+#include "link/pairingcrypto.h"
 
 #include <QDateTime>
 #include <QSslConfiguration>
@@ -11,6 +12,9 @@ using LinkMessage::Kind;
 using LinkMessage::TMessage;
 
 namespace {
+
+// From a pairing's Pair to its proof: the station stretches the code meanwhile.
+constexpr int PairingExchangeMs = 15000;
 
 QSslConfiguration ServerConfiguration(const TLinkIdentity &identity)
 {
@@ -130,10 +134,10 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
 {
     const auto waiting = std::find(FWaiting.begin(), FWaiting.end(), channel);
     if (waiting != FWaiting.end()) {
-        if (message.kind == Kind::Pair) {
-            ReceivedPair(channel, message);
-            return;
-        }
+        if (message.kind == Kind::Pair)
+            return ReceivedPair(channel);
+        if (message.kind == Kind::Proof)
+            return ReceivedProof(channel, message);
         // A hello on a station's own certificate makes the connection its link.
         const int station = StationOf(channel->Socket()->peerCertificate());
         if (message.kind != Kind::Hello || station == 0 || station != message.station) {
@@ -176,62 +180,85 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     NoteMark(station);
 }
 
-void TLinkServer::ReceivedPair(TLinkChannel *channel, const TMessage &message)
+TPairingSession *TLinkServer::OpenPairing(int station, int validMs)
 {
+    ClosePairing();
+    FPairing = std::make_unique<TPairingSession>(station, validMs);
+    return FPairing.get();
+}
+
+void TLinkServer::ClosePairing()
+{
+    if (FPairing)
+        FPairing->Finish(TPairingSession::State::Cancelled);
+    for (TLinkChannel *channel : std::vector(FChallenged.begin(), FChallenged.end()))
+        channel->Close();
+}
+
+void TLinkServer::ReceivedPair(TLinkChannel *channel)
+{
+    QSslSocket *socket = channel->Socket();
+    if (FChallenged.count(channel) || !socket)
+        return channel->Close();
+    if (!FPairing || !FPairing->Accepting()) {
+        emit PairingRefused(socket->peerAddress());
+        return channel->Close();
+    }
+    FChallenged.insert(channel);
+    // A person started it and scrypt runs at the station: more than a handshake's time.
+    FListener.Extend(socket, PairingExchangeMs);
+    FPairing->Contact(socket->peerAddress().toString());
+    TMessage challenge;
+    challenge.kind = Kind::Challenge;
+    challenge.seq = 1;
+    challenge.salt = FPairing->Salt();
+    channel->Send(challenge);
+}
+
+void TLinkServer::ReceivedProof(TLinkChannel *channel, const TMessage &message)
+{
+    if (!FChallenged.count(channel) || !FPairing || !FPairing->Accepting())
+        return channel->Close();
     const QSslCertificate certificate = channel->Socket()->peerCertificate();
-    for (const auto &[request, pending] : FPending) {
-        if (pending.channel == channel) {
-            channel->Close();
-            return;
+    const QByteArray transcript =
+        PairingCrypto::Transcript(FPairing->Salt(), FIdentity.certificate, certificate);
+    const QByteArray answer = FPairing->Check(message.proof, transcript);
+    if (answer.isEmpty())
+        return channel->Close();
+    const int station = FPairing->Station();
+    // One number per certificate: a PC paired again under another number leaves its old one.
+    Pairings::TMap stations;
+    for (const auto &[k, pinned] : FPairings) {
+        if (k != station && pinned.digest(QCryptographicHash::Sha256) !=
+                                certificate.digest(QCryptographicHash::Sha256))
+            stations[k] = pinned;
+    }
+    stations[station] = certificate;
+    if (FStore) {
+        const FileResult stored = FStore(stations);
+        if (!stored) {
+            FPairing->Finish(TPairingSession::State::Failed, stored.error);
+            return channel->Close();
         }
     }
-    // The code binds both certificates: one made against another certificate is refused here.
-    if (message.station < 1 || message.station > int(FStations.size()) ||
-        message.code != LinkIdentity::PairingCode(FIdentity.certificate, certificate)) {
-        channel->Close();
-        return;
-    }
-    const int request = FNextRequest++;
-    FPending[request] = {channel, message.station, certificate};
-    emit PairingRequested(request, message.station, message.code,
-                          LinkIdentity::Fingerprint(certificate));
-}
-
-QSslCertificate TLinkServer::PendingCertificate(int request) const
-{
-    const auto it = FPending.find(request);
-    return it == FPending.end() ? QSslCertificate() : it->second.certificate;
-}
-
-void TLinkServer::AnswerPairing(int request, bool yes)
-{
-    const auto it = FPending.find(request);
-    if (it == FPending.end())
-        return;
-    const TPending pending = it->second;
-    FPending.erase(it);
-    if (yes) {
-        Pairings::TMap stations = FPairings;
-        stations[pending.station] = pending.certificate;
-        SetPairings(stations);
-        TMessage paired;
-        paired.kind = Kind::Paired;
-        paired.station = pending.station;
-        paired.seq = 1;
-        pending.channel->Send(paired);
-        pending.channel->Socket()->flush();
-        emit Paired(pending.station);
-    }
+    SetPairings(stations);
+    TMessage paired;
+    paired.kind = Kind::Paired;
+    paired.station = station;
+    paired.seq = 1;
+    paired.proof = answer;
+    channel->Send(paired);
     // The station connects again as itself; this connection was only for the pairing.
-    pending.channel->Socket()->disconnectFromHost();
+    channel->Socket()->disconnectFromHost();
+    FPairing->Finish(TPairingSession::State::Paired);
+    emit Paired(station);
 }
 
 void TLinkServer::ChannelClosed(TLinkChannel *channel)
 {
     FWaiting.erase(std::remove(FWaiting.begin(), FWaiting.end(), channel), FWaiting.end());
-    for (auto it = FPending.begin(); it != FPending.end();) {
-        it = it->second.channel == channel ? FPending.erase(it) : std::next(it);
-    }
+    if (FChallenged.erase(channel) && FChallenged.empty() && FPairing)
+        FPairing->Uncontact();
     for (auto it = FLinked.begin(); it != FLinked.end(); ++it) {
         if (it->second == channel) {
             const int station = it->first;

@@ -195,6 +195,8 @@ void TMainForm::startStationLink()
     for (const auto &[station, certificate] : FStationLink->Server().Stations())
         showMark(station);
     FStationLink->AttachPanelMenu(PM_Panel, [this] { return m_accounts->Selected(); });
+    const QList<QAction *> bar = menuBar()->actions();
+    FStationLink->AttachMenu(menuBar(), bar.value(bar.indexOf(M_Reporty->menuAction()) + 1));
     connect(FStationLink.get(), &TStationLink::MarkChanged, this, showMark);
 }
 
@@ -604,6 +606,9 @@ void TMainForm::MI_LogoffClick()
 {
     Guarded([this] {
         EventLog.Write(EventKind::Logoff);
+        // Nothing administrative goes on while nobody is logged on.
+        if (FStationLink)
+            FStationLink->LoggedOff();
         PostStatus(QStringLiteral("Uživatel %1 odhlášen.").arg(m_userName));
         for (;;) {
             TLogonForm logon(UserObject, this);
