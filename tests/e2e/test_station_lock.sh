@@ -27,16 +27,12 @@ until grep -qx '[0-9][0-9]*' "$E2E_ROOT/station-display" 2>/dev/null; do
 done
 STATION=:$(head -n 1 "$E2E_ROOT/station-display")
 
+e2e_accessibility
 e2e_station_desk
 port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
 
-"$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
-pair=$!
-E2E_PIDS[pair]=$pair
-question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
-e2e_keys "$question" a
-wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+e2e_pair_station "$state"
 printf 'Locker=x11\r\nDisplay=%s\r\n' "$STATION" >>"$state/agent.ini"
 
 # A window on the station that tells which keys reach it.
