@@ -121,9 +121,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Agent stanice kavárny Velmorin"));
     parser.addHelpOption();
-    const QCommandLineOption pair(QStringLiteral("pair"),
-                                  QStringLiteral("Spáruje stanici s pokladnou."),
-                                  QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption pair(
+        QStringLiteral("pair"),
+        QStringLiteral("Spáruje stanici s pokladnou; kód z pokladny se čte ze vstupu."),
+        QStringLiteral("HOST[:PORT]"));
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
                                       QStringLiteral("DIR"));
