@@ -73,6 +73,8 @@ private:
     QList<QMessageBox::StandardButton> FDefaults;
     QStringList FStatus;
     bool FAnswer = true;
+    // Run inside the answered box, as its own event loop would run.
+    std::function<void()> FWhileAsked;
 };
 
 void TestStationLinkDesk::initTestCase()
@@ -88,6 +90,8 @@ void TestStationLinkDesk::initTestCase()
     MessageBox::setResponder([this](const MessageBox::Request &request) {
         FQuestions << request.text;
         FDefaults << request.defaultButton;
+        if (FWhileAsked)
+            FWhileAsked();
         return FAnswer ? QMessageBox::Yes : QMessageBox::No;
     });
 }
@@ -326,13 +330,17 @@ void TestStationLinkDesk::pairingPage()
 void TestStationLinkDesk::rebootAsks_data()
 {
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Ano") << true;
-    QTest::newRow("Ne") << false;
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("Ano") << true << false;
+    QTest::newRow("Ne") << false << false;
+    // The box's own event loop runs while the station's connection goes away.
+    QTest::newRow("link cut while asked") << false << true;
 }
 
 void TestStationLinkDesk::rebootAsks()
 {
     QFETCH(bool, answer);
+    QFETCH(bool, cut);
     QVERIFY(Pairings::Save(FFolder.filePath(QStringLiteral("desk/stations.pem")),
                            {{Station, FStation.certificate}}));
     // An account restored from restore.dat, which the station ran before it rebooted.
@@ -348,8 +356,14 @@ void TestStationLinkDesk::rebootAsks()
                                                 desk->Server().Port(), side);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
     FAnswer = answer;
+    if (cut)
+        FWhileAsked = [&client] {
+            client->Cut();
+            QTest::qWait(300);
+        };
     client->Start();
     QTRY_COMPARE(FQuestions.size(), 1);
+    FWhileAsked = {};
     QCOMPARE(FQuestions.at(0),
              QStringLiteral("PC 03 byl restartován během sezení. Pokračovat v sezení?"));
     if (answer) {

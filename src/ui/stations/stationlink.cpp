@@ -104,7 +104,10 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
                        LinkIdentity::Fingerprint(FServer->Stations().at(station)));
     });
     connect(FServer.get(), &TLinkServer::PairingRefused, this, &TStationLink::PairingRefused);
-    connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot);
+    // Queued: the question's box must never run inside the connection's own read handler,
+    // which may end (and its socket go) while the box waits.
+    connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot,
+            Qt::QueuedConnection);
     connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
     connect(FServer.get(), &TLinkServer::Notice, this, &TStationLink::Tell);
     connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
