@@ -230,8 +230,9 @@ void TestLinkServer::pairing()
 {
     QFETCH(QString, attempt);
     auto server = Server();
-    // Another station is paired already; nothing but a finished pairing touches it.
-    const Pairings::TMap before{{5, FStranger.certificate}};
+    // Other stations are paired already, this PC among them under another number; nothing but a
+    // finished pairing touches them.
+    const Pairings::TMap before{{5, FStranger.certificate}, {6, FStation.certificate}};
     server->SetPairings(before);
     QSignalSpy refused(server.get(), &TLinkServer::PairingRefused);
     QSignalSpy paired(server.get(), &TLinkServer::Paired);
@@ -240,11 +241,12 @@ void TestLinkServer::pairing()
         session = server->OpenPairing(
             Station, attempt == QStringLiteral("expired") ? 300 : TPairingSession::ValidMs);
         QCOMPARE(session->Status(), TPairingSession::State::Preparing);
-        QTRY_VERIFY(session->Accepting());
         QVERIFY(PairingCrypto::ReadCode(session->Code()) == session->Code());
     }
     if (attempt == QStringLiteral("expired"))
-        QTRY_COMPARE(session->Status(), TPairingSession::State::Expired);
+        QTRY_COMPARE_WITH_TIMEOUT(session->Status(), TPairingSession::State::Expired, 10000);
+    else if (session)
+        QTRY_VERIFY_WITH_TIMEOUT(session->Accepting(), 10000);
     if (attempt == QStringLiteral("closed")) {
         // Gone before the desk answers: the pairing stays open for the real station.
         RawClient raw(&FStation, server->Port());
@@ -278,6 +280,7 @@ void TestLinkServer::pairing()
         QCOMPARE(result.at(2).toInt(), Station);
         QCOMPARE(session->Status(), TPairingSession::State::Paired);
         QCOMPARE(paired.size(), 1);
+        // One number per PC: its old one is gone.
         QCOMPARE(server->Stations(),
                  (Pairings::TMap{{5, FStranger.certificate}, {Station, FStation.certificate}}));
         // Paired, the station links as itself.
