@@ -1,5 +1,6 @@
 #include "link/linkclient.h"
 
+#include "link/keystretch.h"
 #include "link/linkchannel.h"
 #include "link/pairingcrypto.h"
 
@@ -154,9 +155,9 @@ void TLinkClient::Report(bool locked)
 
 TPairingClient::TPairingClient(const TLinkIdentity &identity, QObject *parent)
     : QObject(parent), FIdentity(identity)
-{
-    connect(&FStretched, &QFutureWatcher<QByteArray>::finished, this, &TPairingClient::Stretched);
-}
+{}
+
+TPairingClient::~TPairingClient() = default;
 
 void TPairingClient::Finish(bool paired, int station, const QString &error)
 {
@@ -209,7 +210,8 @@ void TPairingClient::Received(const TMessage &message)
     if (message.kind == Kind::Challenge && FSalt.isEmpty()) {
         FSalt = message.salt;
         emit Checking();
-        FStretched.setFuture(PairingCrypto::StretchLater(FCode, FSalt));
+        FStretch = std::make_unique<TKeyStretch>(this, FCode, FSalt,
+                                                 [this](const QByteArray &key) { Stretched(key); });
         return;
     }
     if (message.kind != Kind::Paired || FKey.isEmpty())
@@ -221,9 +223,9 @@ void TPairingClient::Received(const TMessage &message)
     Finish(true, message.station, QString());
 }
 
-void TPairingClient::Stretched()
+void TPairingClient::Stretched(const QByteArray &key)
 {
-    FKey = FStretched.result();
+    FKey = key;
     if (FDone || !FChannel)
         return;
     if (FKey.isEmpty())

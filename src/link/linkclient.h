@@ -3,11 +3,13 @@
 #include "core/stationlink/stationside.h"
 #include "link/linkidentity.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
 class QSslSocket;
+class TKeyStretch;
 class TLinkChannel;
 
 // The station's end of the link: connects out to the counter it is paired with, accepts only
@@ -67,6 +69,7 @@ class TPairingClient : public QObject
 
 public:
     explicit TPairingClient(const TLinkIdentity &identity, QObject *parent = nullptr);
+    ~TPairingClient() override;
     // `code` as PairingCrypto::ReadCode gives it.
     void Pair(const QString &host, quint16 port, const QString &code);
 
@@ -77,7 +80,7 @@ signals:
 
 private:
     void Received(const LinkMessage::TMessage &message);
-    void Stretched();
+    void Stretched(const QByteArray &key);
     void Finish(bool paired, int station, const QString &error);
 
     TLinkIdentity FIdentity;
@@ -86,6 +89,6 @@ private:
     QByteArray FSalt;
     QByteArray FKey;
     TLinkChannel *FChannel = nullptr;
-    QFutureWatcher<QByteArray> FStretched;
+    std::unique_ptr<TKeyStretch> FStretch;
     bool FDone = false;
 };

@@ -1,8 +1,6 @@
 #include "link/pairingcrypto.h"
 
-#include <QPromise>
 #include <QSslCertificate>
-#include <QThreadPool>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -10,7 +8,6 @@
 #include <openssl/rand.h>
 
 #include <cstring>
-#include <memory>
 
 namespace PairingCrypto {
 
@@ -95,19 +92,6 @@ QByteArray Stretch(const QString &code, const QByteArray &salt)
                        reinterpret_cast<unsigned char *>(key.data()), size_t(key.size())) != 1)
         return {};
     return key;
-}
-
-QFuture<QByteArray> StretchLater(const QString &code, const QByteArray &salt)
-{
-    // Shared with the worker: the promise outlives whoever stopped waiting for it.
-    auto promise = std::make_shared<QPromise<QByteArray>>();
-    QFuture<QByteArray> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, code, salt] {
-        promise->addResult(Stretch(code, salt));
-        promise->finish();
-    });
-    return future;
 }
 
 QByteArray Transcript(const QByteArray &salt, const QSslCertificate &counter,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFuture>
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +31,6 @@ QByteArray NewSalt();
 
 // scrypt(code, salt): the proofs' key; empty when libcrypto fails.
 QByteArray Stretch(const QString &code, const QByteArray &salt);
-// Stretch on a worker thread: it takes a noticeable moment, and neither side may stall on it.
-QFuture<QByteArray> StretchLater(const QString &code, const QByteArray &salt);
 
 // What each side binds its proof to: the salt and both certificates as this side sees them.
 QByteArray Transcript(const QByteArray &salt, const QSslCertificate &counter,

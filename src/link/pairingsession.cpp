@@ -1,5 +1,6 @@
 #include "link/pairingsession.h"
 
+#include "link/keystretch.h"
 #include "link/pairingcrypto.h"
 
 TPairingSession::TPairingSession(int station, int validMs, QObject *parent)
@@ -9,8 +10,8 @@ TPairingSession::TPairingSession(int station, int validMs, QObject *parent)
     FExpiry.setSingleShot(true);
     connect(&FExpiry, &QTimer::timeout, this, [this] { Finish(State::Expired); });
     FExpiry.start(validMs);
-    connect(&FStretched, &QFutureWatcher<QByteArray>::finished, this, [this] {
-        FKey = FStretched.result();
+    FStretch = std::make_unique<TKeyStretch>(this, FCode, FSalt, [this](const QByteArray &key) {
+        FKey = key;
         if (FState != State::Preparing)
             return;
         if (FKey.isEmpty())
@@ -18,8 +19,9 @@ TPairingSession::TPairingSession(int station, int validMs, QObject *parent)
         else
             Set(State::Open, QString());
     });
-    FStretched.setFuture(PairingCrypto::StretchLater(FCode, FSalt));
 }
+
+TPairingSession::~TPairingSession() = default;
 
 void TPairingSession::Set(State state, const QString &detail)
 {

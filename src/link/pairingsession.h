@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
+
+#include <memory>
+
+class TKeyStretch;
 
 // One pairing the desk opened for a station: its one-time code, valid for a while and for one
 // attempt. The key is stretched on a worker thread; the pairing is open once it is ready.
@@ -29,6 +32,7 @@ public:
     };
 
     explicit TPairingSession(int station, int validMs = ValidMs, QObject *parent = nullptr);
+    ~TPairingSession() override;
 
     int Station() const { return FStation; }
     QString Code() const { return FCode; }
@@ -68,5 +72,5 @@ private:
     QString FDetail;
     QDateTime FValidUntil;
     QTimer FExpiry;
-    QFutureWatcher<QByteArray> FStretched;
+    std::unique_ptr<TKeyStretch> FStretch;
 };

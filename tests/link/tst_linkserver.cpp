@@ -6,6 +6,7 @@
 #include "link/pairings.h"
 
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslServer>
@@ -572,6 +573,8 @@ void TestLinkServer::portHoldsUnderLoad()
     for (int i = 0; i < count; ++i) {
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket *raw = socket.get();
+        // Straight to the port: a proxy lookup would only slow the flood down.
+        raw->setProxy(QNetworkProxy::NoProxy);
         QVERIFY(raw->bind(QHostAddress(from)));
         connect(raw, &QTcpSocket::connected, raw, [raw, hello] { raw->write(hello); });
         connect(raw, &QTcpSocket::readyRead, raw, [raw, stall, &answered] {
