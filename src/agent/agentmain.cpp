@@ -1,11 +1,12 @@
 // velmorin-agent: the station agent service, and its one-time pairing with the counter.
 #include "agent/agent.h"
+#include "core/stationlink/linkmessage.h"
 #include "link/linkclient.h"
-#include "link/linkserver.h"
+#include "link/linkidentity.h"
 #include "link/pairingcrypto.h"
 #include "platform/core/inifile.h"
+#include "platform/core/programcommandline.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -40,7 +41,7 @@ std::optional<QString> AskCode()
 int Pair(const TAgent::TOptions &options, const QString &target)
 {
     QString host = target;
-    quint16 port = TLinkServer::DefaultPort;
+    quint16 port = LinkMessage::DefaultPort;
     const qsizetype colon = target.lastIndexOf(u':');
     if (colon > 0 && !target.endsWith(u']')) {
         bool ok = false;
@@ -93,8 +94,8 @@ int Pair(const TAgent::TOptions &options, const QString &target)
             config.writeString(section, QStringLiteral("Port"), QString::number(port));
             config.writeString(section, QStringLiteral("Station"), QString::number(station));
             if (saved)
-                saved = LinkIdentity::WritePrivateFile(folder.filePath(TAgent::CounterFile),
-                                                       counter.toPem());
+                saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile), counter.toPem(),
+                                            FileAccess::OwnerOnly);
             if (saved)
                 saved = config.save();
             if (!saved) {
@@ -116,41 +117,36 @@ int Pair(const TAgent::TOptions &options, const QString &target)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velmorin-agent"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Agent stanice kavárny Velmorin"));
-    parser.addHelpOption();
+    TProgramCommandLine commandLine(QStringLiteral("velmorin-agent"),
+                                    QStringLiteral("Agent stanice kavárny Velmorin."));
     const QCommandLineOption pair(
         QStringLiteral("pair"),
         QStringLiteral("Spáruje stanici s pokladnou; kód z pokladny se čte ze vstupu."),
-        QStringLiteral("HOST[:PORT]"));
+        QStringLiteral("počítač[:port]"));
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
-                                      QStringLiteral("DIR"));
+                                      QStringLiteral("složka"));
     const QCommandLineOption bootId(QStringLiteral("boot-id-file"),
                                     QStringLiteral("Soubor s identifikátorem startu systému."),
-                                    QStringLiteral("FILE"));
+                                    QStringLiteral("soubor"));
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
-                                        QStringLiteral("DIR"));
-    parser.addOptions({pair, stateDir, bootId, runtimeDir});
-    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+                                        QStringLiteral("složka"));
+    commandLine.AddOptions({pair, stateDir, bootId, runtimeDir});
+    if (const std::optional<int> status = commandLine.Parse(argc, argv))
+        return *status;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmorin-agent"));
 
     TAgent::TOptions options;
-    if (parser.isSet(stateDir))
-        options.stateDir = parser.value(stateDir);
-    if (parser.isSet(bootId))
-        options.bootIdFile = parser.value(bootId);
-    if (parser.isSet(runtimeDir))
-        options.runtimeDir = parser.value(runtimeDir);
-    if (parser.isSet(pair))
-        return Pair(options, parser.value(pair));
+    if (commandLine.IsSet(stateDir))
+        options.stateDir = commandLine.Value(stateDir);
+    if (commandLine.IsSet(bootId))
+        options.bootIdFile = commandLine.Value(bootId);
+    if (commandLine.IsSet(runtimeDir))
+        options.runtimeDir = commandLine.Value(runtimeDir);
+    if (commandLine.IsSet(pair))
+        return Pair(options, commandLine.Value(pair));
 
     QString error;
     const std::unique_ptr<TAgent> agent = TAgent::Create(options, &error);

@@ -26,7 +26,4 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
 // The SHA-256 fingerprint as people compare it: "AB:CD:…".
 QString Fingerprint(const QSslCertificate &certificate);
 
-// Writes `data` to a file only its owner may read (0600), atomically.
-FileResult WritePrivateFile(const QString &path, const QByteArray &data);
-
 } // namespace LinkIdentity

@@ -36,7 +36,7 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
 {
     for (int k = 1; k <= stationCount; ++k)
         FStations.emplace_back(k);
-    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
+    FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
     connect(&FListener, &TLinkListener::Encrypted, this, &TLinkServer::Accepted);
     connect(&FTick, &QTimer::timeout, this, &TLinkServer::Tick);
     FTick.start(1000);
@@ -109,7 +109,7 @@ bool TLinkServer::LockedInSession(int station) const
     return FStations.at(size_t(station - 1)).LockedInSession(Now());
 }
 
-TCounterStation::Mark TLinkServer::LinkMark(int station) const
+TStationLinkState::Mark TLinkServer::LinkMark(int station) const
 {
     return FStations.at(size_t(station - 1)).LinkMark(Now());
 }
@@ -166,8 +166,8 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
         channel->Close();
         return;
     }
-    TCounterStation &counter = FStations[size_t(station - 1)];
-    const TCounterStation::TReply reply = counter.Receive(message, Now());
+    TStationLinkState &counter = FStations[size_t(station - 1)];
+    const TStationLinkState::TReply reply = counter.Receive(message, Now());
     if (reply.drop) {
         channel->Close();
         return;
@@ -175,7 +175,7 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     Send(station, reply.send);
     if (reply.askReboot)
         emit RebootQuestion(station, counter.Account());
-    if (reply.notice != TCounterStation::Notice::None)
+    if (reply.notice != TStationLinkState::Notice::None)
         emit Notice(station, reply.notice);
     NoteMark(station);
 }
@@ -323,15 +323,16 @@ void TLinkServer::Tick()
 
 void TLinkServer::NoteMark(int station)
 {
-    const TCounterStation::Mark mark = LinkMark(station);
-    TCounterStation::Mark &known = FMarks[size_t(station - 1)];
+    const TStationLinkState::Mark mark = LinkMark(station);
+    TStationLinkState::Mark &known = FMarks[size_t(station - 1)];
     if (mark == known)
         return;
-    const TCounterStation::Mark before = known;
+    const TStationLinkState::Mark before = known;
     known = mark;
-    if (before == TCounterStation::Mark::Connected && mark == TCounterStation::Mark::NotConnected)
+    if (before == TStationLinkState::Mark::Connected &&
+        mark == TStationLinkState::Mark::NotConnected)
         emit LinkLost(station);
-    else if (mark == TCounterStation::Mark::Connected)
+    else if (mark == TStationLinkState::Mark::Connected)
         emit LinkRegained(station);
     emit MarkChanged(station);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "link/linkidentity.h"
 #include "link/linklistener.h"
 #include "link/pairings.h"
@@ -19,15 +19,13 @@
 class TLinkChannel;
 
 // The counter's end of the link: listens for the stations, knows each paired one by its
-// certificate, and keeps each station's half of the link (TCounterStation) whether or not it is
+// certificate, and keeps each station's half of the link (TStationLinkState) whether or not it is
 // connected. The desk's calls never wait for the network.
 class TLinkServer : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr quint16 DefaultPort = 47990;
-
     TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent = nullptr);
     // The connections not yet a station's link.
     int Strangers() const { return FListener.Strangers(); }
@@ -42,9 +40,9 @@ public:
     // Forgets a station: its connection ends, and its mark with it.
     void Unpair(int station);
 
-    TCounterStation::Mark LinkMark(int station) const;
+    TStationLinkState::Mark LinkMark(int station) const;
     bool LockedInSession(int station) const;
-    const TCounterStation &Station(int station) const { return FStations.at(station - 1); }
+    const TStationLinkState &Station(int station) const { return FStations.at(station - 1); }
 
     void StartSession(int station, const QString &account);
     void EndSession(int station);
@@ -69,7 +67,7 @@ signals:
     void Paired(int station);
     void RebootQuestion(int station, const QString &account);
     // A station locked on its own, or a lock or unlock did not take.
-    void Notice(int station, TCounterStation::Notice notice);
+    void Notice(int station, TStationLinkState::Notice notice);
     void MarkChanged(int station);
     // The link of a paired station was lost or came back.
     void LinkLost(int station);
@@ -90,7 +88,7 @@ private:
     TLinkIdentity FIdentity;
     TLinkListener FListener;
     Pairings::TMap FPairings;
-    std::vector<TCounterStation> FStations;
+    std::vector<TStationLinkState> FStations;
     // The connection each station's hello came on.
     std::map<int, TLinkChannel *> FLinked;
     // Connections that have not said hello yet (the listener times them), and those of them
@@ -99,6 +97,6 @@ private:
     std::set<TLinkChannel *> FChallenged;
     std::unique_ptr<TPairingSession> FPairing;
     StoreFn FStore;
-    std::vector<TCounterStation::Mark> FMarks;
+    std::vector<TStationLinkState::Mark> FMarks;
     QTimer FTick;
 };

@@ -45,6 +45,9 @@ inline const QString StationPairingFailed = QStringLiteral("Nezdařené párová
 inline const QString StationPairingRefused = QStringLiteral("Odmítnuté párování stanice");
 } // namespace EventKind
 
+// Between the old and the new value of a change in Details (Windows-1250 has no arrow).
+inline const QString EventArrow = QStringLiteral(" -> ");
+
 // One line of events.csv. `Amount` is money where one belongs (the amount a cancellation,
 // discount or lowered count took, a bill's total); for CountLowered, Details ends with
 // "<from> -> <to>" (Windows-1250 has no arrow) so that the lowered units can be read back.

@@ -13,6 +13,8 @@
 // Pair, Challenge and Proof carry station 0: the station learns its number from Paired.
 namespace LinkMessage {
 
+// The desk's port for its stations when the agent's configuration names none.
+constexpr quint16 DefaultPort = 47990;
 // The longest line either side reads, without its '\n'.
 constexpr qsizetype MaxLine = 4096;
 constexpr int MaxStation = 64;

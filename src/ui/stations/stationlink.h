@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "platform/core/fileio.h"
 
 #include <QElapsedTimer>
@@ -50,7 +50,7 @@ public:
     static TStationLink *Current();
     // Forgets a station at once and in stations.pem; the file's failure is returned.
     FileResult Unpair(int station);
-    TCounterStation::Mark LinkMark(int station) const;
+    TStationLinkState::Mark LinkMark(int station) const;
     // Adds the link's entries to a panel's menu ("Odemknout stanici", "Zpráva na stanici…"),
     // shown for the station `selected` gives while the menu opens.
     void AttachPanelMenu(QMenu *menu, std::function<int()> selected);
@@ -76,7 +76,7 @@ private:
     void PushPrices();
     void PairingRefused(const QHostAddress &peer);
     void AskReboot(int station, const QString &account);
-    void Tell(int station, TCounterStation::Notice notice);
+    void Tell(int station, TStationLinkState::Notice notice);
     void AskText(int station);
 
     TAccounts &m_accounts;
