@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,8 @@ std::optional<QString> AskCode()
     return std::nullopt;
 }
 
-int Pair(const TAgent::TOptions &options, const QString &target)
+// HOST[:PORT] of --pair; nothing for a port that is not one.
+std::optional<std::pair<QString, quint16>> Target(const QString &target)
 {
     QString host = target;
     quint16 port = LinkMessage::DefaultPort;
@@ -46,14 +48,17 @@ int Pair(const TAgent::TOptions &options, const QString &target)
     if (colon > 0 && !target.endsWith(u']')) {
         bool ok = false;
         const uint number = target.mid(colon + 1).toUInt(&ok);
-        if (!ok || number == 0 || number > 65535) {
-            std::fprintf(stderr, "Chybný port: %s\n", qPrintable(target));
-            return 2;
-        }
+        if (!ok || number == 0 || number > 65535)
+            return std::nullopt;
         host = target.left(colon);
         port = quint16(number);
     }
     host.remove(u'[').remove(u']');
+    return std::pair{host, port};
+}
+
+int Pair(const TAgent::TOptions &options, const QString &host, quint16 port)
+{
     if (!QDir().mkpath(options.stateDir) ||
         !QFile::setPermissions(options.stateDir,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
@@ -145,8 +150,13 @@ int main(int argc, char *argv[])
         options.bootIdFile = commandLine.Value(bootId);
     if (commandLine.IsSet(runtimeDir))
         options.runtimeDir = commandLine.Value(runtimeDir);
-    if (commandLine.IsSet(pair))
-        return Pair(options, commandLine.Value(pair));
+    if (commandLine.IsSet(pair)) {
+        const auto target = Target(commandLine.Value(pair));
+        if (!target || target->first.isEmpty())
+            return commandLine.Refuse(QStringLiteral("Chybná pokladna %1: zadejte počítač[:port].")
+                                          .arg(commandLine.Value(pair)));
+        return Pair(options, target->first, target->second);
+    }
 
     QString error;
     const std::unique_ptr<TAgent> agent = TAgent::Create(options, &error);
