@@ -15,7 +15,7 @@ namespace PairingCrypto {
 
 // 12 symbols of Crockford's base 32: 60 bits.
 constexpr int CodeSymbols = 12;
-// scrypt's cost: 128 * r * N bytes = 64 MiB and about 0.2 s a try.
+// scrypt's cost: 128 * r * N bytes = 64 MiB and 0.1 to 0.3 s a try on a PC.
 constexpr uint64_t ScryptN = uint64_t(1) << 16;
 constexpr uint64_t ScryptR = 8;
 constexpr uint64_t ScryptP = 1;
