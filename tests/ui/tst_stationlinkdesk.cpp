@@ -331,16 +331,20 @@ void TestStationLinkDesk::rebootAsks_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("Ano") << true << false;
-    QTest::newRow("Ne") << false << false;
+    QTest::addColumn<bool>("loggedOff");
+    QTest::newRow("Ano") << true << false << false;
+    QTest::newRow("Ne") << false << false << false;
     // The box's own event loop runs while the station's connection goes away.
-    QTest::newRow("link cut while asked") << false << true;
+    QTest::newRow("link cut while asked") << false << true << false;
+    // Nobody logged on: the question waits for the next user.
+    QTest::newRow("while logged off") << true << false << true;
 }
 
 void TestStationLinkDesk::rebootAsks()
 {
     QFETCH(bool, answer);
     QFETCH(bool, cut);
+    QFETCH(bool, loggedOff);
     QVERIFY(Pairings::Save(FFolder.filePath(QStringLiteral("desk/stations.pem")),
                            {{Station, FStation.certificate}}));
     // An account restored from restore.dat, which the station ran before it rebooted.
@@ -361,7 +365,16 @@ void TestStationLinkDesk::rebootAsks()
             client->Cut();
             QTest::qWait(300);
         };
+    if (loggedOff)
+        desk->LoggedOff();
     client->Start();
+    if (loggedOff) {
+        QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
+        QTest::qWait(300);
+        QVERIFY(FQuestions.isEmpty());
+        QVERIFY(side.WantLocked());
+        desk->LoggedOn();
+    }
     QTRY_COMPARE(FQuestions.size(), 1);
     FWhileAsked = {};
     QCOMPARE(FQuestions.at(0),

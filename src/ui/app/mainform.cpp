@@ -391,6 +391,7 @@ void TMainForm::MI_LogoffClick()
         // Nothing administrative goes on while nobody is logged on.
         m_stationLink->LoggedOff();
         m_logoff->Run(m_userName);
+        m_stationLink->LoggedOn();
     });
 }
 

@@ -191,8 +191,16 @@ TPairingSession *TStationLink::OpenPairing(int station)
     return session;
 }
 
+void TStationLink::LoggedOn()
+{
+    FLoggedOff = false;
+    for (const auto &[station, account] : std::exchange(FWaitingQuestions, {}))
+        AskReboot(station, account);
+}
+
 void TStationLink::LoggedOff()
 {
+    FLoggedOff = true;
     if (FPage)
         FPage->close();
     if (FServer)
@@ -214,6 +222,10 @@ void TStationLink::PairingRefused(const QHostAddress &peer)
 
 void TStationLink::AskReboot(int station, const QString &account)
 {
+    if (FLoggedOff) {
+        FWaitingQuestions.emplace_back(station, account);
+        return;
+    }
     const bool yes = MessageBox::askYesNo(
         m_window, QStringLiteral("%1 byl restartován během sezení. Pokračovat v sezení?")
                       .arg(StationName(station)));

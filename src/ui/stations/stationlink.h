@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QHostAddress;
@@ -65,8 +67,11 @@ public:
     // Opens a pairing of `station` (the page's "Spárovat"); null unless an administrator is
     // logged on.
     TPairingSession *OpenPairing(int station);
-    // Nobody is logged on now: the page closes and an open pairing ends.
+    // Nobody is logged on now: the page closes, an open pairing ends, and a station's question
+    // waits for the next user.
     void LoggedOff();
+    // Someone is logged on again: the questions that waited are asked.
+    void LoggedOn();
     int StationCount() const;
 
 signals:
@@ -88,6 +93,9 @@ private:
     std::unique_ptr<TLinkServer> FServer;
     QTimer FPrices;
     QPointer<TPairingPage> FPage;
+    bool FLoggedOff = false;
+    // Reboot questions that came while nobody was logged on: station, account.
+    std::vector<std::pair<int, QString>> FWaitingQuestions;
     // Requests nobody opened: one event a minute at most, with how many came.
     QElapsedTimer FRefusedLogged;
     int FRefused = 0;

@@ -3,6 +3,7 @@
 #include "core/stations/accounts.h"
 #include "link/linkserver.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
@@ -58,6 +59,13 @@ void TStationLinkSetup::LoggedOff()
 {
     if (m_link)
         m_link->LoggedOff();
+}
+
+void TStationLinkSetup::LoggedOn()
+{
+    // A logon ended by the end of the system's session leaves the questions unasked.
+    if (m_link && !SessionEnd::ending())
+        m_link->LoggedOn();
 }
 
 void TStationLinkSetup::showMark(int station)

@@ -35,8 +35,9 @@ public:
     void Stop();
     // "Stanice" goes on `bar` before its last separator (the help menu's), when the link runs.
     void PlaceMenu(QMenuBar *bar) { m_menuBar = bar; }
-    // Nobody is logged on now: nothing administrative stays open.
+    // Nobody is logged on now: nothing administrative stays open; and someone is again.
     void LoggedOff();
+    void LoggedOn();
 
 private:
     void showMark(int station);
