@@ -27,6 +27,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +185,10 @@ private slots:
     void x11LockerWaitsForTheGrab();
     void x11LockerWithoutHelper_data();
     void x11LockerWithoutHelper();
+    void x11LockPutsItselfBack_data();
+    void x11LockPutsItselfBack();
+    void x11LockOutGrabbed();
+    void x11LockFallenSilent();
 
 private:
     bool RegisterFake();
@@ -195,6 +201,12 @@ private:
     TX11Locker::TOptions X11Options(int settleMs = 5000);
     // Which grabs another client holds on the test's display: "keyboard pointer" when locked.
     QString Grabs();
+    // What a program run on the test's display printed.
+    QString OnDisplay(const QString &program, const QStringList &arguments);
+    // The lock's window is shown, the top-most window, and holds both grabs.
+    bool LockHolds(const QString &window);
+    // A locked TX11Locker for station 3, and its window.
+    QString LockedWindow(TX11Locker &locker, QSignalSpy &done);
 
     QProcess FDaemon;
     QProcess FXvfb;
@@ -646,30 +658,63 @@ TX11Locker::TOptions TestAgent::X11Options(int settleMs)
     options.program = QStringLiteral(VELMORIN_LOCK);
     options.display = Display();
     options.settleMs = settleMs;
+    // The lock never runs as root: a test run by root gives it a user of the system's.
+    options.user =
+        QString::fromLocal8Bit(::getuid() == 0 ? "nobody" : ::getpwuid(::getuid())->pw_name);
     return options;
+}
+
+QString TestAgent::OnDisplay(const QString &program, const QStringList &arguments)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    run.setProcessEnvironment(environment);
+    run.start(program, arguments);
+    run.waitForFinished();
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
 }
 
 QString TestAgent::Grabs()
 {
-    QProcess look;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), Display());
-    look.setProcessEnvironment(environment);
-    look.start(QStringLiteral(E2E_WM), {QStringLiteral("grabbed")});
-    look.waitForFinished();
-    return QString::fromLatin1(look.readAllStandardOutput()).trimmed();
+    return OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("grabbed")});
+}
+
+bool TestAgent::LockHolds(const QString &window)
+{
+    return OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+               .contains(QStringLiteral("IsViewable")) &&
+           OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("top")}) == window &&
+           Grabs() == QStringLiteral("keyboard pointer");
+}
+
+QString TestAgent::LockedWindow(TX11Locker &locker, QSignalSpy &done)
+{
+    locker.Apply(true);
+    if (!QTest::qWaitFor([&] { return done.size() == 1; }, 10000) || !done.at(0).at(0).toBool())
+        return {};
+    return OnDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                 QStringLiteral("^PC 03$")});
 }
 
 void TestAgent::x11Locker()
 {
-    TX11Locker locker(3, X11Options());
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
-    // A repeated lock is answered at once by the window already there.
+    // The lock runs as the desktop's user, with nothing of the agent's environment.
     const qint64 first = locker.HelperPid();
+    QFile status(QStringLiteral("/proc/%1/status").arg(first));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const uid_t user = ::getpwnam(qPrintable(X11Options().user))->pw_uid;
+    QVERIFY(status.readAll().contains(QStringLiteral("\nUid:\t%1\t%1\t%1\t").arg(user).toLatin1()));
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(first));
+    if (environ.open(QIODevice::ReadOnly))
+        QVERIFY(!environ.readAll().contains("DBUS_SYSTEM_BUS_ADDRESS"));
+    // A repeated lock is answered at once by the window already there.
     locker.Apply(true);
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(done.at(1).at(0).toBool(), true);
@@ -715,7 +760,7 @@ void TestAgent::x11LockerWaitsForTheGrab()
     QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine(), 10000);
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
 
-    TX11Locker locker(3, X11Options(1000));
+    TX11Locker locker(3, X11Options(1000), QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
@@ -744,7 +789,7 @@ void TestAgent::x11LockerWithoutHelper()
     options.program = program;
     if (!display.isEmpty())
         options.display = display;
-    TX11Locker locker(3, options);
+    TX11Locker locker(3, options, QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
@@ -755,6 +800,98 @@ void TestAgent::x11LockerWithoutHelper()
     locker.Apply(false);
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(done.at(1).at(0).toBool(), false);
+}
+
+void TestAgent::x11LockPutsItselfBack_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unmapped") << "xdotool" << QStringList{"windowunmap", "WINDOW"};
+    QTest::newRow("minimised") << "xdotool" << QStringList{"windowminimize", "WINDOW"};
+    QTest::newRow("iconified") << E2E_WM << QStringList{"iconify", "WINDOW"};
+    QTest::newRow("covered") << E2E_WM << QStringList{"cover"};
+    // A monitor unplugged, and plugged in again.
+    QTest::newRow("screen smaller") << E2E_WM << QStringList{"resize", "400", "300"};
+    QTest::newRow("screen larger") << E2E_WM << QStringList{"resize", "640", "480"};
+}
+
+void TestAgent::x11LockPutsItselfBack()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    const QString window = LockedWindow(locker, done);
+    QVERIFY(!window.isEmpty());
+    arguments.replaceInStrings(QStringLiteral("WINDOW"), window);
+    // Programs that stay (the covering window) run until the test ends.
+    QProcess attack;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    attack.setProcessEnvironment(environment);
+    attack.start(program, arguments);
+    QVERIFY(attack.waitForStarted());
+    if (!attack.waitForFinished(300))
+        QTRY_VERIFY(attack.canReadLine());
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolds(window), 500);
+    const QString size = OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-root")})
+                             .section(QStringLiteral("-geometry "), 1)
+                             .section(u'+', 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+            .contains(QStringLiteral("-geometry ") + size + QStringLiteral("+0+0")),
+        500);
+    // Nothing was ever told but locked.
+    QTest::qWait(300);
+    QCOMPARE(done.size(), 1);
+    attack.kill();
+    attack.waitForFinished();
+}
+
+void TestAgent::x11LockOutGrabbed()
+{
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    const QString window = LockedWindow(locker, done);
+    QVERIFY(!window.isEmpty());
+    // A program of the session unmaps the lock and takes both grabs before it can take them back.
+    QProcess thief;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    thief.setProcessEnvironment(environment);
+    thief.start(QStringLiteral(E2E_WM), {QStringLiteral("steal"), window});
+    QTRY_VERIFY(thief.canReadLine());
+    QCOMPARE(thief.readLine().trimmed(), QByteArray("keyboard pointer"));
+    // The lock is back on top at once, but while the thief holds the grabs the agent says open.
+    QTRY_VERIFY_WITH_TIMEOUT(OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("top")}) == window,
+                             500);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
+    QTest::qWait(1000);
+    QCOMPARE(done.size(), 2);
+    // Let go: the lock takes the grabs and says so.
+    thief.kill();
+    thief.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolds(window), 500);
+    QTRY_COMPARE(done.size(), 3);
+    QCOMPARE(done.at(2).at(0).toBool(), true);
+}
+
+void TestAgent::x11LockFallenSilent()
+{
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    QVERIFY(!LockedWindow(locker, done).isEmpty());
+    // A lock that stops (here: stopped) can no longer put itself back: it counts as open, and a
+    // new one takes its place.
+    const qint64 stopped = locker.HelperPid();
+    ::kill(pid_t(stopped), SIGSTOP);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 2 * TX11Locker::SilentMs);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 3, 10000);
+    QCOMPARE(done.at(2).at(0).toBool(), true);
+    QVERIFY(locker.HelperPid() != stopped);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
 }
 
 QTEST_GUILESS_MAIN(TestAgent)

@@ -2,7 +2,7 @@
 # The X11 lock window on a station, driven by a real cash desk: two X servers, the desk on the
 # usual one and the customer's PC on a second. The agent with Locker=x11 covers the station's
 # screen at its start and holds its keyboard and pointer (typing into another window there reaches
-# nothing, and a window mapped later does not stay above it); "Spustit" on PC 01 takes the window
+# nothing, and neither a window mapped later nor xdotool's unmap takes it away); "Spustit" on PC 01 takes the window
 # away and "Ukončit" brings it back while the settlement dialog is still open. The customer's
 # station window killed with SIGKILL during a session locks the station too.
 source "$(dirname "$0")/lib.sh"
@@ -37,7 +37,10 @@ E2E_PIDS[pair]=$pair
 question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
 e2e_keys "$question" a
 wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
-printf 'Locker=x11\r\nDisplay=%s\r\n' "$STATION" >>"$state/agent.ini"
+# The lock runs as the desktop's user, never as root.
+desktop_user=$(id -un)
+[ "$(id -u)" -ne 0 ] || desktop_user=nobody
+printf 'Locker=x11\r\nDisplay=%s\r\nUser=%s\r\n' "$STATION" "$desktop_user" >>"$state/agent.ini"
 
 # A window on the station that tells which keys reach it.
 DISPLAY=$STATION "$E2E_WM" typed >>"$E2E_RUN/typed.log" 2>&1 &
@@ -99,6 +102,11 @@ DISPLAY=$STATION e2e_shown "$lock" || e2e_fail "the lock window went away by a k
 DISPLAY=$STATION "$E2E_WM" typed >"$E2E_RUN/later.log" 2>&1 &
 E2E_PIDS[later]=$!
 wait_top "$lock" "the lock window after another window was mapped"
+# Nor by a program of the session that unmaps or minimises it.
+DISPLAY=$STATION xdotool windowunmap "$lock" windowminimize "$lock" ||
+    e2e_fail "xdotool could not reach the lock window"
+wait_top "$lock" "the lock window after it was unmapped"
+wait_grabs "keyboard pointer" "the lock after it was unmapped"
 e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
 
 e2e_step "Spustit on PC 01 unlocks the station"
