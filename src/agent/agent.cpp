@@ -71,7 +71,9 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     connect(agent->FLocker.get(), &TLocker::Done, agent->FClient.get(), &TLinkClient::Report);
     // After the report: the window shows the session as the locker left it.
     connect(agent->FLocker.get(), &TLocker::Done, agent.get(), &TAgent::Show);
-    agent->FWindows = std::make_unique<TStationWindows>();
+    agent->FWindows = std::make_unique<TStationWindows>(
+        QDBusConnection::systemBus(),
+        config.readString(section, QStringLiteral("User"), QString()));
     agent->FSocketPath = QDir(options.runtimeDir).filePath(TStationWindows::SocketName);
     connect(agent->FWindows.get(), &TStationWindows::AllLost, agent.get(), &TAgent::WindowsLost);
     return agent;

@@ -27,7 +27,12 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +42,28 @@ struct SessionRef
     QString id;
     QDBusObjectPath path;
 };
+
+struct UserRef
+{
+    uint uid = 0;
+    QDBusObjectPath path;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const UserRef &user)
+{
+    argument.beginStructure();
+    argument << user.uid << user.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, UserRef &user)
+{
+    argument.beginStructure();
+    argument >> user.uid >> user.path;
+    argument.endStructure();
+    return argument;
+}
 
 QDBusArgument &operator<<(QDBusArgument &argument, const SessionRef &session)
 {
@@ -57,6 +84,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, SessionRef &sessi
 } // namespace
 
 Q_DECLARE_METATYPE(SessionRef)
+Q_DECLARE_METATYPE(UserRef)
 
 namespace {
 
@@ -67,6 +95,8 @@ struct FakeLogind
     bool lockedHint = false;
     // The lock screen comes and goes as asked, after a moment.
     bool obeys = true;
+    // Whose the sessions are.
+    uid_t user = ::getuid();
 };
 
 FakeLogind Fake;
@@ -158,10 +188,16 @@ class SessionAdaptor : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
     Q_PROPERTY(bool LockedHint READ LockedHint)
+    Q_PROPERTY(UserRef User READ User)
 
 public:
     explicit SessionAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
     bool LockedHint() const { return Fake.lockedHint; }
+    UserRef User() const
+    {
+        return {uint(Fake.user),
+                QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/user/_%1").arg(Fake.user))};
+    }
 };
 
 class TestAgent : public QObject
@@ -179,6 +215,7 @@ private slots:
     void agentKilledAndRestarted();
     void stationWindowFollowsTheSession();
     void stationWindowsBounded();
+    void stationWindowsOfOthers();
     void lockerConfig_data();
     void lockerConfig();
     void x11Locker();
@@ -219,6 +256,7 @@ private:
 void TestAgent::initTestCase()
 {
     qDBusRegisterMetaType<SessionRef>();
+    qDBusRegisterMetaType<UserRef>();
     FDaemon.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
                    QStringLiteral("--print-address=1")});
@@ -558,7 +596,9 @@ void TestAgent::stationWindowsBounded()
     // A socket file a killed agent left behind is replaced.
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(LinkIdentity::WritePrivateFile(path, "stale"));
-    TStationWindows windows;
+    // This test's windows are the desktop user's.
+    TStationWindows windows(QDBusConnection::systemBus(),
+                            QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
     QString error;
     QVERIFY2(windows.Listen(path, &error), qPrintable(error));
     QSignalSpy lost(&windows, &TStationWindows::AllLost);
@@ -585,6 +625,81 @@ void TestAgent::stationWindowsBounded()
     }
     QCOMPARE(windows.Count(), 0);
     QCOMPARE(lost.size(), 1);
+}
+
+namespace {
+
+// A window of user `uid` in a child process: true when the agent sent it a view.
+std::optional<bool> ConnectAs(uid_t uid, const QString &path, pid_t *child)
+{
+    const QByteArray name = QFile::encodeName(path);
+    *child = ::fork();
+    if (*child != 0)
+        return std::nullopt;
+    // Only async-signal-safe calls from here on.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        ::_exit(2);
+    pollfd wait{fd, POLLIN, 0};
+    char byte = 0;
+    ::_exit(::poll(&wait, 1, 5000) == 1 && ::read(fd, &byte, 1) == 1 ? 0 : 1);
+}
+
+// The child's exit status, the event loop running meanwhile.
+int Finished(pid_t child)
+{
+    int status = -1;
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+void TestAgent::stationWindowsOfOthers()
+{
+    QVERIFY(RegisterFake());
+    // A folder any user may enter, as the service's runtime folder is.
+    QTemporaryDir open;
+    QVERIFY(QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther |
+                                                   QFile::ExeGroup));
+    const QString path = QDir(open.path()).filePath(TStationWindows::SocketName);
+    TStationWindows windows(QDBusConnection::systemBus(), QString());
+    QString error;
+    QVERIFY2(windows.Listen(path, &error), qPrintable(error));
+    windows.Push({4, true, 0, QString(), QString()});
+
+    // The desktop belongs to someone else: this process's window is refused.
+    Fake.user = ::getuid() + 1;
+    WindowClient mine(path);
+    QTRY_COMPARE(mine.socket.state(), QLocalSocket::UnconnectedState);
+    QVERIFY(!mine.view);
+    QCOMPARE(windows.Count(), 0);
+    Fake.user = ::getuid();
+    WindowClient again(path);
+    QTRY_VERIFY(again.view);
+    QCOMPARE(windows.Count(), 1);
+
+    if (::getuid() != 0) {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+        QSKIP("a window of another user needs root to make");
+    }
+    // A real process of another user, nobody's, while the desktop is root's: refused; once the
+    // desktop is nobody's, kept.
+    const uid_t nobody = ::getpwnam("nobody")->pw_uid;
+    pid_t child = 0;
+    ConnectAs(nobody, path, &child);
+    QCOMPARE(Finished(child), 1);
+    QCOMPARE(windows.Count(), 1);
+    Fake.user = nobody;
+    ConnectAs(nobody, path, &child);
+    QCOMPARE(Finished(child), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
 void TestAgent::lockerConfig_data()
