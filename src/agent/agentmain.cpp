@@ -50,36 +50,41 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
                                      qPrintable(code), qPrintable(fingerprint));
                          std::fflush(stdout);
                      });
-    QObject::connect(&client, &TPairingClient::Finished,
-                     [&](bool paired, const QSslCertificate &counter, const QString &why) {
-                         if (!paired) {
-                             std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         const QDir folder(options.stateDir);
-                         IniFile config(folder.filePath(TAgent::ConfigFile));
-                         FileResult saved = config.load();
-                         const QString section = QStringLiteral("Agent");
-                         config.writeString(section, QStringLiteral("Counter"), host);
-                         config.writeString(section, QStringLiteral("Port"), QString::number(port));
-                         config.writeString(section, QStringLiteral("Station"),
-                                            QString::number(station));
-                         if (saved)
-                             saved = LinkIdentity::WritePrivateFile(
-                                 folder.filePath(TAgent::CounterFile), counter.toPem());
-                         if (saved)
-                             saved = config.save();
-                         if (!saved) {
-                             std::fprintf(stderr, "%s\n", qPrintable(saved.error));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
-                                     qPrintable(LinkIdentity::Fingerprint(counter)));
-                         status = 0;
-                         QCoreApplication::exit(0);
-                     });
+    QObject::connect(
+        &client, &TPairingClient::Finished,
+        [&](bool paired, const QSslCertificate &counter, const QString &why) {
+            if (!paired) {
+                std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
+                QCoreApplication::exit(1);
+                return;
+            }
+            const QDir folder(options.stateDir);
+            if (!QDir().mkpath(options.configDir)) {
+                std::fprintf(stderr, "Nelze vytvořit složku %s\n", qPrintable(options.configDir));
+                QCoreApplication::exit(1);
+                return;
+            }
+            IniFile config(QDir(options.configDir).filePath(TAgent::ConfigFile));
+            FileResult saved = config.load();
+            const QString section = QStringLiteral("Agent");
+            config.writeString(section, QStringLiteral("Counter"), host);
+            config.writeString(section, QStringLiteral("Port"), QString::number(port));
+            config.writeString(section, QStringLiteral("Station"), QString::number(station));
+            if (saved)
+                saved = LinkIdentity::WritePrivateFile(folder.filePath(TAgent::CounterFile),
+                                                       counter.toPem());
+            if (saved)
+                saved = config.save();
+            if (!saved) {
+                std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
+                        qPrintable(LinkIdentity::Fingerprint(counter)));
+            status = 0;
+            QCoreApplication::exit(0);
+        });
     client.Pair(host, port);
     QCoreApplication::exec();
     return status;
@@ -103,13 +108,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
                                       QStringLiteral("DIR"));
+    const QCommandLineOption configDir(
+        QStringLiteral("config-dir"),
+        QStringLiteral("Složka agent.ini (bez ní /etc/velmorin-agent, s --state-dir tatáž)."),
+        QStringLiteral("DIR"));
     const QCommandLineOption bootId(QStringLiteral("boot-id-file"),
                                     QStringLiteral("Soubor s identifikátorem startu systému."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({pair, station, stateDir, bootId, runtimeDir});
+    parser.addOptions({pair, station, stateDir, configDir, bootId, runtimeDir});
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 2;
@@ -119,7 +128,9 @@ int main(int argc, char *argv[])
 
     TAgent::TOptions options;
     if (parser.isSet(stateDir))
-        options.stateDir = parser.value(stateDir);
+        options.stateDir = options.configDir = parser.value(stateDir);
+    if (parser.isSet(configDir))
+        options.configDir = parser.value(configDir);
     if (parser.isSet(bootId))
         options.bootIdFile = parser.value(bootId);
     if (parser.isSet(runtimeDir))

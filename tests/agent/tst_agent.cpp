@@ -231,7 +231,8 @@ private:
     bool RegisterFake();
     // A counter on 127.0.0.1 with station 5 paired, the station's folder `stateDir` as pairing
     // leaves it, and the boot id in boot_id; empty when something failed.
-    std::unique_ptr<TLinkServer> PairedCounter(const QString &stateDir);
+    std::unique_ptr<TLinkServer> PairedCounter(const QString &stateDir,
+                                               const QString &configDir = QString());
 
     // The Xvfb, started at the first test that needs it.
     QString Display();
@@ -360,7 +361,8 @@ void TestAgent::noLoginManager()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
-std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
+std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir,
+                                                      const QString &configDir)
 {
     QString error;
     const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
@@ -374,7 +376,10 @@ std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
         return nullptr;
     }
     server->SetPairings({{5, station->certificate}});
-    IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
+    const QString configFolder = configDir.isEmpty() ? stateDir : configDir;
+    if (!QDir().mkpath(configFolder))
+        return nullptr;
+    IniFile config(QDir(configFolder).filePath(TAgent::ConfigFile));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
                        QStringLiteral("127.0.0.1"));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"),
@@ -398,7 +403,8 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(counter);
     TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
-    const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run"))};
+    const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run")),
+                                   stateDir};
 
     auto agent = TAgent::Create(options, &error);
     QVERIFY2(agent, qPrintable(error));
@@ -447,7 +453,9 @@ void TestAgent::agentKilledAndRestarted()
     QVERIFY(RegisterFake());
     QString error;
     const QString stateDir = FFolder.filePath(QStringLiteral("agent-process"));
-    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir);
+    // The configuration in a folder of its own, as the package keeps it in /etc.
+    const QString configDir = FFolder.filePath(QStringLiteral("agent-process-etc"));
+    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir, configDir);
     QVERIFY(counter);
     TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
@@ -456,8 +464,9 @@ void TestAgent::agentKilledAndRestarted()
     const auto start = [&](QProcess &agent) {
         agent.setProcessChannelMode(QProcess::ForwardedChannels);
         agent.start(QStringLiteral(VELMORIN_AGENT),
-                    {QStringLiteral("--state-dir"), stateDir, QStringLiteral("--boot-id-file"),
-                     bootFile, QStringLiteral("--runtime-dir"),
+                    {QStringLiteral("--state-dir"), stateDir, QStringLiteral("--config-dir"),
+                     configDir, QStringLiteral("--boot-id-file"), bootFile,
+                     QStringLiteral("--runtime-dir"),
                      FFolder.filePath(QStringLiteral("run-process"))});
         return agent.waitForStarted();
     };
@@ -501,7 +510,7 @@ void TestAgent::stationWindowFollowsTheSession()
     const QString socketPath = QDir(runtimeDir).filePath(TStationWindows::SocketName);
     const QString statePath = QDir(stateDir).filePath(AgentState::File);
 
-    auto agent = TAgent::Create({stateDir, bootFile, runtimeDir}, &error);
+    auto agent = TAgent::Create({stateDir, bootFile, runtimeDir, stateDir}, &error);
     QVERIFY2(agent, qPrintable(error));
     agent->Client().SetBackOff(50, 200);
     agent->Start();
