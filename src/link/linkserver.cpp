@@ -24,6 +24,7 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
     for (int k = 1; k <= stationCount; ++k)
         FStations.emplace_back(k);
     FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
+    FLocks.assign(size_t(stationCount), TCounterStation::LockState::Unknown);
 
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_3OrLater);
@@ -315,14 +316,17 @@ void TLinkServer::Tick()
 void TLinkServer::NoteMark(int station)
 {
     const TCounterStation::Mark mark = LinkMark(station);
+    const TCounterStation::LockState lock = FStations[size_t(station - 1)].Lock();
     TCounterStation::Mark &known = FMarks[size_t(station - 1)];
-    if (mark == known)
+    TCounterStation::LockState &shown = FLocks[size_t(station - 1)];
+    if (mark == known && lock == shown)
         return;
     const TCounterStation::Mark before = known;
     known = mark;
+    shown = lock;
     if (before == TCounterStation::Mark::Connected && mark == TCounterStation::Mark::NotConnected)
         emit LinkLost(station);
-    else if (mark == TCounterStation::Mark::Connected)
+    else if (mark == TCounterStation::Mark::Connected && before != mark)
         emit LinkRegained(station);
     emit MarkChanged(station);
 }

@@ -60,6 +60,7 @@ signals:
     void RebootQuestion(int station, const QString &account);
     // A station locked on its own, or a lock or unlock did not take.
     void Notice(int station, TCounterStation::Notice notice);
+    // The station's link mark, or its lock as its panel shows it, changed.
     void MarkChanged(int station);
     // The link of a paired station was lost or came back.
     void LinkLost(int station);
@@ -94,5 +95,6 @@ private:
     std::map<int, TPending> FPending;
     int FNextRequest = 1;
     std::vector<TCounterStation::Mark> FMarks;
+    std::vector<TCounterStation::LockState> FLocks;
     QTimer FTick;
 };

@@ -37,9 +37,16 @@ E2E_PIDS[pair]=$pair
 question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
 e2e_keys "$question" a
 wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
-# The lock runs as the desktop's user, never as root.
+# The lock runs as the desktop's user, never as root; the station window too, and the agent's
+# socket takes no other user's window. Run by root, the desktop is nobody's.
 desktop_user=$(id -un)
-[ "$(id -u)" -ne 0 ] || desktop_user=nobody
+as_desktop=()
+if [ "$(id -u)" -eq 0 ]; then
+    desktop_user=nobody
+    as_desktop=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    # The way to the agent's socket, as to the service's runtime folder.
+    chmod o+x "$E2E_ROOT" "$E2E_RUN"
+fi
 printf 'Locker=x11\r\nDisplay=%s\r\nUser=%s\r\n' "$STATION" "$desktop_user" >>"$state/agent.ini"
 
 # A window on the station that tells which keys reach it.
@@ -83,7 +90,7 @@ wait_top()
 
 e2e_step "the agent starts: the station is locked"
 echo 0f1e2d3c >"$E2E_RUN/boot_id"
-mkdir -m 0700 "$E2E_RUN/agent-run"
+mkdir -m 0755 "$E2E_RUN/agent-run"
 "$agent" --state-dir "$state" --boot-id-file "$E2E_RUN/boot_id" --runtime-dir "$E2E_RUN/agent-run" \
     >>"$E2E_RUN/agent.log" 2>&1 &
 E2E_PIDS[agent]=$!
@@ -131,8 +138,8 @@ e2e_close_button "$dialog"
 question=$(e2e_wait_new_window cashdesk "$main $dialog" "cancel question")
 e2e_keys "$question" a
 e2e_wait_gone "$dialog" "the cancelled settlement dialog"
-DISPLAY=$STATION QT_QPA_PLATFORM=xcb "$station_window" --socket "$E2E_RUN/agent-run/station.sock" \
-    >"$E2E_RUN/station.log" 2>&1 &
+DISPLAY=$STATION QT_QPA_PLATFORM=xcb "${as_desktop[@]}" "$station_window" \
+    --socket "$E2E_RUN/agent-run/station.sock" >"$E2E_RUN/station.log" 2>&1 &
 E2E_PIDS[station]=$!
 shown=$(DISPLAY=$STATION e2e_wait_window "Velmorin – stanice")
 e2e_click "$main" $((px + 110)) $((py + 15))

@@ -29,7 +29,6 @@
 #include "ui/report/dailyreportform.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settlement/sesseditform.h"
-#include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
@@ -186,11 +185,7 @@ void TMainForm::startStationLink()
     }
     // Only paired stations get a mark; the others look as they always did.
     const auto showMark = [this](int station) {
-        TPC_Panel *panel = PC_Container->Panel(station);
-        auto *mark = panel->findChild<TLinkMark *>();
-        if (!mark)
-            mark = new TLinkMark(panel);
-        mark->SetMark(FStationLink->LinkMark(station));
+        FStationLink->ShowMarks(PC_Container->Panel(station), station);
     };
     for (const auto &[station, certificate] : FStationLink->Server().Stations())
         showMark(station);

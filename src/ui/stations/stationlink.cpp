@@ -10,6 +10,8 @@
 #include "platform/core/inifile.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
+#include "ui/stations/linkmark.h"
+#include "ui/stations/lockmark.h"
 
 #include <QAction>
 #include <QDir>
@@ -115,6 +117,23 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
 TCounterStation::Mark TStationLink::LinkMark(int station) const
 {
     return FServer ? FServer->LinkMark(station) : TCounterStation::Mark::NotPaired;
+}
+
+TCounterStation::LockState TStationLink::Lock(int station) const
+{
+    return FServer ? FServer->Station(station).Lock() : TCounterStation::LockState::Unknown;
+}
+
+void TStationLink::ShowMarks(QWidget *panel, int station) const
+{
+    auto *mark = panel->findChild<TLinkMark *>();
+    if (!mark)
+        mark = new TLinkMark(panel);
+    mark->SetMark(LinkMark(station));
+    auto *lock = panel->findChild<TLockMark *>();
+    if (!lock)
+        lock = new TLockMark(panel);
+    lock->SetLock(Lock(station));
 }
 
 void TStationLink::PushPrices()
