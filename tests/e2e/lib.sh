@@ -9,6 +9,9 @@
 set -euo pipefail
 
 E2E_DEADLINE=${E2E_DEADLINE:-20}
+# E2E_DISPLAYS=FIRST-LAST keeps the tests' X servers to those display numbers (the first one free
+# is taken), so that they never land on a display in use; by default the server picks one.
+E2E_DISPLAYS=${E2E_DISPLAYS:-}
 LOGON_TITLE='Přihlášení uživatele'
 MAIN_TITLE='Velmorin'
 
@@ -66,21 +69,72 @@ e2e_step()
     echo "-- $*"
 }
 
-e2e_start_xvfb()
+# Runs the command (with its arguments) every 50 ms until it succeeds; after E2E_DEADLINE seconds
+# the test fails with "$1 within N s" and what the command last saw, if it put that in E2E_SEEN.
+# Every wait of the tests goes through it.
+e2e_poll()
 {
-    local display=$E2E_ROOT/display
-    # -displayfd lets the server take the first free display number and tell us which.
-    # -noreset: the server would otherwise reset when its last client goes, and a program started
-    # during that moment cannot connect.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display" >"$E2E_ROOT/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
+    local what=$1
+    shift
     local deadline=$((SECONDS + E2E_DEADLINE))
-    until grep -qx '[0-9][0-9]*' "$display" 2>/dev/null; do
-        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended: $(cat "$E2E_ROOT/xvfb.log")"
-        ((SECONDS < deadline)) || e2e_fail "Xvfb gave no display within $E2E_DEADLINE s"
+    E2E_SEEN=
+    until "$@"; do
+        ((SECONDS < deadline)) ||
+            e2e_fail "$what within $E2E_DEADLINE s${E2E_SEEN:+ (last seen: $E2E_SEEN)}"
         sleep 0.05
     done
-    export DISPLAY=:$(head -n 1 "$display")
+}
+
+# Starts an X server on a free display (of E2E_DISPLAYS when given) with the screen geometry $1
+# and its log in $2; sets E2E_X_PID and E2E_X_DISPLAY (":N").
+e2e_launch_xvfb()
+{
+    local geometry=$1 log=$2 first last number
+    # -noreset: the server would otherwise reset when its last client goes, and a program started
+    # during that moment cannot connect.
+    local options=(-screen 0 "$geometry" -nolisten tcp -noreset)
+    if [ -z "$E2E_DISPLAYS" ]; then
+        local file
+        file=$(mktemp "$E2E_ROOT/display.XXXX")
+        # -displayfd lets the server take the first free display number and tell us which.
+        Xvfb -displayfd 3 "${options[@]}" 3>"$file" >"$log" 2>&1 &
+        E2E_X_PID=$!
+        e2e_poll "Xvfb gave no display" e2e_xvfb_told "$file"
+        E2E_X_DISPLAY=:$(head -n 1 "$file")
+        return
+    fi
+    [[ $E2E_DISPLAYS =~ ^([0-9]+)-([0-9]+)$ ]] || e2e_fail "E2E_DISPLAYS is not FIRST-LAST: $E2E_DISPLAYS"
+    first=${BASH_REMATCH[1]} last=${BASH_REMATCH[2]}
+    for ((number = first; number <= last; number++)); do
+        # A display whose lock or socket exists is in use (or was left by a crash): not ours.
+        [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || continue
+        Xvfb ":$number" "${options[@]}" >"$log" 2>&1 &
+        E2E_X_PID=$!
+        E2E_X_DISPLAY=:$number
+        if e2e_poll "Xvfb did not start on :$number" e2e_xvfb_up "$E2E_X_PID" "$number"; then
+            kill -0 "$E2E_X_PID" 2>/dev/null && return
+        fi
+    done
+    e2e_fail "no free display in $E2E_DISPLAYS"
+}
+
+e2e_xvfb_told()
+{
+    grep -qx '[0-9][0-9]*' "$1" 2>/dev/null
+}
+
+# True once the server on display $2 listens, and also once it has ended (another server took
+# the number first), which the caller tells apart.
+e2e_xvfb_up()
+{
+    ! kill -0 "$1" 2>/dev/null || [ -S "/tmp/.X11-unix/X$2" ]
+}
+
+e2e_start_xvfb()
+{
+    e2e_launch_xvfb 1024x768x24 "$E2E_ROOT/xvfb.log"
+    E2E_XVFB_PID=$E2E_X_PID
+    export DISPLAY=$E2E_X_DISPLAY
 }
 
 # A fresh place to run the program in: sets E2E_RUN, E2E_PROGRAM (a copy of the program) and
@@ -120,15 +174,16 @@ e2e_running()
     kill -0 "${E2E_PIDS[$1]}" 2>/dev/null
 }
 
+e2e_ended()
+{
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # Waits until the named run ends and puts its exit status in E2E_STATUS.
 e2e_wait_exit()
 {
     local name=$1 pid=${E2E_PIDS[$1]}
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    while kill -0 "$pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || e2e_fail "$name still runs after $E2E_DEADLINE s"
-        sleep 0.05
-    done
+    e2e_poll "$name did not end" e2e_ended "$pid"
     E2E_STATUS=0
     wait "$pid" || E2E_STATUS=$?
     unset "E2E_PIDS[$name]"
@@ -149,13 +204,16 @@ e2e_windows()
 # Waits for a shown window titled exactly $1 and prints its id.
 e2e_wait_window()
 {
-    local title=$1 ids
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    until ids=$(e2e_windows "$title") && [ -n "$ids" ]; do
-        ((SECONDS < deadline)) || e2e_fail "no window \"$title\" within $E2E_DEADLINE s"
-        sleep 0.05
-    done
+    local title=$1
+    e2e_poll "no window \"$title\"" e2e_window_there "$title"
+    local ids
+    ids=$(e2e_windows "$title")
     echo "${ids%%$'\n'*}"
+}
+
+e2e_window_there()
+{
+    [ -n "$(e2e_windows "$1")" ]
 }
 
 # The ids of the shown windows of the named run, whatever their titles.
@@ -168,15 +226,19 @@ e2e_windows_of()
 # box), and prints its id.
 e2e_wait_new_window()
 {
-    local name=$1 except=$2 what=$3 id
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    while :; do
-        for id in $(e2e_windows_of "$name"); do
-            [[ " $except " == *" $id "* ]] || { echo "$id"; return 0; }
-        done
-        ((SECONDS < deadline)) || e2e_fail "no $what within $E2E_DEADLINE s"
-        sleep 0.05
+    local name=$1 except=$2 what=$3
+    e2e_poll "no $what" e2e_new_window "$name" "$except" >/dev/null
+    e2e_new_window "$name" "$except"
+}
+
+# Prints the first shown window of the named run that is not among the ids in $2; false if none.
+e2e_new_window()
+{
+    local id
+    for id in $(e2e_windows_of "$1"); do
+        [[ " $2 " == *" $id "* ]] || { echo "$id"; return 0; }
     done
+    return 1
 }
 
 e2e_shown()
@@ -186,12 +248,7 @@ e2e_shown()
 
 e2e_wait_shown()
 {
-    local id=$1 what=$2
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    until e2e_shown "$id"; do
-        ((SECONDS < deadline)) || e2e_fail "$what not shown within $E2E_DEADLINE s"
-        sleep 0.05
-    done
+    e2e_poll "$2 not shown" e2e_shown "$1"
 }
 
 # Opens "Nová položka" from the goods popup of the named run's main window (E2E_MAIN), under
@@ -210,27 +267,28 @@ e2e_open_new_item()
 
 e2e_wait_gone()
 {
-    local id=$1 what=$2
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    while e2e_shown "$id"; do
-        ((SECONDS < deadline)) || e2e_fail "$what still shown after $E2E_DEADLINE s"
-        sleep 0.05
-    done
+    e2e_poll "$2 still shown" e2e_not_shown "$1"
+}
+
+e2e_not_shown()
+{
+    ! e2e_shown "$1"
 }
 
 # Waits until the named run ends without having shown any window, and expects status 0.
 e2e_expect_quiet_exit0()
 {
-    local name=$1 pid=${E2E_PIDS[$1]} shown
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    while kill -0 "$pid" 2>/dev/null; do
-        shown=$(e2e_windows_of "$name")
-        [ -z "$shown" ] ||
-            e2e_fail "$name showed a window: $(xdotool getwindowname "${shown%%$'\n'*}")"
-        ((SECONDS < deadline)) || e2e_fail "$name still runs after $E2E_DEADLINE s"
-        sleep 0.02
-    done
-    e2e_expect_exit0 "$name"
+    e2e_poll "$1 did not end" e2e_ended_unseen "$1"
+    e2e_expect_exit0 "$1"
+}
+
+# True once the named run has ended; fails the test as soon as it shows a window.
+e2e_ended_unseen()
+{
+    local shown
+    shown=$(e2e_windows_of "$1")
+    [ -z "$shown" ] || e2e_fail "$1 showed a window: $(xdotool getwindowname "${shown%%$'\n'*}")"
+    e2e_ended "${E2E_PIDS[$1]}"
 }
 
 # Gives the window the keyboard focus and types the keys (xdotool key names) into it.
@@ -330,15 +388,28 @@ e2e_write_goods()
         }' "$@" >"$file"
 }
 
+# A fresh run whose zbozi.dat was cut short in its second entry (one whole entry is left), started
+# as $1 and logged on: waits for the message about the damaged file and puts its id in E2E_BOX.
+e2e_start_with_cut_goods()
+{
+    local logon
+    e2e_fresh
+    e2e_write_goods "$E2E_WORK/zbozi.dat" 'K\xE1va' 25.5 'Voda' 10
+    head -c 50 "$E2E_WORK/zbozi.dat" >"$E2E_WORK/zbozi.cut" && mv "$E2E_WORK/zbozi.cut" "$E2E_WORK/zbozi.dat"
+    e2e_start "$1"
+    logon=$(e2e_wait_window "$LOGON_TITLE")
+    e2e_keys "$logon" Return
+    e2e_wait_gone "$logon" "the logon dialog"
+    E2E_BOX=$(e2e_wait_new_window "$1" "$logon" "message about zbozi.dat")
+    e2e_wait_shown "$E2E_BOX" "the message"
+}
+
 # What a window shows, through the stand-in's eyes: the first pixel of a colour (RRGGBB) as
 # "X Y" (waiting until the window shows one), a pixel's colour, a checksum of an area.
 e2e_find_colour()
 {
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    until "$E2E_WM" find "$1" "$2"; do
-        ((SECONDS < deadline)) || e2e_fail "no pixel of colour $2 in window $1"
-        sleep 0.05
-    done
+    e2e_poll "no pixel of colour $2 in window $1" "$E2E_WM" find "$1" "$2" >/dev/null
+    "$E2E_WM" find "$1" "$2"
 }
 
 e2e_pixel()
@@ -354,21 +425,24 @@ e2e_checksum()
 # Waits until the pixel at $2,$3 of window $1 has the colour $4.
 e2e_wait_colour()
 {
-    local deadline=$((SECONDS + E2E_DEADLINE)) seen
-    until seen=$(e2e_pixel "$1" "$2" "$3") && [ "$seen" = "$4" ]; do
-        ((SECONDS < deadline)) || e2e_fail "$5: colour $seen, not $4"
-        sleep 0.05
-    done
+    e2e_poll "$5: no colour $4" e2e_colour_is "$@"
+}
+
+e2e_colour_is()
+{
+    E2E_SEEN=$(e2e_pixel "$1" "$2" "$3")
+    [ "$E2E_SEEN" = "$4" ]
 }
 
 # Waits until the area X Y W H of a window no longer shows what the checksum $6 describes.
 e2e_wait_changed()
 {
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    while [ "$(e2e_checksum "$1" "$2" "$3" "$4" "$5")" = "$6" ]; do
-        ((SECONDS < deadline)) || e2e_fail "$7 did not change within $E2E_DEADLINE s"
-        sleep 0.05
-    done
+    e2e_poll "$7 did not change" e2e_checksum_differs "$@"
+}
+
+e2e_checksum_differs()
+{
+    [ "$(e2e_checksum "$1" "$2" "$3" "$4" "$5")" != "$6" ]
 }
 
 # Drags with the left button from one point of a window to another, in small steps as a hand
@@ -411,12 +485,13 @@ e2e_restore_summary()
 # Waits until restore.dat holds what the Perl pattern $2 matches (as one text of all lines).
 e2e_wait_restore()
 {
-    local deadline=$((SECONDS + E2E_DEADLINE))
-    until e2e_restore_summary "$1" | perl -0777 -ne "exit(!(/$2/))"; do
-        ((SECONDS < deadline)) ||
-            e2e_fail "restore.dat does not hold /$2/: $(e2e_restore_summary "$1")"
-        sleep 0.1
-    done
+    e2e_poll "restore.dat does not hold /$2/" e2e_restore_holds "$1" "$2"
+}
+
+e2e_restore_holds()
+{
+    E2E_SEEN=$(e2e_restore_summary "$1")
+    perl -0777 -ne "exit(!(/$2/))" <<<"$E2E_SEEN"
 }
 
 # The main window's parts as a cashier finds them, while no station is open or selected: sets

@@ -63,17 +63,9 @@ kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Poškozený soubor|Konec programu" ] || e2e_fail "not logged: $kinds"
 
 e2e_step "zbozi.dat cut short: the message while the main window is being created is centred"
-e2e_fresh
-e2e_write_goods "$E2E_WORK/zbozi.dat" 'K\xE1va' 25.5 'Voda' 10
-head -c 50 "$E2E_WORK/zbozi.dat" >"$E2E_WORK/zbozi.cut" && mv "$E2E_WORK/zbozi.cut" "$E2E_WORK/zbozi.dat"
-e2e_start cashdesk
-logon=$(e2e_wait_window "$LOGON_TITLE")
-e2e_keys "$logon" Return
-e2e_wait_gone "$logon" "the logon dialog"
-box=$(e2e_wait_new_window cashdesk "$logon" "message about zbozi.dat")
-e2e_wait_shown "$box" "the message"
-expect_centred "$box" "the message about zbozi.dat"
-e2e_keys "$box" Return
+e2e_start_with_cut_goods cashdesk
+expect_centred "$E2E_BOX" "the message about zbozi.dat"
+e2e_keys "$E2E_BOX" Return
 main=$(e2e_wait_window "$MAIN_TITLE")
 e2e_expect_file "$E2E_WORK/zbozi.dat.bad" zbozi.dat.bad
 iconv -f CP1250 -t UTF-8 "$E2E_WORK/events.csv" | grep -q ";Poškozený soubor;;;;zbozi.dat: " ||

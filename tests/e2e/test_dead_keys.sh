@@ -15,12 +15,8 @@ read -r _ item <<<"$opened"
 e2e_keys "$item" dead_caron C a j space s space k dead_abovering u r o u \
     Return 3 0 Return space # name, price, "Uložit"
 e2e_write_goods "$E2E_RUN/zbozi.expected" 'Chips' 25 '\xC8aj s k\xF9rou' 30
-deadline=$((SECONDS + E2E_DEADLINE))
-until cmp -s "$E2E_RUN/zbozi.expected" "$E2E_WORK/zbozi.dat"; do
-    ((SECONDS < deadline)) ||
-        e2e_fail "zbozi.dat does not hold 'Čaj s kůrou': $(od -c "$E2E_WORK/zbozi.dat" | head -8)"
-    sleep 0.05
-done
+e2e_poll "zbozi.dat holds no 'Čaj s kůrou'" \
+    cmp -s "$E2E_RUN/zbozi.expected" "$E2E_WORK/zbozi.dat"
 
 e2e_close_button "$E2E_MAIN"
 e2e_keys "$(e2e_wait_new_window cashdesk "$E2E_MAIN" "closing question")" Return

@@ -19,7 +19,10 @@ e2e_wait_gone "$box" "the message about events.csv"
 e2e_step "the logon and the main window work, and no failure is told again"
 e2e_keys "$logon" Return
 main=$(e2e_wait_window "$MAIN_TITLE")
-sleep 1
+# The main window writes its first events (the logon) as it opens; a second box about them would
+# be up within this bound.
+E2E_QUIET_BOUND=1
+sleep "$E2E_QUIET_BOUND"
 for id in $(e2e_windows_of cashdesk); do
     [ "$id" = "$main" ] || e2e_fail "another window came: $(xdotool getwindowname "$id")"
 done

@@ -14,9 +14,14 @@ e2e_step "Voda highlighted, Enter held for a second and a half"
 e2e_click "$main" "$E2E_LIST_X" "$(e2e_row_y 1)"
 timeout 10 xdotool windowfocus --sync "$main" keydown Return ||
     e2e_fail "could not press Enter in the main window"
-sleep 1.5
+# Held past the server's repeat delay (0.5 s) for some 25 repeats.
+HELD_FOR=1.5
+sleep "$HELD_FOR"
 timeout 10 xdotool keyup Return || e2e_fail "could not release Enter"
-sleep 0.3
+# A sale the repeats made would reach restore.dat within half a second; the shutdown below writes
+# whatever is pending, so this bound only lets the last repeats arrive.
+REPEATS_ARRIVE_WITHIN=0.3
+sleep "$REPEATS_ARRIVE_WITHIN"
 
 e2e_step "a shutdown keeps the account as it stands: one Voda"
 kill -TERM "$(e2e_pid cashdesk)"

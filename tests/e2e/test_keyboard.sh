@@ -30,11 +30,8 @@ e2e_click "$main" "$list_x" "$(row_y 0)"
 e2e_keys "$main" Down Down shift+F10
 popup=$(e2e_wait_new_window cashdesk "$main" "goods popup")
 e2e_keys "$popup" Down Down Down Return # Nová položka, Upravit, Odstranit
-deadline=$((SECONDS + E2E_DEADLINE))
-until cmp -s "$E2E_RUN/zbozi.expected" "$E2E_WORK/zbozi.dat"; do
-    ((SECONDS < deadline)) || e2e_fail "zbozi.dat does not hold Chips and Voda alone"
-    sleep 0.05
-done
+e2e_poll "zbozi.dat does not hold Chips and Voda alone" \
+    cmp -s "$E2E_RUN/zbozi.expected" "$E2E_WORK/zbozi.dat"
 
 e2e_step "Down, Enter: Chips sold over the counter"
 sale=$(e2e_checksum "$main" "$sx" $((sy + 24)) 170 20)

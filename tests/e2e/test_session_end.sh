@@ -105,15 +105,7 @@ e2e_wait_shown "$about" "the about dialog"
 expect_saved_on_sigterm cashdesk
 
 e2e_step "SIGTERM while the message about a damaged zbozi.dat is on screen"
-e2e_fresh
-e2e_write_goods "$E2E_WORK/zbozi.dat" 'K\xE1va' 25.5 'Voda' 10
-head -c 50 "$E2E_WORK/zbozi.dat" >"$E2E_WORK/zbozi.cut" && mv "$E2E_WORK/zbozi.cut" "$E2E_WORK/zbozi.dat"
-e2e_start cashdesk
-logon=$(e2e_wait_window "$LOGON_TITLE")
-e2e_keys "$logon" Return
-e2e_wait_gone "$logon" "the logon dialog"
-box=$(e2e_wait_new_window cashdesk "$logon" "message about zbozi.dat")
-e2e_wait_shown "$box" "the message"
+e2e_start_with_cut_goods cashdesk
 kill -TERM "$(e2e_pid cashdesk)"
 e2e_expect_exit0 cashdesk
 e2e_expect_settings "$E2E_RUN/bin/settings.ini"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A cashier's shift: "Ukončit" taken back with "Pokračovat v sezení" (no bill, the session runs
-# on from its start, also after a kill -9); a new item added while PC 01 is open, then a kill -9
+# A cashier's shift: "Ukončit" taken back with "Pokračovat v sezení" (no bill, no cancellation
+# logged, the session runs on from its start, also after a kill -9); a new item added while PC 01 is open, then a kill -9
 # at once: the account comes back and the new item sells to it; "Soubor > Odhlásit" hands the
 # open accounts to the next cashier, whose name goes on the next bill, and closing the logon
 # brings it back.
@@ -72,6 +72,9 @@ expect_pc1_open "$OPEN_SELECTED" "after Pokračovat v sezení"
 e2e_expect_no_file "$E2E_WORK/bills.csv" "bills.csv"
 e2e_expect_no_file "$E2E_WORK/log.txt" "log.txt"
 [ "$(pc1_session)" = "$session" ] || e2e_fail "restore.dat changed PC 01: $(pc1_session)"
+# Nothing was cancelled: the day report's storno table stays empty.
+kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
+[[ "|$kinds|" != *"|Storno účtu|"* ]] || e2e_fail "the resumed session was logged cancelled: $kinds"
 
 e2e_step "kill -9: PC 01 comes back with its start and number"
 kill -KILL "$(e2e_pid cashdesk)"
@@ -118,12 +121,14 @@ menu=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
 e2e_click "$menu" 20 12
 logon=$(e2e_wait_window "$LOGON_TITLE")
 e2e_close_button "$logon"
-deadline=$((SECONDS + E2E_DEADLINE))
-until again=$(e2e_windows "$LOGON_TITLE") && [ -n "$again" ] && [ "$again" != "$logon" ]; do
+# True once a logon other than the closed one is shown; the program must not end meanwhile.
+another_logon()
+{
     e2e_running cashdesk || e2e_fail "the program ended when the logon was closed"
-    ((SECONDS < deadline)) || e2e_fail "the logon did not come back after it was closed"
-    sleep 0.05
-done
+    again=$(e2e_windows "$LOGON_TITLE")
+    [ -n "$again" ] && [ "$again" != "$logon" ]
+}
+e2e_poll "the logon did not come back after it was closed" another_logon
 e2e_shown "$main" || e2e_fail "the main window went away under the logon"
 e2e_keys "$again" shift+Tab Down Return t a j n e 7 Return
 e2e_wait_gone "$again" "the logon"

@@ -17,15 +17,9 @@ GREEN=00AA00
 OPEN_SELECTED=81CF70
 
 # The customer's PC: an X server of its own.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$E2E_ROOT/station-display" \
-    >"$E2E_ROOT/station-xvfb.log" 2>&1 &
-E2E_PIDS[station_x]=$!
-deadline=$((SECONDS + E2E_DEADLINE))
-until grep -qx '[0-9][0-9]*' "$E2E_ROOT/station-display" 2>/dev/null; do
-    ((SECONDS < deadline)) || e2e_fail "the station's Xvfb gave no display"
-    sleep 0.05
-done
-STATION=:$(head -n 1 "$E2E_ROOT/station-display")
+e2e_launch_xvfb 800x600x24 "$E2E_ROOT/station-xvfb.log"
+E2E_PIDS[station_x]=$E2E_X_PID
+STATION=$E2E_X_DISPLAY
 
 e2e_station_desk
 port=$E2E_STATION_PORT

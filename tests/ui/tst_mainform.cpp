@@ -6,6 +6,7 @@
 #include "core/users/userobject.h"
 #include "eventlogsupport.h"
 #include "fulldisk.h"
+#include "mainformfixture.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -28,20 +29,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-class TestMainForm : public QObject
+class TestMainForm : public QObject, TMainFormFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    QString m_startDir;
-    QStringList m_questions;
-    QList<QMessageBox::StandardButton> m_defaults;
-    bool m_answer = true;
-
-    QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
 
     static TLoggedOnUser administrator()
     {
@@ -56,14 +48,6 @@ class TestMainForm : public QObject
         QVERIFY(goods.SaveGoods().ok);
     }
 
-    template <class T>
-    static T *control(const TMainForm &form, const char *name)
-    {
-        T *found = form.findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
     static TGoodsListBox *goodsList(const TMainForm &form)
     {
         return control<TGoodsListBox>(form, "LB_Zbozi");
@@ -85,29 +69,9 @@ class TestMainForm : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        PinCzechRegionalSettings();
-        m_startDir = QDir::currentPath();
-    }
-
-    void init()
-    {
-        SessionEnd::reset();
-        QDir::setCurrent(m_dir.path());
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(m_dir.filePath(name));
-        m_questions.clear();
-        m_defaults.clear();
-        m_answer = true;
-        MessageBox::setResponder([this](const MessageBox::Request &request) {
-            m_questions << request.title + u'|' + request.text;
-            m_defaults << request.defaultButton;
-            return m_answer ? QMessageBox::Yes : QMessageBox::No;
-        });
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
+    void initTestCase() { StartCase(); }
+    void init() { StartTest(); }
+    void cleanupTestCase() { EndCase(); }
 
     void startsAsDesigned()
     {
@@ -666,8 +630,7 @@ private Q_SLOTS:
             form.ClearConfirmClose();
         if (endWhileAsking)
             MessageBox::setResponder([this, &form](const MessageBox::Request &request) {
-                m_questions << request.title + u'|' + request.text;
-                m_defaults << request.defaultButton;
+                Note(request);
                 SessionEnd::begin();
                 form.ClearConfirmClose();
                 return QMessageBox::NoButton;

@@ -89,12 +89,18 @@ private slots:
     void destroyingWhileWriteIsQueued();
 };
 
+// The bounds over which these tests watch for something that must not happen. A pass of the
+// status thread takes at most a pause, and a shown text goes after the hold and two pauses: a
+// write or a pass that were due would have come within them.
+constexpr int PassBoundMs = int(3 * TSBHandler::Pause.count());
+constexpr int IdleBoundMs = int(TSBHandler::Hold.count() + 2 * TSBHandler::Pause.count());
+
 void TestSBHandler::nothingPostedWritesNothing()
 {
     QLabel panel;
     Recorder recorded;
     TSBHandler status(recorded.writer(&panel));
-    QTest::qWait(700);
+    QTest::qWait(IdleBoundMs);
     QVERIFY(recorded.texts.isEmpty());
     QVERIFY(panel.text().isEmpty());
 }
@@ -119,10 +125,10 @@ void TestSBHandler::idleLoopSleepsUntilPost()
     QLabel panel;
     Recorder recorded;
     TSBHandler status(recorded.writer(&panel));
-    QTest::qWait(300);
+    QTest::qWait(PassBoundMs);
     const qint64 idle = statusThreadSleeps();
     QVERIFY(idle >= 0);
-    QTest::qWait(1000);
+    QTest::qWait(IdleBoundMs);
     QCOMPARE(statusThreadSleeps(), idle);
 
     // A post wakes it.
@@ -133,9 +139,9 @@ void TestSBHandler::idleLoopSleepsUntilPost()
     // Removed after its time, then asleep again.
     QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 2, 5000);
     QVERIFY(recorded.times[1] - recorded.times[0] >= 1000);
-    QTest::qWait(1500);
+    QTest::qWait(IdleBoundMs);
     const qint64 idleAgain = statusThreadSleeps();
-    QTest::qWait(1000);
+    QTest::qWait(IdleBoundMs);
     QCOMPARE(statusThreadSleeps(), idleAgain);
     QCOMPARE(recorded.texts, QStringList({QStringLiteral("A"), QString()}));
 }
@@ -166,7 +172,7 @@ void TestSBHandler::repostingShownTextDoesNotProlongIt()
     QTRY_COMPARE_WITH_TIMEOUT(recorded.texts.size(), 2, 5000);
     QCOMPARE(recorded.texts, QStringList({QStringLiteral("A"), QString()}));
     // Nothing more follows: an empty panel and an empty pending text are equal.
-    QTest::qWait(500);
+    QTest::qWait(IdleBoundMs);
     QCOMPARE(recorded.texts.size(), 2);
 }
 
@@ -180,7 +186,7 @@ void TestSBHandler::destroyingOwnerWithPendingMessages()
     owner->status().PostStatus(QStringLiteral("B"));
     owner.reset();
     const int written = writes;
-    QTest::qWait(300);
+    QTest::qWait(PassBoundMs);
     QCOMPARE(writes, written);
 }
 
@@ -192,7 +198,7 @@ void TestSBHandler::destroyingWhileWriteIsQueued()
     // The UI thread does not run: the loop has handed over its write and is waiting for it.
     QThread::msleep(400);
     owner.reset();
-    QTest::qWait(300);
+    QTest::qWait(PassBoundMs);
     QCOMPARE(writes, 0);
 }
 

@@ -508,6 +508,8 @@ private Q_SLOTS:
         QTRY_COMPARE(qRound(station.Elapsed() * 86400), 1000);
         QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
         QVERIFY(!QFile::exists(QStringLiteral("bills.csv")));
+        // Nothing was cancelled: the owner's storno table stays as it was.
+        QCOMPARE(EventRows(EventLog.Path()), QList<QStringList>{});
     }
 
     // Only a station's bill goes back to its session: not the direct-sale account, not an edit.
@@ -555,6 +557,79 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(resume, &QPushButton::click);
         QVERIFY(form->isVisible());
         QVERIFY(station.Active());
+    }
+
+    // Once a journal holds the sale, no way out gives the bill up: Esc, the window's button and a
+    // Yes by habit leave it open with its account; the retry settles it, and the end of the
+    // desktop session closes it with the account kept for the next start.
+    void partlyWrittenBillCannotBeCancelled_data()
+    {
+        QTest::addColumn<bool>("station");
+        QTest::addColumn<bool>("sessionEnds"); // false: the journal comes back and is retried
+        QTest::newRow("station, retried") << true << false;
+        QTest::newRow("direct sale, retried") << false << false;
+        QTest::newRow("station, the session ends") << true << true;
+    }
+    void partlyWrittenBillCannotBeCancelled()
+    {
+        QFETCH(bool, station);
+        QFETCH(bool, sessionEnds);
+        SessionEnd::reset();
+        QDir(m_dir.path()).rmdir(QStringLiteral("log.csv"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("log.csv")));
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.Select(station ? 1 : 0);
+        TGoodsAccount &account = station ? static_cast<TGoodsAccount &>(accounts.Station(1))
+                                         : accounts.DirectSaleAccount();
+        if (station) {
+            accounts.Station(1).StartSession();
+            accounts.Station(1).AddGoods(0);
+            accounts.Station(1).FreezeClock();
+        } else {
+            accounts.DirectSaleAccount().AddGoods(0);
+        }
+        auto form = dialog(accounts, true);
+        type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("100"));
+        answerChangeDue();
+        button(form.get())->click();
+        QVERIFY(journal("log.txt").contains("Vystavil"));
+        m_messages.clear();
+
+        m_answer = true;
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->close());
+        form->reject();
+        QVERIFY(form->isVisible());
+        const QString refused = QStringLiteral("Prodej je již zapsán do některého z deníků, proto "
+                                               "účet nelze stornovat. Po odstranění příčiny chyby "
+                                               "stiskněte znovu „Vyúčtovat“.");
+        QCOMPARE(m_messages.size(), 3);
+        for (const QString &message : std::as_const(m_messages))
+            QCOMPARE(message.section(u'|', 1), refused);
+        QCOMPARE(account.Units(), 1);
+        if (station)
+            QVERIFY(accounts.Station(1).Active());
+
+        if (sessionEnds) {
+            SessionEnd::begin();
+            QTRY_VERIFY(!form->isVisible());
+            QVERIFY(!form->Saved());
+            QVERIFY(accounts.Station(1).Active());
+            QCOMPARE(account.Units(), 1);
+            SessionEnd::reset();
+        } else {
+            QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")));
+            answerChangeDue();
+            button(form.get())->click();
+            QVERIFY(form->Saved());
+            QVERIFY(!form->isVisible());
+            QCOMPARE(account.Units(), 0);
+            QCOMPARE(journal("log.txt").count("Vystavil"), 1);
+        }
+        QCOMPARE(EventRowsOf(EventLog.Path(), QStringLiteral("Storno účtu")), QList<QStringList>{});
+        QCOMPARE(EventRowsOf(EventLog.Path(), QStringLiteral("Chyba zápisu")).size(), 1);
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("log.csv")) == sessionEnds);
     }
 
     // The largest bill still reads whole: every amount fits its label, no amount runs under

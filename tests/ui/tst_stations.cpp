@@ -1,6 +1,7 @@
 #include "core/eventlog/eventlog.h"
 #include "core/stations/accounts.h"
 #include "eventlogsupport.h"
+#include "mainformfixture.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "testsupport.h"
@@ -19,7 +20,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -53,27 +53,11 @@ QString labelText(const QWidget *parent, const char *name)
     return parent->findChild<QLabel *>(QString::fromLatin1(name))->text();
 }
 
-template <class T>
-T *control(const QObject *form, const char *name)
-{
-    T *found = form->findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
-}
-
 } // namespace
 
-class TestStations : public QObject
+class TestStations : public QObject, TMainFormFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    QString m_startDir;
-    QStringList m_questions;
-    QList<QMessageBox::StandardButton> m_defaults;
-    bool m_answer = true;
-
-    QString settingsPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
 
     // Goods priced 25, 10 and 0.
     std::unique_ptr<TMainForm> mainForm(int stations = 24,
@@ -109,29 +93,9 @@ class TestStations : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        PinCzechRegionalSettings();
-        m_startDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-    }
-    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
-
-    void init()
-    {
-        SessionEnd::reset();
-        // The accounts an earlier test left open are in restore.dat; every test starts without.
-        QFile::remove(QStringLiteral("restore.dat"));
-        QFile::remove(QStringLiteral("restore.dat.bad"));
-        m_questions.clear();
-        m_defaults.clear();
-        m_answer = true;
-        MessageBox::setResponder([this](const MessageBox::Request &request) {
-            m_questions << request.text;
-            m_defaults << request.defaultButton;
-            return m_answer ? QMessageBox::Yes : QMessageBox::No;
-        });
-    }
+    void initTestCase() { StartCase(); }
+    void cleanupTestCase() { EndCase(); }
+    void init() { StartTest(); }
 
     void layout_data()
     {
@@ -442,9 +406,8 @@ private Q_SLOTS:
 
         m_answer = false;
         form->MI_SessCancelClick();
-        QCOMPARE(m_questions,
-                 QStringList{QStringLiteral("Opravdu si přejete stornovat tento účet bez "
-                                            "zaúčtování?")});
+        QCOMPARE(m_texts, QStringList{QStringLiteral("Opravdu si přejete stornovat tento účet bez "
+                                                     "zaúčtování?")});
         QCOMPARE(m_defaults, QList{QMessageBox::No});
         QVERIFY(first->Account().Active());
 
@@ -553,7 +516,7 @@ private Q_SLOTS:
                      (std::vector<int32_t>{0, 1, 0}));
         }
         QVERIFY(dialogShown);
-        QVERIFY(m_questions.isEmpty());
+        QVERIFY(m_texts.isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("log.txt")));
         QVERIFY(!QFile::exists(QStringLiteral("log.csv")));
     }
@@ -578,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(form->AnyAccountOpen());
         m_answer = false;
         QVERIFY(!form->close());
-        QCOMPARE(m_questions.value(0),
+        QCOMPARE(m_texts.value(0),
                  QStringLiteral("Pozor, existují aktivní účty. V případě ukončení programu "
                                 "nebudou zaúčtovány.\r\nOpravdu si přejete aplikaci ukončit?"));
         QCOMPARE(m_defaults, QList{QMessageBox::No});

@@ -73,7 +73,9 @@ void TestStationWindow::showsWhatIsPushed()
     QTRY_COMPARE(Label(window, "elapsed"), QStringLiteral("1:02:05"));
     QCOMPARE(Label(window, "status"), QStringLiteral("Stanice je zamčena."));
     QCOMPARE(Label(window, "text"), QStringLiteral("<hidden>"));
-    QTest::qWait(1200);
+    // Past the next whole second, when a running clock would have moved on.
+    constexpr int OneTickBoundMs = 1200;
+    QTest::qWait(OneTickBoundMs);
     QCOMPARE(Label(window, "elapsed"), QStringLiteral("1:02:05"));
 
     // A line that is not a view: the window lets the connection go and connects again.

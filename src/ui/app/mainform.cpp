@@ -1,53 +1,41 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
-#include "core/eventlog/event.h"
-#include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
-#include "core/report/billsreportfile.h"
-#include "core/report/owntakings.h"
 #include "core/stations/accounts.h"
-#include "core/stations/stationname.h"
 #include "core/users/userobject.h"
-#include "link/linkserver.h"
 #include "platform/ui/applicationstyle.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/sessionend.h"
 #include "ui/about/aboutform.h"
-#include "ui/app/keyindicator.h"
+#include "ui/app/leftdecor.h"
+#include "ui/app/mainstatusbar.h"
 #include "ui/app/menubarstyle.h"
 #include "ui/app/menuicon.h"
 #include "ui/app/panelwriter.h"
 #include "ui/app/textshaping.h"
 #include "ui/catalogue/goodscommands.h"
-#include "ui/catalogue/goodsitemdelegate.h"
 #include "ui/catalogue/goodslistbox.h"
-#include "ui/eventlog/eventlogform.h"
 #include "ui/receipt/receiptdesk.h"
-#include "ui/report/dailyreportform.h"
+#include "ui/report/reportmenu.h"
 #include "ui/settings/settingsform.h"
-#include "ui/settlement/sesseditform.h"
+#include "ui/stations/accountdesk.h"
+#include "ui/stations/directsalepanel.h"
 #include "ui/stations/pccontainer.h"
-#include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
 #include "ui/stations/stationkeys.h"
-#include "ui/stations/stationlink.h"
-#include "ui/users/logonform.h"
+#include "ui/stations/stationlinksetup.h"
+#include "ui/users/logoff.h"
 #include "ui/users/usersform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -59,41 +47,6 @@ namespace {
 const QString Caption = QStringLiteral("Velmorin");
 // Stands for a goods column width that settings.ini does not hold.
 constexpr int NoLeftWidth = -1;
-
-// The narrow strip at the window's left edge: a gradient with the program's name, a picture,
-// at its foot.
-class LeftDecor : public QWidget
-{
-public:
-    explicit LeftDecor(QWidget *parent)
-        : QWidget(parent), Img_LeftDecor(QPixmap(QStringLiteral(":/pictures/leftdecor.png")))
-    {
-        setFixedWidth(22);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0x30, 0x50, 0x80));
-        gradient.setColorAt(1, QColor(0x10, 0x20, 0x40));
-        painter.fillRect(rect(), gradient);
-        painter.drawPixmap(0, height() - Img_LeftDecor.height(), Img_LeftDecor);
-    }
-
-private:
-    QPixmap Img_LeftDecor;
-};
-
-QWidget *panel(QWidget *parent, int bevel)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setLineWidth(bevel);
-    return frame;
-}
 
 } // namespace
 
@@ -131,11 +84,16 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
         LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
+    const auto postStatus = [this](const QString &text) { PostStatus(text); };
+    m_receipts = std::make_unique<TReceiptDesk>(this, Settings, postStatus);
     buildAccounts();
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
     FRecovery->RestoreAccounts();
-    startStationLink();
+    m_stationLink = new TStationLinkSetup(
+        *m_accounts, Settings, *PC_Container, PM_Panel, this, [this] { return m_administrator; },
+        postStatus);
+    m_stationLink->Start(m_settingsPath, QDir::currentPath());
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
     // keeps three stations a row at the designed width.
@@ -143,13 +101,14 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
         layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
     applyLayout(layout);
 
-    buildStatusBar();
+    m_statusBar = std::make_unique<TMainStatusBar>(statusBar());
+    m_logoff = std::make_unique<TLogoff>(
+        this, [this](const TLoggedOnUser &next) { applyUser(next); }, postStatus);
     applyUser(user);
-    connect(FRecovery.get(), &TRecovery::failingChanged, this, &TMainForm::RecoveryFailing);
+    connect(FRecovery.get(), &TRecovery::failingChanged, this,
+            [this](const QString &error) { m_statusBar->RecoveryFailing(error); });
     nameControls();
-    FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(SB_Message));
-    m_receipts = std::make_unique<TReceiptDesk>(this, Settings,
-                                                [this](const QString &text) { PostStatus(text); });
+    FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(m_statusBar->Message()));
     PostStatus(QStringLiteral("Inicializace..."));
     qApp->installEventFilter(this);
 }
@@ -163,34 +122,10 @@ void TMainForm::FormDestroy()
 {
     qApp->removeEventFilter(this);
     // Every clock ends before the panels it refreshes and the status line go.
-    FStationLink.reset();
+    m_stationLink->Stop();
     FRecovery.reset();
     m_accounts.reset();
     FStatusLine.reset();
-}
-
-void TMainForm::startStationLink()
-{
-    const quint16 port = TStationLink::LoadPort(m_settingsPath);
-    if (port == 0)
-        return;
-    FStationLink = std::make_unique<TStationLink>(
-        *m_accounts, Settings, this, [this] { return m_administrator; },
-        [this](const QString &text) { PostStatus(text); });
-    QString error;
-    if (!FStationLink->Start(QDir::currentPath(), port, &error)) {
-        FStationLink.reset();
-        MessageBox::error(this, QStringLiteral("Stanice nelze připojit: ") + error);
-        return;
-    }
-    // Only paired stations get a mark; the others look as they always did.
-    const auto showMark = [this](int station) {
-        FStationLink->ShowMarks(PC_Container->Panel(station), station);
-    };
-    for (const auto &[station, certificate] : FStationLink->Server().Stations())
-        showMark(station);
-    FStationLink->AttachPanelMenu(PM_Panel, [this] { return m_accounts->Selected(); });
-    connect(FStationLink.get(), &TStationLink::MarkChanged, this, showMark);
 }
 
 void TMainForm::buildMenus()
@@ -208,7 +143,7 @@ void TMainForm::buildMenus()
     SetMenuIcon(file, MI_Close, "application-exit", ":/exit.svg");
     file->addSeparator();
     MI_PrintReceipt = file->addAction(QStringLiteral("Tisk poslední účtenky"), this,
-                                      &TMainForm::MI_PrintReceiptClick);
+                                      [this] { Guarded([this] { m_receipts->PrintLast(); }); });
 
     QMenu *settings = bar->addMenu(QStringLiteral("Nastavení"));
     MI_Moznosti =
@@ -218,14 +153,7 @@ void TMainForm::buildMenus()
         settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
-    M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
-    MI_DailyReport = M_Reporty->addAction(QStringLiteral("Denní přehled"), this,
-                                          &TMainForm::MI_DailyReportClick);
-    MI_EventLog =
-        M_Reporty->addAction(QStringLiteral("Log událostí"), this, &TMainForm::MI_EventLogClick);
-    M_Reporty->addAction(QStringLiteral("?"));
-    MI_OwnTakings = M_Reporty->addAction(QStringLiteral("Moje tržba dnes"), this,
-                                         &TMainForm::MI_OwnTakingsClick);
+    m_reports = new TReportMenu(bar, this);
 
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
@@ -258,7 +186,7 @@ void TMainForm::buildCentre()
     auto *row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new LeftDecor(centre));
+    row->addWidget(new TLeftDecor(centre));
 
     Splitter = new QSplitter(Qt::Horizontal, centre);
     Splitter->setHandleWidth(2);
@@ -277,33 +205,18 @@ void TMainForm::buildCentre()
         [this](const QString &text) { PostStatus(text); }, P_Left, this);
     LB_Zbozi = m_goods->List();
     column->addWidget(LB_Zbozi, 1);
-    connect(m_goods, &TGoodsCommands::sellRequested, this, &TMainForm::Sell);
+    connect(m_goods, &TGoodsCommands::sellRequested, this,
+            [this](int goodsIndex) { m_accountDesk->Sell(goodsIndex); });
     // restore.dat counts by the price list on the disk: it follows an appended item at once.
     connect(m_goods, &TGoodsCommands::itemAppended, this, [this] {
         m_accounts->GoodsAppended();
         FRecovery->SaveAccounts();
     });
 
-    P_PrimyProdej = panel(P_Left, 2);
-    P_PrimyProdej->setAutoFillBackground(true);
-    P_PrimyProdej->setFixedHeight(50);
-    P_PrimyProdej->setCursor(Qt::PointingHandCursor);
-    auto *sale = new QVBoxLayout(P_PrimyProdej);
-    sale->setContentsMargins(2, 2, 2, 2);
-    sale->setSpacing(0);
-    L_PPaccount = new QLabel(QStringLiteral("Účet přímého prodeje"), P_PrimyProdej);
-    L_PPcena = new QLabel(QStringLiteral("-"), P_PrimyProdej);
-    for (QLabel *label : {L_PPaccount, L_PPcena}) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignCenter);
-        sale->addWidget(label);
-    }
-    QFont big = L_PPaccount->font();
-    big.setPointSize(10);
-    L_PPaccount->setFont(big);
-    L_PPaccount->setFixedHeight(26);
+    const TDirectSalePanel directSale = TDirectSalePanel::Build(P_Left);
+    P_PrimyProdej = directSale.Panel;
+    L_PPaccount = directSale.Caption;
+    L_PPcena = directSale.Price;
     column->addWidget(P_PrimyProdej);
 
     connect(Splitter, &QSplitter::splitterMoved, this, &TMainForm::SplitterMoved);
@@ -327,18 +240,8 @@ void TMainForm::nameControls()
         {MI_Users, "MI_Users"},
         {MI_About, "MI_About"},
         {MI_PrintReceipt, "MI_PrintReceipt"},
-        {MI_DailyReport, "MI_DailyReport"},
-        {MI_OwnTakings, "MI_OwnTakings"},
-        {M_Reporty, "M_Reporty"},
-        {MI_EventLog, "MI_EventLog"},
         {MI_SessEdit, "MI_SessEdit"},
         {MI_SessCancel, "MI_SessCancel"},
-        {statusBar(), "StatusBar"},
-        {SB_Message, "SB_Message"},
-        {SB_User, "SB_User"},
-        {SB_Recovery, "SB_Recovery"},
-        {SB_Num, "SB_Num"},
-        {SB_Caps, "SB_Caps"},
         {PC_Container, "PC_Container"},
         {menuBar(), "MainMenu"},
     };
@@ -352,14 +255,17 @@ void TMainForm::buildAccounts()
     m_accounts = std::make_unique<TAccounts>(Settings.Stanic, FGoods, Settings);
     PC_Container = new TPC_Container(
         *m_accounts, Settings, PM_Panel, [this](const QString &text) { PostStatus(text); },
-        [this](QWidget *owner) { OpenSettlement(owner, true); }, Splitter);
+        [this](QWidget *owner) { m_accountDesk->Settle(owner); }, Splitter);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
     PC_Container->LayoutPanels();
     PC_Container->CaptionPanels();
     m_primyProdej = new TPrimyProdej(
         *m_accounts, Settings, P_PrimyProdej, L_PPcena, PM_Panel,
-        [this] { OpenSettlement(this, true); }, this);
+        [this] { m_accountDesk->Settle(this); }, this);
+    m_accountDesk = std::make_unique<TAccountDesk>(
+        *m_accounts, Settings, *PC_Container, *m_primyProdej, *m_receipts, this,
+        [this](const QString &text) { PostStatus(text); });
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
@@ -385,37 +291,10 @@ void TMainForm::applyUser(const TLoggedOnUser &user)
     m_administrator = user.administrator;
     MI_Moznosti->setEnabled(m_administrator);
     MI_Users->setEnabled(m_administrator);
-    // The reports show what every user did: the administrator's alone; a cashier sees only
-    // their own takings.
-    for (QAction *action : M_Reporty->actions())
-        action->setVisible(m_administrator != (action == MI_OwnTakings));
+    m_reports->SetUser(user.name, m_administrator);
+    m_accountDesk->SetUserName(user.name);
     m_goods->SetAdministrator(m_administrator);
-    SB_User->setText(QStringLiteral("%1 (%2)").arg(user.name, user.roleName));
-}
-
-void TMainForm::buildStatusBar()
-{
-    QStatusBar *bar = statusBar();
-    bar->setSizeGripEnabled(false);
-    SB_Message = new QLabel(bar);
-    SB_User = new QLabel(bar);
-    SB_User->setFixedWidth(180);
-    SB_User->setAlignment(Qt::AlignCenter);
-    SB_Recovery = new QLabel(QStringLiteral("Otevřené účty nejsou zálohovány!"), bar);
-    QPalette red = SB_Recovery->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    SB_Recovery->setPalette(red);
-    QFont bold = SB_Recovery->font();
-    bold.setBold(true);
-    SB_Recovery->setFont(bold);
-    SB_Recovery->hide();
-    SB_Num = new TKeyIndicator(LockKey::NumLock, 50, bar);
-    SB_Caps = new TKeyIndicator(LockKey::CapsLock, 60, bar);
-    bar->addWidget(SB_Message, 1);
-    bar->addPermanentWidget(SB_Recovery);
-    bar->addPermanentWidget(SB_User);
-    bar->addPermanentWidget(SB_Num);
-    bar->addPermanentWidget(SB_Caps);
+    m_statusBar->ShowUser(QStringLiteral("%1 (%2)").arg(user.name, user.roleName));
 }
 
 // The outer size: what the window takes of the screen, frame included.
@@ -482,52 +361,6 @@ void TMainForm::SplitterMoved()
     LB_Zbozi->viewport()->update();
 }
 
-void TMainForm::OpenSettlement(QWidget *owner, bool settle)
-{
-    TSessEditForm dialog(owner, settle, *m_accounts, Settings, m_userName,
-                         [this](const QString &text) { PostStatus(text); });
-    dialog.exec();
-    // The sale is settled whatever becomes of its receipt.
-    if (const TJournalEntry *settled = dialog.Settled())
-        m_receipts->Settled(*settled);
-}
-
-void TMainForm::MI_PrintReceiptClick()
-{
-    Guarded([this] { m_receipts->PrintLast(); });
-}
-
-// bills.csv of the data folder, which is the working folder.
-void TMainForm::MI_DailyReportClick()
-{
-    Guarded([this] {
-        TDailyReportForm report(this, QDir::current().absoluteFilePath(BillsFile));
-        report.exec();
-    });
-}
-
-void TMainForm::MI_OwnTakingsClick()
-{
-    Guarded([this] {
-        const QDate today = QDate::currentDate();
-        const TBillsReportRead read =
-            ReadBillsReport(QDir::current().absoluteFilePath(BillsFile), today, today);
-        if (read.file.status != ReadStatus::Ok && read.file.status != ReadStatus::Missing) {
-            MessageBox::error(this, read.file.error);
-            return;
-        }
-        TBillsReport report = read.report;
-        report.To = today;
-        MessageBox::message(this, OwnTakingsText(report, m_userName));
-    });
-}
-
-void TMainForm::RecoveryFailing(const QString &error)
-{
-    SB_Recovery->setToolTip(error);
-    SB_Recovery->setVisible(!error.isEmpty());
-}
-
 void TMainForm::PostStatusAfterStart(const QString &text)
 {
     QTimer::singleShot(TSBHandler::Hold + 2 * TSBHandler::Pause, this,
@@ -539,79 +372,19 @@ void TMainForm::PostStatus(const QString &text)
     FStatusLine->PostStatus(text);
 }
 
-void TMainForm::Sell(int goodsIndex)
-{
-    Guarded([this, goodsIndex] {
-        const int selected = m_accounts->Selected();
-        if (selected == TAccounts::DirectSale) {
-            PostStatus(QStringLiteral("Položka přidána na účet přímého prodeje."));
-            m_primyProdej->AddGoods(goodsIndex);
-            return;
-        }
-        TPC_Panel *panel = PC_Container->Panel(selected);
-        if (panel->Account().Active()) {
-            PostStatus(QStringLiteral("Položka přidána na účet %1.").arg(StationName(selected)));
-            panel->AddGoods(goodsIndex);
-        } else {
-            PostStatus(QStringLiteral("Akci nelze provést, účet zvoleného počítače není aktivní."));
-        }
-    });
-}
-
 void TMainForm::MI_SessEditClick()
 {
-    Guarded([this] { OpenSettlement(this, false); });
+    m_accountDesk->Edit();
 }
 
 void TMainForm::MI_SessCancelClick()
 {
-    Guarded([this] {
-        if (!MessageBox::askYesNo(
-                this, QStringLiteral("Opravdu si přejete stornovat tento účet bez zaúčtování?"),
-                QMessageBox::No))
-            return;
-        const int selected = m_accounts->Selected();
-        if (selected == TAccounts::DirectSale) {
-            // An empty account cancelled gave nothing away.
-            const bool held = m_accounts->DirectSaleAccount().Units() > 0;
-            const TEvent event =
-                AccountEvent(EventKind::SessionCancelled, m_accounts->DirectSaleAccount());
-            m_primyProdej->Clear();
-            if (held)
-                EventLog.Write(event);
-            PostStatus(QStringLiteral("Účet přímého prodeje stornován bez zaúčtování."));
-            return;
-        }
-        TPC_Panel *panel = PC_Container->Panel(selected);
-        if (!panel->Account().Active())
-            return;
-        const TEvent event = AccountEvent(EventKind::SessionCancelled, panel->Account());
-        panel->StopSession(true);
-        EventLog.Write(event);
-        PostStatus(
-            QStringLiteral("Sezení na %1 stornováno bez zaúčtování.").arg(StationName(selected)));
-    });
+    m_accountDesk->Cancel();
 }
 
-// Another cashier takes over: the accounts stay open and their clocks run under the logon, which
-// stays until someone logs on; only the end of the session gets past it.
 void TMainForm::MI_LogoffClick()
 {
-    Guarded([this] {
-        EventLog.Write(EventKind::Logoff);
-        PostStatus(QStringLiteral("Uživatel %1 odhlášen.").arg(m_userName));
-        for (;;) {
-            TLogonForm logon(UserObject, this);
-            const int result = logon.exec();
-            if (SessionEnd::ending())
-                return;
-            if (result == QDialog::Accepted)
-                break;
-        }
-        applyUser({UserObject.CurrentUser(), TUserObject::RoleName(UserObject.CurrentRole(), true),
-                   UserObject.CurrentRole() == urAdmin});
-        PostStatus(QStringLiteral("Přihlášen uživatel %1.").arg(m_userName));
-    });
+    Guarded([this] { m_logoff->Run(m_userName); });
 }
 
 void TMainForm::MI_CloseClick()
@@ -642,19 +415,6 @@ void TMainForm::MI_UsersClick()
 void TMainForm::MI_AboutClick()
 {
     Guarded([this] { TAboutForm::Execute(this); });
-}
-
-void TMainForm::MI_EventLogClick()
-{
-    Guarded([this] {
-        if (!m_eventLog) {
-            // The data folder is the working folder.
-            m_eventLog = new TEventLogForm(this, QDir::current().absoluteFilePath(EventsFile));
-        }
-        m_eventLog->show();
-        m_eventLog->raise();
-        m_eventLog->activateWindow();
-    });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

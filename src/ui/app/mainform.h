@@ -3,36 +3,33 @@
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
 #include "ui/app/windowplacer.h"
+#include "ui/users/loggedonuser.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
 class QLabel;
 class QMenu;
 class QSplitter;
-class TGoodsListBox;
+class TAccountDesk;
 class TAccounts;
 class TGoodsCommands;
-class TKeyIndicator;
+class TGoodsListBox;
+class TLogoff;
+class TMainStatusBar;
 class TPC_Container;
 class TPrimyProdej;
 class TRecovery;
 class TReceiptDesk;
+class TReportMenu;
 class TSBHandler;
-class TStationLink;
-
-// Who is logged on, as the main window shows and gates it.
-struct TLoggedOnUser
-{
-    QString name;
-    QString roleName; // the role's short name
-    bool administrator = false;
-};
+class TStationLinkSetup;
 
 // The cash desk's window: the price list on the left, the direct-sale panel below it, the station
-// grid on the right, the menus and the status bar.
+// grid on the right, the menus and the status bar. It builds and wires them; the features are
+// carried by its controllers (the accounts, the receipts, the reports, the stations' link, the
+// log-off).
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -68,12 +65,8 @@ public Q_SLOTS:
     void MI_MoznostiClick();
     void MI_UsersClick();
     void MI_AboutClick();
-    void MI_EventLogClick();
     void MI_SessEditClick();
     void MI_SessCancelClick();
-    void MI_PrintReceiptClick();
-    void MI_DailyReportClick();
-    void MI_OwnTakingsClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,21 +84,13 @@ private:
     void FormKeyDown(int key);
     void FormResize();
     void SplitterMoved();
-    // Adds the item to the selected account.
-    void Sell(int goodsIndex);
 
     void buildMenus();
     void buildCentre();
-    void buildStatusBar();
     // The user's name on the bills, the role's commands and the status bar's user panel.
     void applyUser(const TLoggedOnUser &user);
     void buildAccounts();
-    void startStationLink();
     void nameControls();
-    // Shows the settlement dialog for the selected account and returns once it has closed.
-    void OpenSettlement(QWidget *owner, bool settle);
-    // The lasting mark while restore.dat cannot be written: `error` empty once it can again.
-    void RecoveryFailing(const QString &error);
     void applyLayout(const TWindowLayout &layout);
 
     bool FConfirmClose = true;
@@ -119,11 +104,15 @@ private:
     std::unique_ptr<TAccounts> m_accounts;
     TPrimyProdej *m_primyProdej = nullptr;
     std::unique_ptr<TRecovery> FRecovery;
-    // The stations' link, when settings.ini names its port; it goes before the accounts.
-    std::unique_ptr<TStationLink> FStationLink;
+    // Its link goes before the accounts.
+    TStationLinkSetup *m_stationLink = nullptr;
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
     std::unique_ptr<TReceiptDesk> m_receipts;
+    std::unique_ptr<TAccountDesk> m_accountDesk;
+    std::unique_ptr<TLogoff> m_logoff;
+    TReportMenu *m_reports = nullptr;
+    std::unique_ptr<TMainStatusBar> m_statusBar;
 
     // The controls; tests and readers find them by these object names.
     TGoodsListBox *LB_Zbozi = nullptr;
@@ -140,16 +129,6 @@ private:
     QAction *MI_Users = nullptr;
     QAction *MI_About = nullptr;
     QAction *MI_PrintReceipt = nullptr;
-    QAction *MI_DailyReport = nullptr;
-    QAction *MI_OwnTakings = nullptr;
-    QMenu *M_Reporty = nullptr;
-    QAction *MI_EventLog = nullptr;
-    QPointer<QWidget> m_eventLog; // the log window while it is open
     QAction *MI_SessEdit = nullptr;
     QAction *MI_SessCancel = nullptr;
-    QLabel *SB_Message = nullptr;
-    QLabel *SB_User = nullptr;
-    QLabel *SB_Recovery = nullptr;
-    TKeyIndicator *SB_Num = nullptr;
-    TKeyIndicator *SB_Caps = nullptr;
 };

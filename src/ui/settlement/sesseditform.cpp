@@ -10,6 +10,7 @@
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
 #include "ui/settlement/moneybackform.h"
+#include "ui/settlement/settlementlayout.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,10 +28,7 @@ const QColor Peach(0xFF, 0xE1, 0xC4);
 const QColor LightOrange(0xFF, 0xC9, 0x93);
 const QColor Green(0, 128, 0);
 
-constexpr int HeaderHeight = 16;
-constexpr int RowTop = 22;
-constexpr int RowStep = 16;
-constexpr int LineStep = 18;
+using Layout = TSettlementLayout;
 // Room for a window's icon and buttons beside its title.
 constexpr int TitleButtons = 96;
 constexpr double WidestAmount = -999999.99;
@@ -55,9 +53,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return result;
 }
 
-QLabel *header(QWidget *parent, const char *name, const QString &text, int top, int width)
+QLabel *header(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
-    QLabel *result = label(parent, name, text, QRect(0, top, width, HeaderHeight), Qt::AlignCenter);
+    QLabel *result = label(parent, name, text, geometry, Qt::AlignCenter);
     fill(result, SkyBlue);
     QFont font = result->font();
     font.setBold(true);
@@ -65,14 +63,13 @@ QLabel *header(QWidget *parent, const char *name, const QString &text, int top, 
     return result;
 }
 
-// An amount right-aligned so that it ends at `right`.
-QRect amountAt(int right, int top, int width)
-{
-    return QRect(right - width, top, width, LineStep);
-}
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString FrozenText =
     QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze měnit. "
+                   "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
+const QString UncancellableText =
+    QStringLiteral("Prodej je již zapsán do některého z deníků, proto účet nelze stornovat. "
                    "Po odstranění příčiny chyby stiskněte znovu „Vyúčtovat“.");
 
 } // namespace
@@ -82,29 +79,27 @@ TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
                              PostStatusFn postStatus)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      FSettle(settle), FAccountIndex(accounts.Selected() - 1), m_accounts(accounts),
-      m_settings(settings), m_userName(userName),
+      FAccountIndex(accounts.Selected() - 1), m_bill(settle, FAccountIndex >= 0),
+      m_accounts(accounts), m_settings(settings), m_userName(userName),
       m_mainCaption(owner ? owner->window()->windowTitle() : QString()),
       m_postStatus(std::move(postStatus))
 {
     setObjectName(QStringLiteral("TSessEditForm"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     FAccountNo = account().AccountNo();
-    setWindowTitle((FSettle ? QStringLiteral("Vyúčtování - %1  [#%2]")
-                            : QStringLiteral("Editace účtu - %1  [#%2]"))
+    setWindowTitle((m_bill.Settle() ? QStringLiteral("Vyúčtování - %1  [#%2]")
+                                    : QStringLiteral("Editace účtu - %1  [#%2]"))
                        .arg(BillPlace(FAccountIndex + 1), FAccountNo));
     m_width = widthForTitle();
-    QFont bold = font();
-    bold.setBold(true);
-    m_amountWidth = QFontMetrics(bold).horizontalAdvance(MoneyText(WidestAmount, m_settings)) + 4;
+    measure();
 
     buildGoodsArea();
     int top = ScrollBox->height() + 4;
     buildSum(top);
-    if (FSettle)
+    if (m_bill.Settle())
         top = P_Sum->geometry().bottom() + 5;
-    L_NadpisSum->setVisible(FSettle);
-    P_Sum->setVisible(FSettle);
+    L_NadpisSum->setVisible(m_bill.Settle());
+    P_Sum->setVisible(m_bill.Settle());
     setFixedSize(m_width, buildControls(top));
     FormCreate();
 }
@@ -119,6 +114,33 @@ int TSessEditForm::widthForTitle() const
                     QFontMetrics(title).horizontalAdvance(windowTitle()) + TitleButtons);
 }
 
+// Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font; for a
+// count of five digits and the suffix.
+void TSessEditForm::measure()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QString widest = MoneyText(WidestAmount, m_settings);
+    const QFontMetrics editMetrics(font());
+    m_measures.width = m_width;
+    m_measures.goodsWidth = m_width;
+    m_measures.baseWidth = InnerWidth;
+    m_measures.rowAmount =
+        QFontMetrics(QFont(QStringLiteral("Arial"), 8)).horizontalAdvance(widest) + 4;
+    m_measures.count = editMetrics.horizontalAdvance(UnitsText(WidestCount)) + 8;
+    m_measures.countHeight = std::min(editMetrics.height() + 2, Layout::RowStep);
+    m_measures.sumAmount = QFontMetrics(bold).horizontalAdvance(widest) + 4;
+    m_measures.discount =
+        std::max(50, editMetrics.horizontalAdvance(QStringLiteral("-999999,99")) + 8);
+    m_measures.units = editMetrics.horizontalAdvance(UnitsText(WidestCount)) + 4;
+    m_measures.resumeButton = 0;
+}
+
+QRect TSessEditForm::place(std::string_view name, int row) const
+{
+    return TSettlementLayout(m_measures).Place(name, row);
+}
+
 TGoodsAccount &TSessEditForm::account() const
 {
     if (FAccountIndex < 0)
@@ -130,7 +152,7 @@ void TSessEditForm::buildGoodsArea()
 {
     const GoodsCatalogue &goods = m_accounts.Goods();
     const int count = goods.GoodsCount();
-    const int contentHeight = RowTop + RowStep * count + 2;
+    const int contentHeight = Layout::RowTop + Layout::RowStep * count + 2;
     const bool scrolls = contentHeight > MaxGoodsHeight;
 
     ScrollBox = new QScrollArea(this);
@@ -139,44 +161,33 @@ void TSessEditForm::buildGoodsArea()
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     ScrollBox->setGeometry(0, 0, m_width, std::min(contentHeight, MaxGoodsHeight));
-    const int width = m_width - (scrolls ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0);
+    m_measures.goodsWidth =
+        m_width - (scrolls ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0);
     auto *content = new QWidget;
-    content->resize(width, contentHeight);
+    content->resize(m_measures.goodsWidth, contentHeight);
     fill(content, InfoYellow);
     header(content, "L_Header1",
-           QStringLiteral("zboží                   cena [kus]    počet    cena celkem"), 0, width);
+           QStringLiteral("zboží                   cena [kus]    počet    cena celkem"),
+           place("L_Header1"));
 
     QFont arial(QStringLiteral("Arial"), 8);
     QFont name = arial;
     name.setBold(true);
-    // From the right: the line total, the count (five digits and the suffix), the unit price;
-    // the name takes the rest.
-    const QFontMetrics rowMetrics(arial);
-    const int amountWidth = rowMetrics.horizontalAdvance(MoneyText(WidestAmount, m_settings)) + 4;
-    const int totalLeft = width - 4 - amountWidth;
-    const QFontMetrics editMetrics(font());
-    const int countWidth = editMetrics.horizontalAdvance(UnitsText(WidestCount)) + 8;
-    const int countHeight = std::min(editMetrics.height() + 2, RowStep);
-    const int countLeft = totalLeft - 4 - countWidth;
-    const int priceLeft = countLeft - 3 - amountWidth;
     FRows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        const int y = RowTop + RowStep * i;
         TGoodsRow row;
-        row.NameLabel =
-            label(content, "NameLabel", goods.ItemName(i), QRect(4, y, priceLeft - 6, 14));
+        row.NameLabel = label(content, "NameLabel", goods.ItemName(i), place("NameLabel", i));
         row.NameLabel->setToolTip(goods.ItemName(i));
         row.NameLabel->setFont(name);
         QPalette green = row.NameLabel->palette();
         green.setColor(QPalette::WindowText, Green);
         row.NameLabel->setPalette(green);
         row.PriceLabel =
-            label(content, "PriceLabel", NoAmountText(m_settings),
-                  QRect(priceLeft, y, amountWidth, 14), Qt::AlignRight | Qt::AlignVCenter);
+            label(content, "PriceLabel", NoAmountText(m_settings), place("PriceLabel", i), Right);
         row.PriceLabel->setFont(arial);
         row.CountEdit = new TValidateEdit(TValidateEdit::Kind::Integer, content);
         row.CountEdit->setObjectName(QStringLiteral("CountEdit%1").arg(i));
-        row.CountEdit->setGeometry(countLeft, y - (countHeight - 13) / 2, countWidth, countHeight);
+        row.CountEdit->setGeometry(place("CountEdit", i));
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
         row.CountEdit->setMaximum(TGoodsAccount::MaxCount);
@@ -187,8 +198,7 @@ void TSessEditForm::buildGoodsArea()
         connect(row.CountEdit, &TValidateEdit::valueChanged, this,
                 [this] { Guarded([this] { KsChange(); }); });
         row.TotalLabel =
-            label(content, "TotalLabel", NoAmountText(m_settings),
-                  QRect(totalLeft, y, amountWidth, 14), Qt::AlignRight | Qt::AlignVCenter);
+            label(content, "TotalLabel", NoAmountText(m_settings), place("TotalLabel", i), Right);
         row.TotalLabel->setFont(arial);
         FRows.push_back(row);
     }
@@ -198,7 +208,7 @@ void TSessEditForm::buildGoodsArea()
 void TSessEditForm::buildSum(int top)
 {
     L_NadpisSum = label(this, "L_NadpisSum", QStringLiteral("Celkový součet:"),
-                        QRect(0, top, m_width, LineStep), Qt::AlignCenter);
+                        QRect(0, top, m_width, Layout::LineStep), Qt::AlignCenter);
     QFont heading = L_NadpisSum->font();
     heading.setBold(true);
     heading.setUnderline(true);
@@ -208,21 +218,13 @@ void TSessEditForm::buildSum(int top)
     P_Sum->setObjectName(QStringLiteral("P_Sum"));
     fill(P_Sum, Peach);
     header(P_Sum, "L_Header2",
-           QStringLiteral("položka                   množství      sleva     cena celkem"), 0,
-           m_width);
+           QStringLiteral("položka                   množství      sleva     cena celkem"),
+           place("L_Header2"));
 
-    // From the right: the amount, the discount's kind and its edit, the units or the time; the
-    // dotted caption runs up to them.
-    const int kindLeft = amountRight() - m_amountWidth - 26;
-    const int discountWidth =
-        std::max(50, QFontMetrics(font()).horizontalAdvance(QStringLiteral("-999999,99")) + 8);
-    const int discountLeft = kindLeft - 1 - discountWidth;
-    const int unitsWidth = QFontMetrics(font()).horizontalAdvance(UnitsText(WidestCount)) + 4;
-    const int unitsLeft = discountLeft - 4 - unitsWidth;
-    auto discountEdit = [this, discountLeft, discountWidth](const char *name, int y) {
+    auto discountEdit = [this](const char *name) {
         auto *edit = new TValidateEdit(TValidateEdit::Kind::Real, P_Sum);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setGeometry(discountLeft, y + 1, discountWidth, LineStep - 2);
+        edit->setGeometry(place(name));
         edit->setFrame(false);
         edit->setRedAboveZero(true);
         fill(edit, LightOrange);
@@ -231,89 +233,70 @@ void TSessEditForm::buildSum(int top)
                 [this] { Guarded([this] { SlevaChanged(); }); });
         return edit;
     };
-    auto kindLabel = [this, kindLeft](const char *name, int y) {
-        QLabel *kind =
-            label(P_Sum, name, m_settings.Mena, QRect(kindLeft, y + 1, 24, LineStep - 2));
+    auto kindLabel = [this](const char *name) {
+        QLabel *kind = label(P_Sum, name, m_settings.Mena, place(name));
         fill(kind, LightOrange);
         kind->setCursor(Qt::PointingHandCursor);
         kind->installEventFilter(this);
         return kind;
     };
+    const auto value = [this](const char *name) {
+        return label(P_Sum, name, QString(), place(name), Right);
+    };
 
-    int y = LineStep;
     label(P_Sum, "L_Internet", QStringLiteral("Internet ........................."),
-          QRect(4, y, unitsLeft - 4, LineStep));
-    L_PocetInet = label(P_Sum, "L_PocetInet", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
-                        Qt::AlignRight | Qt::AlignVCenter);
-    JVVE_SlevaInet = discountEdit("JVVE_SlevaInet", y);
-    L_SlevaInet = kindLabel("L_SlevaInet", y);
-    L_CenaInet = label(P_Sum, "L_CenaInet", QString(), amountAt(amountRight(), y, m_amountWidth),
-                       Qt::AlignRight | Qt::AlignVCenter);
+          place("L_Internet"));
+    L_PocetInet = value("L_PocetInet");
+    JVVE_SlevaInet = discountEdit("JVVE_SlevaInet");
+    L_SlevaInet = kindLabel("L_SlevaInet");
+    L_CenaInet = value("L_CenaInet");
 
-    y += LineStep;
-    label(P_Sum, "L_Zbozi", QStringLiteral("Zboží ............................"),
-          QRect(4, y, unitsLeft - 4, LineStep));
-    L_PocetZbozi =
-        label(P_Sum, "L_PocetZbozi", QString(), QRect(unitsLeft, y, unitsWidth, LineStep),
-              Qt::AlignRight | Qt::AlignVCenter);
-    JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi", y);
-    L_SlevaZbozi = kindLabel("L_SlevaZbozi", y);
-    L_CenaZbozi = label(P_Sum, "L_CenaZbozi", QString(), amountAt(amountRight(), y, m_amountWidth),
-                        Qt::AlignRight | Qt::AlignVCenter);
+    label(P_Sum, "L_Zbozi", QStringLiteral("Zboží ............................"), place("L_Zbozi"));
+    L_PocetZbozi = value("L_PocetZbozi");
+    JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi");
+    L_SlevaZbozi = kindLabel("L_SlevaZbozi");
+    L_CenaZbozi = value("L_CenaZbozi");
 
     // The dotted captions run up to the amounts.
-    y += LineStep;
     label(
         P_Sum, "L_Zaokrouhl",
         QStringLiteral("Zaokrouhlení ..........................................................."),
-        QRect(4, y, amountRight() - m_amountWidth - 8, LineStep));
-    L_CenaZaokrouhl =
-        label(P_Sum, "L_CenaZaokrouhl", QString(), amountAt(amountRight(), y, m_amountWidth),
-              Qt::AlignRight | Qt::AlignVCenter);
+        place("L_Zaokrouhl"));
+    L_CenaZaokrouhl = value("L_CenaZaokrouhl");
 
-    y += LineStep;
     QLabel *total =
         label(P_Sum, "L_Celkem",
               QStringLiteral(
                   "Celkem ...................................................................."),
-              QRect(4, y, amountRight() - m_amountWidth - 8, LineStep));
-    L_CenaCelkem =
-        label(P_Sum, "L_CenaCelkem", QString(), amountAt(amountRight(), y, m_amountWidth),
-              Qt::AlignRight | Qt::AlignVCenter);
+              place("L_Celkem"));
+    L_CenaCelkem = value("L_CenaCelkem");
     QFont bold = total->font();
     bold.setBold(true);
     total->setFont(bold);
     L_CenaCelkem->setFont(bold);
 
-    y += LineStep + 2;
     header(P_Sum, "L_Header3",
            QStringLiteral("sazba                                        základ               DPH"),
-           y, m_width);
-    y += HeaderHeight;
-    L_DphSazba = label(P_Sum, "L_DphSazba", QString(), QRect(4, y, 80, LineStep));
-    L_DphZaklad =
-        label(P_Sum, "L_DphZaklad", QString(), amountAt(210, y, std::max(90, m_amountWidth)),
-              Qt::AlignRight | Qt::AlignVCenter);
-    L_DphCastka = label(P_Sum, "L_DphCastka", QString(),
-                        amountAt(amountRight(), y, std::max(90, m_amountWidth)),
-                        Qt::AlignRight | Qt::AlignVCenter);
-    P_Sum->setGeometry(0, top + LineStep + 2, m_width, y + LineStep + 2);
+           place("L_Header3"));
+    L_DphSazba = label(P_Sum, "L_DphSazba", QString(), place("L_DphSazba"));
+    L_DphZaklad = value("L_DphZaklad");
+    L_DphCastka = value("L_DphCastka");
+    P_Sum->setGeometry(0, top + Layout::LineStep + 2, m_width, Layout::SumHeight);
 }
 
 int TSessEditForm::buildControls(int top)
 {
     P_Controls = new QWidget(this);
     P_Controls->setObjectName(QStringLiteral("P_Controls"));
-    P_Controls->setGeometry(0, top, m_width, 38);
-    const int right = m_width - 6;
+    P_Controls->setGeometry(0, top, m_width, Layout::ControlsHeight);
     L_PrijCastka =
-        label(P_Controls, "L_PrijCastka", QStringLiteral("Přijatá částka:"), QRect(6, 8, 96, 22));
+        label(P_Controls, "L_PrijCastka", QStringLiteral("Přijatá částka:"), place("L_PrijCastka"));
     QFont bold = L_PrijCastka->font();
     bold.setBold(true);
     L_PrijCastka->setFont(bold);
     JVVE_PrijCastka = new TValidateEdit(TValidateEdit::Kind::Real, P_Controls);
     JVVE_PrijCastka->setObjectName(QStringLiteral("JVVE_PrijCastka"));
-    JVVE_PrijCastka->setGeometry(104, 8, 110, 22);
+    JVVE_PrijCastka->setGeometry(place("JVVE_PrijCastka"));
     JVVE_PrijCastka->setMinimum(0);
     JVVE_PrijCastka->setRedAboveZero(true);
     fill(JVVE_PrijCastka, CountYellow);
@@ -326,25 +309,25 @@ int TSessEditForm::buildControls(int top)
     BB_EditEnd->setAutoDefault(true);
     connect(BB_EditEnd, &QPushButton::clicked, this,
             [this] { Guarded([this] { BB_EditEndClick(); }); });
-    if (FSettle) {
+    if (m_bill.Settle()) {
         BB_EditEnd->setText(QStringLiteral("Vyúčtovat"));
-        BB_EditEnd->setGeometry(right - 110, 6, 110, 26);
+        BB_EditEnd->setGeometry(place("BB_EditEnd"));
         BB_EditEnd->setEnabled(false);
         setTabOrder(JVVE_PrijCastka, BB_EditEnd);
         if (FAccountIndex >= 0) {
             BB_Resume = new QPushButton(QStringLiteral("Pokračovat v sezení"), P_Controls);
             BB_Resume->setObjectName(QStringLiteral("BB_Resume"));
             BB_Resume->setAutoDefault(true);
-            const int width = std::max(110, BB_Resume->sizeHint().width());
-            BB_Resume->setGeometry(right - width, 38, width, 26);
-            P_Controls->resize(m_width, 70);
+            m_measures.resumeButton = BB_Resume->sizeHint().width();
+            BB_Resume->setGeometry(place("BB_Resume"));
+            P_Controls->resize(m_width, Layout::ControlsHeightWithResume);
             setTabOrder(BB_EditEnd, BB_Resume);
             connect(BB_Resume, &QPushButton::clicked, this,
                     [this] { Guarded([this] { BB_ResumeClick(); }); });
         }
     } else {
         BB_EditEnd->setText(QStringLiteral("Uložit změny"));
-        BB_EditEnd->setGeometry(112 + (m_width - InnerWidth) / 2, 6, 118, 26);
+        BB_EditEnd->setGeometry(place("BB_EditEnd (edit)"));
         L_PrijCastka->hide();
         JVVE_PrijCastka->hide();
     }
@@ -417,7 +400,7 @@ void TSessEditForm::RecalcTotals()
     L_DphZaklad->setText(texts.VatBase);
     L_DphCastka->setText(texts.Vat);
     // Once the money has been looked at, a bill that grows past it cannot be confirmed.
-    if (FSettle && m_receivedChecked)
+    if (m_bill.Settle() && m_receivedChecked)
         BB_EditEnd->setEnabled(FTotals.CanSettle);
 }
 
@@ -434,7 +417,7 @@ void TSessEditForm::SlevaChanged()
 
 void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 {
-    if (frozen())
+    if (m_bill.Frozen())
         return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
     kind = kind == dkAmount ? dkPercent : dkAmount;
@@ -444,7 +427,7 @@ void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
 
 void TSessEditForm::checkReceived()
 {
-    if (!FSettle)
+    if (!m_bill.Settle())
         return;
     m_receivedChecked = true;
     FTotals.CanSettle = JVVE_PrijCastka->value() >= FTotals.Total;
@@ -469,7 +452,7 @@ bool TSessEditForm::PocetKeyPress(QObject *source, QKeyEvent *event)
 
 void TSessEditForm::BB_EditEndClick()
 {
-    if (!FSettle) {
+    if (!m_bill.Settle()) {
         std::vector<int32_t> counts;
         counts.reserve(FRows.size());
         for (const TGoodsRow &row : FRows)
@@ -478,7 +461,7 @@ void TSessEditForm::BB_EditEndClick()
         account().SetGoodsCounts(counts);
         LogCountsLowered(BillPlace(FAccountIndex + 1), FAccountNo, m_accounts.Goods(), before,
                          counts);
-        FSaved = true;
+        m_bill.Make(TBillState::Move::Save);
         accept();
         return;
     }
@@ -506,15 +489,17 @@ void TSessEditForm::BB_EditEndClick()
     if (!written.ok) {
         EventLog.Write(EventKind::JournalWriteFailed, BillPlace(FAccountIndex + 1),
                        u'#' + FAccountNo, FTotals.Total, written.error);
-        const bool keep = frozen();
-        if (keep)
+        const bool keep = m_journalEntry->AnyWritten();
+        if (keep) {
+            m_bill.Make(TBillState::Move::WritePart);
             freezeBill();
+        }
         MessageBox::error(this, keep ? written.error + QStringLiteral("\r\n\r\n") + FrozenText
                                      : written.error);
         return;
     }
     LogSettlement(m_journalEntry->Bill(), input(), m_settings);
-    FSaved = true;
+    m_bill.Make(TBillState::Move::Save);
     accept();
 }
 
@@ -530,15 +515,9 @@ QStringList TSessEditForm::goodsNames() const
 void TSessEditForm::BB_ResumeClick()
 {
     // A journal that holds the sale holds it as settled: the bill must be finished.
-    if (frozen())
+    if (!m_bill.Make(TBillState::Move::Resume))
         return;
-    m_resume = true;
     reject();
-}
-
-bool TSessEditForm::frozen() const
-{
-    return m_journalEntry && m_journalEntry->AnyWritten();
 }
 
 // The journals that hold the sale hold it as it stood: the others must get the same bill.
@@ -569,27 +548,38 @@ void TSessEditForm::showEvent(QShowEvent *event)
 
 void TSessEditForm::FormShow()
 {
-    if (FSettle)
+    if (m_bill.Settle())
         JVVE_PrijCastka->setFocus(Qt::OtherFocusReason);
 }
 
+// Decides how the dialog may close, and moves the bill there; false keeps it open.
 bool TSessEditForm::FormCloseQuery()
 {
-    // The end of the session closes without settling and without asking; the account stays open.
-    if (!FSettle || FSaved || m_resume || SessionEnd::ending())
+    if (m_bill.Finished())
         return true;
+    // The end of the session closes without settling and without asking; the account stays open.
+    if (SessionEnd::ending())
+        return m_bill.Make(TBillState::Move::SessionEnd);
+    if (!m_bill.Settle())
+        return m_bill.Make(TBillState::Move::Close);
+    if (!m_bill.Can(TBillState::Move::Cancel)) {
+        // A journal holds the sale: giving the bill up would leave it there without its account.
+        MessageBox::message(this, UncancellableText);
+        return false;
+    }
     return MessageBox::askYesNo(this, QStringLiteral("Opravdu si přejete stornovat tento účet?"),
-                                QMessageBox::No);
+                                QMessageBox::No) &&
+           m_bill.Make(TBillState::Move::Cancel);
 }
 
 void TSessEditForm::EndAccount()
 {
-    if (!FSettle || (!FSaved && SessionEnd::ending()))
-        return;
-    if (m_resume) {
+    if (m_bill.Current() == TBillState::Stage::Resumed) {
         m_accounts.Station(FAccountIndex + 1).ResumeClock();
         return;
     }
+    if (!m_bill.EndsAccount())
+        return;
     if (FAccountIndex < 0)
         m_accounts.DirectSaleAccount().Clear();
     else
@@ -600,9 +590,9 @@ void TSessEditForm::FormClose()
 {
     if (!m_postStatus)
         return;
-    if (FSaved)
+    if (m_bill.Saved())
         m_postStatus(QStringLiteral("Učet #%1 byl uložen.").arg(FAccountNo));
-    else if (m_resume)
+    else if (m_bill.Current() == TBillState::Stage::Resumed)
         m_postStatus(QStringLiteral("Sezení na %1 pokračuje.").arg(BillPlace(FAccountIndex + 1)));
 }
 
@@ -611,9 +601,8 @@ void TSessEditForm::done(int result)
 {
     if (!FormCloseQuery())
         return;
-    const bool cancelled = FSettle && !FSaved && !SessionEnd::ending();
     EndAccount();
-    if (cancelled)
+    if (m_bill.Current() == TBillState::Stage::Cancelled)
         LogBillCancelled(BillPlace(FAccountIndex + 1), FAccountNo, FTotals);
     FormClose();
     QDialog::done(result);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/settlement/billstate.h"
 #include "core/settlement/journals.h"
 #include "core/settlement/settlement.h"
+#include "ui/settlement/settlementlayout.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -20,7 +23,9 @@ class TValidateEdit;
 // the journals) or corrects its goods counts (edit mode). A bill settled or cancelled ends the
 // account (a station's session ends, the direct-sale account is cleared) before the dialog says
 // so; a bill that the end of the operating system's session cut short leaves it open. A station's
-// bill can also be left with its session running on, as if "Ukončit" had not been pressed.
+// bill can also be left with its session running on, as if "Ukončit" had not been pressed. Once
+// a journal holds the sale, only writing it again (or the end of that session) closes the dialog.
+// Where the bill stands is TBillState's; where the controls sit, TSettlementLayout's.
 class TSessEditForm : public QDialog
 {
     Q_OBJECT
@@ -35,10 +40,10 @@ public:
                   const QString &userName, PostStatusFn postStatus);
     ~TSessEditForm() override;
 
-    bool Saved() const { return FSaved; }
+    bool Saved() const { return m_bill.Saved(); }
     const TSettlementTotals &Totals() const { return FTotals; }
     // The settled sale as the journals hold it; null unless a bill was settled.
-    const TJournalEntry *Settled() const { return FSaved ? m_journalEntry.get() : nullptr; }
+    const TJournalEntry *Settled() const { return m_bill.Saved() ? m_journalEntry.get() : nullptr; }
 
     void LoadCounts();
     void RecalcLines();
@@ -74,7 +79,9 @@ private:
 
     // The inner width that shows the whole title in the window's frame.
     int widthForTitle() const;
-    int amountRight() const { return m_width - 4; }
+    void measure();
+    // The control's rectangle, from the dialog's one table of places.
+    QRect place(std::string_view name, int row = 0) const;
     void buildGoodsArea();
     void buildSum(int top);
     int buildControls(int top);
@@ -83,15 +90,12 @@ private:
     TGoodsAccount &account() const;
     void checkReceived();
     // Once a journal holds the sale, the bill can only be written again as it is.
-    bool frozen() const;
     void freezeBill();
 
-    const bool FSettle;
-    int m_width = InnerWidth;
-    // Room for the widest amount, -999999,99 in the currency, in bold and in the rows' font.
-    int m_amountWidth = 0;
-    bool FSaved = false;
     const int FAccountIndex;
+    TBillState m_bill;
+    int m_width = InnerWidth;
+    TSettlementLayout::TMeasures m_measures{};
     QString FAccountNo;
     TAccounts &m_accounts;
     const TSettings &m_settings;
@@ -103,8 +107,6 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
-    // "Ukončit" taken back: the dialog closes with the session running on.
-    bool m_resume = false;
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
 

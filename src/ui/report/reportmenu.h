@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// The "Reporty" menu and the windows it opens: the day report and the event log for the
+// administrator, a cashier's own takings of the day. The data folder is the working folder.
+class TReportMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    TReportMenu(QMenuBar *bar, QWidget *window);
+
+    // The reports show what every user did: the administrator's alone; a cashier sees only
+    // their own takings.
+    void SetUser(const QString &name, bool administrator);
+
+    void ShowDailyReport();
+    void ShowEventLog();
+    void ShowOwnTakings();
+
+private:
+    QWidget *m_window;
+    QString m_userName;
+    QMenu *M_Reporty;
+    QAction *MI_OwnTakings;
+    QPointer<QWidget> m_eventLog; // the log window while it is open
+};

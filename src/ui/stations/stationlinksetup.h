@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QWidget;
+class TAccounts;
+class TPC_Container;
+class TStationLink;
+struct TSettings;
+
+// Sets the stations' link up for the main window: started when settings.ini names its port, a
+// mark on every paired station's panel, the link's entries in the panel menu.
+class TStationLinkSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PostStatusFn = std::function<void(const QString &)>;
+
+    TStationLinkSetup(TAccounts &accounts, const TSettings &settings, TPC_Container &panels,
+                      QMenu *panelMenu, QWidget *window, std::function<bool()> administrator,
+                      PostStatusFn postStatus);
+    ~TStationLinkSetup() override;
+
+    // Without a port the desk is as it always was; a link that cannot start is reported and left
+    // off.
+    void Start(const QString &settingsPath, const QString &dataFolder);
+    // Ends the link before the accounts it drives go.
+    void Stop();
+
+private:
+    void showMark(int station);
+
+    TAccounts &m_accounts;
+    const TSettings &m_settings;
+    TPC_Container &m_panels;
+    QMenu *m_panelMenu;
+    QWidget *m_window;
+    std::function<bool()> m_administrator;
+    PostStatusFn m_postStatus;
+    std::unique_ptr<TStationLink> m_link;
+};
