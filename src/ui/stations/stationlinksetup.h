@@ -13,7 +13,7 @@ class TStationLink;
 struct TSettings;
 
 // Sets the stations' link up for the main window: started when settings.ini names its port, a
-// mark on every paired station's panel, the link's entries in the panel menu.
+// link mark and lock mark on every paired station's panel, the link's entries in the panel menu.
 class TStationLinkSetup : public QObject
 {
     Q_OBJECT
