@@ -2,7 +2,8 @@
 # The X11 lock window on a station, driven by a real cash desk: two X servers, the desk on the
 # usual one and the customer's PC on a second. The agent with Locker=x11 covers the station's
 # screen at its start and holds its keyboard and pointer (typing into another window there reaches
-# nothing, and neither a window mapped later nor xdotool's unmap takes it away); "Spustit" on PC 01 takes the window
+# nothing, and neither a window mapped later nor xdotool's unmap takes it away; a program that
+# takes the grabs makes the desk's panel say "nezamčeno!"); "Spustit" on PC 01 takes the window
 # away and "Ukončit" brings it back while the settlement dialog is still open. The customer's
 # station window killed with SIGKILL during a session locks the station too.
 source "$(dirname "$0")/lib.sh"
@@ -108,6 +109,16 @@ DISPLAY=$STATION xdotool windowunmap "$lock" windowminimize "$lock" ||
     e2e_fail "xdotool could not reach the lock window"
 wait_top "$lock" "the lock window after it was unmapped"
 wait_grabs "keyboard pointer" "the lock after it was unmapped"
+# A program that takes the grabs before the lock can take them back: the lock is on top again
+# at once, but the station counts as open, and PC 01's panel says "nezamčeno!" in red until the
+# grabs are let go.
+DISPLAY=$STATION "$E2E_WM" steal "$lock" >"$E2E_RUN/steal.log" 2>&1 &
+E2E_PIDS[steal]=$!
+wait_top "$lock" "the lock window after its grabs were taken"
+e2e_find_colour "$main" C80000 >/dev/null
+kill "$(e2e_pid steal)"
+wait_grabs "keyboard pointer" "the lock after the grabs were let go"
+e2e_poll "PC 01's panel still says nezamčeno!" bash -c '! "$0" find "$1" C80000' "$E2E_WM" "$main"
 e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
 
 e2e_step "Spustit on PC 01 unlocks the station"
