@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
     const int64_t deadline = SteadyMs() + 60000;
     const auto linked = [&] {
         for (int k = 1; k <= Agents; ++k) {
-            if (link->LinkMark(k) != TCounterStation::Mark::Connected)
+            if (link->LinkMark(k) != TStationLinkState::Mark::Connected)
                 return false;
         }
         return true;

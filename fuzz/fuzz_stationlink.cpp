@@ -3,9 +3,9 @@
 // station's halves take it without harm.
 #include "fuzzenv.h"
 
-#include "core/stationlink/counterstation.h"
 #include "core/stationlink/linereader.h"
 #include "core/stationlink/linkmessage.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "core/stationlink/stationside.h"
 #include "core/stationlink/stationview.h"
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reader.Append(bytes.left(half));
     reader.Append(bytes.mid(half));
 
-    TCounterStation counter(1);
+    TStationLinkState counter(1);
     counter.SetPaired(true);
     counter.Connected();
     TStationSide station(1, {}, QStringLiteral("b00d"));

@@ -3,8 +3,8 @@
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
-#include "core/settlement/billrecord.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvfield.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "agent/agentstate.h"
 #include "agent/lockerfactory.h"
 #include "agent/stationwindows.h"
+#include "core/stationlink/linkmessage.h"
 #include "link/linkclient.h"
-#include "link/linkserver.h"
 #include "platform/core/inifile.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     bool stationOk = false;
     const uint port =
         config
-            .readString(section, QStringLiteral("Port"), QString::number(TLinkServer::DefaultPort))
+            .readString(section, QStringLiteral("Port"), QString::number(LinkMessage::DefaultPort))
             .toUInt(&portOk);
     const int station =
         config.readString(section, QStringLiteral("Station"), QString()).toInt(&stationOk);

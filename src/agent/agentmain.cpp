@@ -1,10 +1,10 @@
 // velmorin-agent: the station agent service, and its one-time pairing with the counter.
 #include "agent/agent.h"
+#include "core/stationlink/linkmessage.h"
 #include "link/linkclient.h"
-#include "link/linkserver.h"
 #include "platform/core/inifile.h"
+#include "platform/core/programcommandline.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -15,7 +15,7 @@ namespace {
 int Pair(const TAgent::TOptions &options, const QString &target, int station)
 {
     QString host = target;
-    quint16 port = TLinkServer::DefaultPort;
+    quint16 port = LinkMessage::DefaultPort;
     const qsizetype colon = target.lastIndexOf(u':');
     if (colon > 0 && !target.endsWith(u']')) {
         bool ok = false;
@@ -71,8 +71,8 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
             config.writeString(section, QStringLiteral("Port"), QString::number(port));
             config.writeString(section, QStringLiteral("Station"), QString::number(station));
             if (saved)
-                saved = LinkIdentity::WritePrivateFile(folder.filePath(TAgent::CounterFile),
-                                                       counter.toPem());
+                saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile), counter.toPem(),
+                                            FileAccess::OwnerOnly);
             if (saved)
                 saved = config.save();
             if (!saved) {
@@ -94,55 +94,49 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velmorin-agent"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Agent stanice kavárny Velmorin"));
-    parser.addHelpOption();
+    TProgramCommandLine commandLine(QStringLiteral("velmorin-agent"),
+                                    QStringLiteral("Agent stanice kavárny Velmorin."));
     const QCommandLineOption pair(QStringLiteral("pair"),
                                   QStringLiteral("Spáruje stanici s pokladnou."),
-                                  QStringLiteral("HOST[:PORT]"));
+                                  QStringLiteral("počítač[:port]"));
     const QCommandLineOption station(QStringLiteral("station"),
                                      QStringLiteral("Číslo stanice (1 až 64) pro párování."),
-                                     QStringLiteral("N"));
+                                     QStringLiteral("číslo"));
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
-                                      QStringLiteral("DIR"));
+                                      QStringLiteral("složka"));
     const QCommandLineOption configDir(
         QStringLiteral("config-dir"),
         QStringLiteral("Složka agent.ini (bez ní /etc/velmorin-agent, s --state-dir tatáž)."),
-        QStringLiteral("DIR"));
+        QStringLiteral("složka"));
     const QCommandLineOption bootId(QStringLiteral("boot-id-file"),
                                     QStringLiteral("Soubor s identifikátorem startu systému."),
-                                    QStringLiteral("FILE"));
+                                    QStringLiteral("soubor"));
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
-                                        QStringLiteral("DIR"));
-    parser.addOptions({pair, station, stateDir, configDir, bootId, runtimeDir});
-    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+                                        QStringLiteral("složka"));
+    commandLine.AddOptions({pair, station, stateDir, configDir, bootId, runtimeDir});
+    if (const std::optional<int> status = commandLine.Parse(argc, argv))
+        return *status;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmorin-agent"));
 
     TAgent::TOptions options;
-    if (parser.isSet(stateDir))
-        options.stateDir = options.configDir = parser.value(stateDir);
-    if (parser.isSet(configDir))
-        options.configDir = parser.value(configDir);
-    if (parser.isSet(bootId))
-        options.bootIdFile = parser.value(bootId);
-    if (parser.isSet(runtimeDir))
-        options.runtimeDir = parser.value(runtimeDir);
-    if (parser.isSet(pair)) {
+    if (commandLine.IsSet(stateDir))
+        options.stateDir = options.configDir = commandLine.Value(stateDir);
+    if (commandLine.IsSet(configDir))
+        options.configDir = commandLine.Value(configDir);
+    if (commandLine.IsSet(bootId))
+        options.bootIdFile = commandLine.Value(bootId);
+    if (commandLine.IsSet(runtimeDir))
+        options.runtimeDir = commandLine.Value(runtimeDir);
+    if (commandLine.IsSet(pair)) {
         bool ok = false;
-        const int number = parser.value(station).toInt(&ok);
-        if (!ok || number < 1 || number > LinkMessage::MaxStation) {
-            std::fprintf(stderr, "Zadejte --station N (1 až %d).\n", LinkMessage::MaxStation);
-            return 2;
-        }
-        return Pair(options, parser.value(pair), number);
+        const int number = commandLine.Value(station).toInt(&ok);
+        if (!ok || number < 1 || number > LinkMessage::MaxStation)
+            return commandLine.Refuse(
+                QStringLiteral("Zadejte --station N (1 až %1).").arg(LinkMessage::MaxStation));
+        return Pair(options, commandLine.Value(pair), number);
     }
 
     QString error;

@@ -37,7 +37,7 @@ FileResult Save(const QString &path, const TStationSide::TSaved &saved)
                              {QStringLiteral("account"), saved.account},
                              {QStringLiteral("locked"), saved.locked},
                              {QStringLiteral("applied"), double(saved.applied)}};
-    return LinkIdentity::WritePrivateFile(path, QJsonDocument(object).toJson());
+    return WriteFileAtomically(path, QJsonDocument(object).toJson(), FileAccess::OwnerOnly);
 }
 
 } // namespace AgentState

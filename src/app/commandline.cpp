@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 
 #include "platform/core/exeversion.h"
+#include "platform/core/programcommandline.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace {
 
@@ -18,8 +18,41 @@ bool ReadDate(const QCommandLineParser &parser, const QCommandLineOption &option
     if (date.isValid() && text.size() == 10)
         return true;
     result.action = TCommandLine::Action::Refuse;
-    result.text = QStringLiteral("The option --%1 needs a date as YYYY-MM-DD, not \"%2\".")
+    result.text = QStringLiteral("Volba --%1 potřebuje datum ve tvaru RRRR-MM-DD, ne „%2“.")
                       .arg(option.names().first(), text);
+    return false;
+}
+
+// The options that QGuiApplication and QApplication take out of the arguments themselves, with
+// one dash or two and a value after "=" or in the next argument.
+bool HoldsQtOption(const QStringList &arguments)
+{
+    static const QStringList QtOptions = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("display"),       QStringLiteral("geometry"),
+        QStringLiteral("title"),         QStringLiteral("name"),
+        QStringLiteral("visual"),        QStringLiteral("ncols"),
+        QStringLiteral("cmap"),          QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),    QStringLiteral("widgetcount"),
+        QStringLiteral("testability"),   QStringLiteral("dialogs"),
+        QStringLiteral("fontengine"),    QStringLiteral("darkmode"),
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        const QString name =
+            argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1).section(u'=', 0, 0);
+        if (QtOptions.contains(name))
+            return true;
+    }
     return false;
 }
 
@@ -41,21 +74,21 @@ TCommandLine parseRun(const QCommandLineParser &parser)
     if (parser.isSet(QStringLiteral("data-dir"))) {
         result.dataDir = parser.value(QStringLiteral("data-dir"));
         if (result.dataDir.isEmpty())
-            return refuse(QStringLiteral("The option --data-dir needs a folder."));
+            return refuse(QStringLiteral("Volba --data-dir potřebuje složku."));
     }
     const bool exporting = parser.isSet(ExportOption);
     const bool importing = parser.isSet(ImportOption);
     if (exporting && importing)
-        return refuse(QStringLiteral("Give either --export-prices or --import-prices."));
+        return refuse(QStringLiteral("Zadejte buď --export-prices, nebo --import-prices."));
     if (parser.isSet(QStringLiteral("utf8")) && !exporting)
-        return refuse(QStringLiteral("The option --utf8 goes with --export-prices."));
+        return refuse(QStringLiteral("Volba --utf8 patří k --export-prices."));
     if (exporting || importing) {
         result.action =
             exporting ? TCommandLine::Action::ExportPrices : TCommandLine::Action::ImportPrices;
         result.priceFile = parser.value(exporting ? ExportOption : ImportOption);
         result.utf8 = parser.isSet(QStringLiteral("utf8"));
         if (result.priceFile.isEmpty())
-            return refuse(QStringLiteral("The option --%1 needs a file.")
+            return refuse(QStringLiteral("Volba --%1 potřebuje soubor.")
                               .arg(exporting ? ExportOption : ImportOption));
     }
     if (parser.isSet(QStringLiteral("backup-days"))) {
@@ -63,21 +96,13 @@ TCommandLine parseRun(const QCommandLineParser &parser)
         const QString text = parser.value(QStringLiteral("backup-days"));
         result.backupDays = text.toInt(&ok);
         if (!ok || result.backupDays < 0 || !text.at(0).isDigit())
-            return refuse(QStringLiteral("The option --backup-days needs a number of days "
-                                         "(0 turns the backup off)."));
+            return refuse(QStringLiteral("Volba --backup-days potřebuje počet dní "
+                                         "(0 zálohy vypne)."));
     }
     return result;
 }
 
 } // namespace
-
-QStringList ArgumentsOf(int argc, const char *const *argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
 
 bool IsConsoleRun(const TCommandLine &commandLine)
 {
@@ -100,76 +125,69 @@ bool IsConsoleRun(const TCommandLine &commandLine)
 TCommandLine ParseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Velmorin, the cash desk of an internet café."));
     // Our own help and version options: Qt's add --help-all, which would have to list the options
     // that QApplication has taken out already.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  QStringLiteral("Vypíše tuto nápovědu a skončí."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
-    parser.addOption(help);
-    parser.addOption(version);
+                                     QStringLiteral("Vypíše verzi a skončí."));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Keep the price list, the staff accounts, the open accounts and the "
-                       "journals in <dir>."),
-        QStringLiteral("dir"));
-    parser.addOption(dataDir);
+        QStringLiteral("Ceník, účty obsluhy, otevřené účty a deníky drží ve složce <složka>."),
+        QStringLiteral("složka"));
     const QCommandLineOption report(
         QStringLiteral("report"),
-        QStringLiteral("Print the takings of bills.csv per day and per user, then exit. Needs no "
-                       "display and runs beside the cash desk."));
+        QStringLiteral("Vypíše tržby ze souboru bills.csv po dnech a po uživatelích a skončí. "
+                       "Nepotřebuje displej a běží i vedle spuštěné pokladny."));
     const QCommandLineOption from(QStringLiteral("from"),
-                                  QStringLiteral("With --report: the first day (YYYY-MM-DD); "
-                                                 "the day of --to when not given."),
-                                  QStringLiteral("date"));
+                                  QStringLiteral("S --report: první den (RRRR-MM-DD); bez něj "
+                                                 "den z --to."),
+                                  QStringLiteral("datum"));
     const QCommandLineOption to(
         QStringLiteral("to"),
-        QStringLiteral("With --report: the last day (YYYY-MM-DD); today when not given."),
-        QStringLiteral("date"));
+        QStringLiteral("S --report: poslední den (RRRR-MM-DD); bez něj dnešek."),
+        QStringLiteral("datum"));
     const QCommandLineOption html(
         QStringLiteral("html"),
-        QStringLiteral("With --report: also write the report to <file> as "
-                       "an HTML page."),
-        QStringLiteral("file"));
-    parser.addOptions({report, from, to, html});
+        QStringLiteral("S --report: zapíše report také do <soubor> jako stránku HTML."),
+        QStringLiteral("soubor"));
     const QCommandLineOption verifyEvents(
         QStringLiteral("verify-events"),
-        QStringLiteral("Check that no line of events.csv was changed, removed or inserted, then "
-                       "exit: 0 when the chain holds, 1 when it is broken, 3 when the file "
-                       "cannot be read."));
-    parser.addOption(verifyEvents);
+        QStringLiteral("Ověří, že v events.csv žádný řádek nebyl změněn, odebrán ani vložen, a "
+                       "skončí: 0, když řetězec drží, 1, když je přerušený, 3, když soubor nelze "
+                       "přečíst."));
     const QCommandLineOption exportPrices(
         QStringLiteral("export-prices"),
-        QStringLiteral("Write the price list to <file> as CSV (Windows-1250, \";\" separated) "
-                       "and exit."),
-        QStringLiteral("file"));
+        QStringLiteral("Zapíše ceník do <soubor> jako CSV (Windows-1250, oddělovač \";\") a "
+                       "skončí."),
+        QStringLiteral("soubor"));
     const QCommandLineOption importPrices(
         QStringLiteral("import-prices"),
-        QStringLiteral("Replace the price list with the CSV <file> and exit; refused while the "
-                       "cash desk runs or holds open accounts."),
-        QStringLiteral("file"));
+        QStringLiteral("Nahradí ceník souborem CSV <soubor> a skončí; odmítne, když pokladna "
+                       "běží nebo drží otevřené účty."),
+        QStringLiteral("soubor"));
     const QCommandLineOption utf8(QStringLiteral("utf8"),
-                                  QStringLiteral("Export in UTF-8 instead of Windows-1250."));
+                                  QStringLiteral("Exportuje v UTF-8 místo Windows-1250."));
     const QCommandLineOption backupDays(
         QStringLiteral("backup-days"),
-        QStringLiteral("Keep the daily backups of the data files for <days> days (30 unless "
-                       "settings.ini says otherwise); 0 turns them off."),
-        QStringLiteral("days"));
-    parser.addOptions({exportPrices, importPrices, utf8, backupDays});
+        QStringLiteral("Denní zálohy datových souborů drží <dny> dní (30, pokud settings.ini "
+                       "neurčuje jinak); 0 je vypne."),
+        QStringLiteral("dny"));
+    const QList<QCommandLineOption> options = {help,         version,      dataDir, report,
+                                               from,         to,           html,    verifyEvents,
+                                               exportPrices, importPrices, utf8,    backupDays};
+    parser.addOptions(options);
 
     TCommandLine result;
     if (!parser.parse(arguments)) {
         result.action = TCommandLine::Action::Refuse;
-        result.text = parser.errorText();
-        result.unknownOption = !parser.unknownOptionNames().isEmpty();
+        result.text = CommandLineError(parser);
+        result.unknownOption = !parser.unknownOptionNames().isEmpty() && HoldsQtOption(arguments);
     } else if (parser.isSet(help)) {
         result.action = TCommandLine::Action::ShowHelp;
-        result.text = parser.helpText();
-        // Parsed before any application object, Qt cannot name the program itself.
-        if (!QCoreApplication::instance() && !arguments.isEmpty())
-            result.text.replace(QStringLiteral("<executable_name>"), arguments.first());
+        result.text =
+            CommandLineHelp(arguments.isEmpty() ? QStringLiteral("velmorin") : arguments.first(),
+                            QStringLiteral("Velmorin, pokladna internetové kavárny."), options);
     } else if (parser.isSet(version)) {
         const TExeVersion v = GetExeVersion();
         result.action = TCommandLine::Action::ShowVersion;
@@ -181,10 +199,10 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = TCommandLine::Action::Refuse;
         result.text =
-            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+            QStringLiteral("Nečekaný argument %1.").arg(parser.positionalArguments().first());
     } else if (parser.isSet(dataDir) && parser.value(dataDir).isEmpty()) {
         result.action = TCommandLine::Action::Refuse;
-        result.text = QStringLiteral("The option --data-dir needs a folder.");
+        result.text = QStringLiteral("Volba --data-dir potřebuje složku.");
     } else if (parser.isSet(report)) {
         result.action = TCommandLine::Action::Report;
         result.dataDir = parser.value(dataDir);
@@ -194,7 +212,7 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         result.reportHtml = parser.value(html);
         if (parser.isSet(html) && result.reportHtml.isEmpty()) {
             result.action = TCommandLine::Action::Refuse;
-            result.text = QStringLiteral("The option --html needs a file.");
+            result.text = QStringLiteral("Volba --html potřebuje soubor.");
         }
     } else if (parser.isSet(verifyEvents)) {
         result.action = TCommandLine::Action::VerifyEvents;
@@ -203,7 +221,7 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
                names.contains(from.names().first()) || names.contains(to.names().first()) ||
                names.contains(html.names().first())) {
         result.action = TCommandLine::Action::Refuse;
-        result.text = QStringLiteral("The options --from, --to and --html go with --report.");
+        result.text = QStringLiteral("Volby --from, --to a --html patří k --report.");
     } else {
         result = parseRun(parser);
     }

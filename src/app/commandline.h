@@ -30,17 +30,15 @@ struct TCommandLine
     bool utf8 = false;   // export in UTF-8 (with a byte-order mark) instead of Windows-1250
     int backupDays = -1; // --backup-days; -1 when not given
     QString text;        // the help, the version or the reason of the refusal
-    // Refused for an option the parser does not know, which may be one of Qt's own (-style,
-    // -session ...): only the application object knows those and takes them out.
+    // Refused for an option the parser does not know while the arguments hold one of Qt's own
+    // (-style, -session ...): only the application object takes those out, so the parse is
+    // repeated after it. Any other refusal is told before a window system is touched.
     bool unknownOption = false;
 };
 
 // `arguments` with the program first: main's own, or QCoreApplication::arguments() once Qt's own
 // options are taken out. Needs no application object.
 TCommandLine ParseCommandLine(const QStringList &arguments);
-
-// main's arguments as a list, decoded as QCoreApplication decodes them.
-QStringList ArgumentsOf(int argc, const char *const *argv);
 
 // Whether the command line is answered on the console, without a display: --help, --version, the
 // report, the price-list modes and a refusal that Qt's own options cannot explain.

@@ -4,6 +4,7 @@
 #include "app/pricelistmode.h"
 #include "app/reportmode.h"
 #include "app/verifyeventsmode.h"
+#include "platform/core/programcommandline.h"
 
 #include <cstdio>
 
@@ -25,6 +26,5 @@ int RunConsole(const TCommandLine &commandLine)
     case TCommandLine::Action::Refuse:
         break;
     }
-    std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n", qPrintable(commandLine.text));
-    return 2;
+    return RefuseCommandLine(QStringLiteral("velmorin"), commandLine.text);
 }

@@ -4,6 +4,7 @@
 #include "core/app/dailybackup.h"
 #include "core/users/userobject.h"
 #include "platform/core/instancelock.h"
+#include "platform/core/programcommandline.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/sessionendwatcher.h"
@@ -13,7 +14,7 @@
 #include "ui/users/logonform.h"
 
 #include "core/eventlog/eventlog.h"
-#include "core/eventlog/eventrecords.h"
+#include "core/recovery/recoveryevents.h"
 #include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -190,6 +191,7 @@ int main(int argc, char *argv[])
         DailyBackup::MakeAtStart(commandLine.backupDays, QDate::currentDate());
     EventLog.SetFolder(QDir::currentPath());
     EventLog.SetFailureHandler(ReportEventLogFailure);
+    EventLog.SetUserSource([] { return UserObject.CurrentUser(); });
     EventLog.Write(EventKind::ProgramStart);
     // A session end is told apart from a program closed by its user.
     auto logEnd = [&sessionEnd](bool loggedOn) {

@@ -29,6 +29,14 @@ int Fail(int status, const QString &message)
     return status;
 }
 
+// A file that holds more than a report takes.
+QString Refused(const QString &path, const QString &reason)
+{
+    return DescribeFileError(path, QStringLiteral("%1, víc, než má kavárna; soubor se považuje "
+                                                  "za poškozený a report se nevytvoří.")
+                                       .arg(reason));
+}
+
 } // namespace
 
 int RunReport(const TCommandLine &commandLine)
@@ -36,7 +44,7 @@ int RunReport(const TCommandLine &commandLine)
     const QDate to = commandLine.reportTo.isValid() ? commandLine.reportTo : QDate::currentDate();
     const QDate from = commandLine.reportFrom.isValid() ? commandLine.reportFrom : to;
     if (from > to)
-        return Fail(2, QStringLiteral("--from %1 is after --to %2.")
+        return Fail(2, QStringLiteral("--from %1 je po --to %2.")
                            .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
 
     // Read where the cash desk keeps it; the folder is neither made nor entered.
@@ -46,40 +54,26 @@ int RunReport(const TCommandLine &commandLine)
     const QString dataFolder = locations.dataFolder;
     const QString path =
         QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(BillsFile);
-    const TBillsReportRead read = ReadBillsReport(path, from, to);
+    // Who gave what away, from the event log of the same folder; a folder without one has no
+    // such table.
+    const QString eventsPath =
+        QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(EventsFile);
+    const TBillsReportRead read = ReadBillsReport(path, from, to, nullptr, eventsPath);
     const ReadResult &bills = read.file;
     if (bills.status == ReadStatus::Missing)
-        return Fail(1, QStringLiteral("There is no %1: no bill has been settled with this data "
-                                      "folder yet (--data-dir chooses another).")
+        return Fail(1, QStringLiteral("Soubor %1 neexistuje: s touto datovou složkou ještě nebyl "
+                                      "vyúčtován žádný účet (jinou vybere --data-dir).")
                            .arg(path));
     if (bills.status != ReadStatus::Ok)
         return Fail(1, bills.error);
     const TBillsReport &report = read.report;
     if (!report.Refused.isEmpty())
-        return Fail(1, DescribeFileError(path, QStringLiteral("%1, more than a café has; the file "
-                                                              "is taken for damaged and no report "
-                                                              "is made.")
-                                                   .arg(report.Refused)));
-    // Who gave what away, from the event log of the same folder; a folder without one has no
-    // such table.
-    const QString eventsPath =
-        QDir(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder).filePath(EventsFile);
-    TEventsReportBuilder eventsBuilder(from, to);
-    const ReadResult eventsRead = ReadFileInChunks(
-        eventsPath, ReportChunkBytes, [&eventsBuilder](const char *data, qsizetype size) {
-            return eventsBuilder.Add(data, size);
-        });
-    if (eventsRead.status != ReadStatus::Ok && eventsRead.status != ReadStatus::Missing)
-        return Fail(1, eventsRead.error);
-    TEventsReport events = eventsBuilder.Finish();
+        return Fail(1, Refused(path, report.Refused));
+    if (read.eventsFile.status != ReadStatus::Ok && read.eventsFile.status != ReadStatus::Missing)
+        return Fail(1, read.eventsFile.error);
+    const TEventsReport &events = read.events;
     if (!events.Refused.isEmpty())
-        return Fail(1, DescribeFileError(eventsPath, QStringLiteral("%1, more than a café has; "
-                                                                    "the file is taken for "
-                                                                    "damaged and no report is "
-                                                                    "made.")
-                                                         .arg(events.Refused)));
-    if (eventsRead.status == ReadStatus::Missing)
-        events = {};
+        return Fail(1, Refused(eventsPath, events.Refused));
     if (!commandLine.reportHtml.isEmpty()) {
         if (const FileResult written =
                 WriteFileAtomically(commandLine.reportHtml, ReportHtml(report, events));

@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "platform/core/filelocations.h"
+#include "platform/core/programcommandline.h"
 #include "platform/ui/messagebox.h"
 
 #include <cstdio>
@@ -21,9 +22,7 @@ std::optional<int> ApplyStartupOptions(const TCommandLine &commandLine)
     case TCommandLine::Action::ExportPrices:
     case TCommandLine::Action::ImportPrices:
     case TCommandLine::Action::Refuse:
-        std::fprintf(stderr, "velmorin: %s\nTry 'velmorin --help'.\n",
-                     qPrintable(commandLine.text));
-        return 2;
+        return RefuseCommandLine(QStringLiteral("velmorin"), commandLine.text);
     }
 
     if (const FileResult applied = ApplyFileLocationsOfRun(commandLine.dataDir); !applied) {

@@ -47,21 +47,6 @@ std::optional<TLinkIdentity> Read(const QString &folder, QString *error)
 
 } // namespace
 
-FileResult WritePrivateFile(const QString &path, const QByteArray &data)
-{
-    // The atomic write keeps the mode of the file it replaces: make it user-only first.
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return FileResult::failure(DescribeFileError(path, errno));
-    const int chmodResult = ::fchmod(fd, 0600);
-    const int chmodError = errno;
-    ::close(fd);
-    if (chmodResult != 0)
-        return FileResult::failure(DescribeFileError(path, chmodError));
-    return WriteFileAtomically(path, data);
-}
-
 std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &commonName,
                                           QString *error)
 {
@@ -97,10 +82,11 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
     if (!made || !error->isEmpty())
         return std::nullopt;
     // The key first: a certificate never stands without its key.
-    FileResult written = WritePrivateFile(QDir(folder).filePath(KeyFile), made->key.toPem());
+    FileResult written = WriteFileAtomically(QDir(folder).filePath(KeyFile), made->key.toPem(),
+                                             FileAccess::OwnerOnly);
     if (written)
-        written =
-            WritePrivateFile(QDir(folder).filePath(CertificateFile), made->certificate.toPem());
+        written = WriteFileAtomically(QDir(folder).filePath(CertificateFile),
+                                      made->certificate.toPem(), FileAccess::OwnerOnly);
     if (!written) {
         *error = written.error;
         return std::nullopt;

@@ -32,7 +32,4 @@ QString Fingerprint(const QSslCertificate &certificate);
 // machine in between, which cannot present both certificates, makes other digits.
 QString PairingCode(const QSslCertificate &counter, const QSslCertificate &station);
 
-// Writes `data` to a file only its owner may read (0600), atomically.
-FileResult WritePrivateFile(const QString &path, const QByteArray &data);
-
 } // namespace LinkIdentity

@@ -23,8 +23,8 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
 {
     for (int k = 1; k <= stationCount; ++k)
         FStations.emplace_back(k);
-    FMarks.assign(size_t(stationCount), TCounterStation::Mark::NotPaired);
-    FLocks.assign(size_t(stationCount), TCounterStation::LockState::Unknown);
+    FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
+    FLocks.assign(size_t(stationCount), TStationLinkState::LockState::Unknown);
 
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_3OrLater);
@@ -116,7 +116,7 @@ bool TLinkServer::LockedInSession(int station) const
     return FStations.at(size_t(station - 1)).LockedInSession(Now());
 }
 
-TCounterStation::Mark TLinkServer::LinkMark(int station) const
+TStationLinkState::Mark TLinkServer::LinkMark(int station) const
 {
     return FStations.at(size_t(station - 1)).LinkMark(Now());
 }
@@ -181,8 +181,8 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
         channel->Close();
         return;
     }
-    TCounterStation &counter = FStations[size_t(station - 1)];
-    const TCounterStation::TReply reply = counter.Receive(message, Now());
+    TStationLinkState &counter = FStations[size_t(station - 1)];
+    const TStationLinkState::TReply reply = counter.Receive(message, Now());
     if (reply.drop) {
         channel->Close();
         return;
@@ -190,7 +190,7 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     Send(station, reply.send);
     if (reply.askReboot)
         emit RebootQuestion(station, counter.Account());
-    if (reply.notice != TCounterStation::Notice::None)
+    if (reply.notice != TStationLinkState::Notice::None)
         emit Notice(station, reply.notice);
     NoteMark(station);
 }
@@ -315,18 +315,19 @@ void TLinkServer::Tick()
 
 void TLinkServer::NoteMark(int station)
 {
-    const TCounterStation::Mark mark = LinkMark(station);
-    const TCounterStation::LockState lock = FStations[size_t(station - 1)].Lock();
-    TCounterStation::Mark &known = FMarks[size_t(station - 1)];
-    TCounterStation::LockState &shown = FLocks[size_t(station - 1)];
+    const TStationLinkState::Mark mark = LinkMark(station);
+    const TStationLinkState::LockState lock = FStations[size_t(station - 1)].Lock();
+    TStationLinkState::Mark &known = FMarks[size_t(station - 1)];
+    TStationLinkState::LockState &shown = FLocks[size_t(station - 1)];
     if (mark == known && lock == shown)
         return;
-    const TCounterStation::Mark before = known;
+    const TStationLinkState::Mark before = known;
     known = mark;
     shown = lock;
-    if (before == TCounterStation::Mark::Connected && mark == TCounterStation::Mark::NotConnected)
+    if (before == TStationLinkState::Mark::Connected &&
+        mark == TStationLinkState::Mark::NotConnected)
         emit LinkLost(station);
-    else if (mark == TCounterStation::Mark::Connected && before != mark)
+    else if (mark == TStationLinkState::Mark::Connected && before != mark)
         emit LinkRegained(station);
     emit MarkChanged(station);
 }

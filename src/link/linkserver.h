@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "link/linkidentity.h"
 #include "link/pairings.h"
 
@@ -16,15 +16,13 @@
 class TLinkChannel;
 
 // The counter's end of the link: listens for the stations, knows each paired one by its
-// certificate, and keeps each station's half of the link (TCounterStation) whether or not it is
+// certificate, and keeps each station's half of the link (TStationLinkState) whether or not it is
 // connected. The desk's calls never wait for the network.
 class TLinkServer : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr quint16 DefaultPort = 47990;
-
     TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent = nullptr);
     ~TLinkServer() override;
 
@@ -37,9 +35,9 @@ public:
     // Forgets a station: its connection ends, and its mark with it.
     void Unpair(int station);
 
-    TCounterStation::Mark LinkMark(int station) const;
+    TStationLinkState::Mark LinkMark(int station) const;
     bool LockedInSession(int station) const;
-    const TCounterStation &Station(int station) const { return FStations.at(station - 1); }
+    const TStationLinkState &Station(int station) const { return FStations.at(station - 1); }
 
     void StartSession(int station, const QString &account);
     void EndSession(int station);
@@ -59,7 +57,7 @@ signals:
     void Paired(int station);
     void RebootQuestion(int station, const QString &account);
     // A station locked on its own, or a lock or unlock did not take.
-    void Notice(int station, TCounterStation::Notice notice);
+    void Notice(int station, TStationLinkState::Notice notice);
     // The station's link mark, or its lock as its panel shows it, changed.
     void MarkChanged(int station);
     // The link of a paired station was lost or came back.
@@ -87,14 +85,14 @@ private:
     TLinkIdentity FIdentity;
     QSslServer FServer;
     Pairings::TMap FPairings;
-    std::vector<TCounterStation> FStations;
+    std::vector<TStationLinkState> FStations;
     // The connection each station's hello came on.
     std::map<int, TLinkChannel *> FLinked;
     // Connections that have not said hello yet, and pairing requests waiting for an answer.
     std::vector<TLinkChannel *> FWaiting;
     std::map<int, TPending> FPending;
     int FNextRequest = 1;
-    std::vector<TCounterStation::Mark> FMarks;
-    std::vector<TCounterStation::LockState> FLocks;
+    std::vector<TStationLinkState::Mark> FMarks;
+    std::vector<TStationLinkState::LockState> FLocks;
     QTimer FTick;
 };

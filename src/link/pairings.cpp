@@ -56,7 +56,7 @@ FileResult Save(const QString &path, const TMap &stations)
     for (const auto &[station, certificate] : stations)
         data +=
             Label + QByteArray::number(station).rightJustified(2, '0') + '\n' + certificate.toPem();
-    return LinkIdentity::WritePrivateFile(path, data);
+    return WriteFileAtomically(path, data, FileAccess::OwnerOnly);
 }
 
 } // namespace Pairings

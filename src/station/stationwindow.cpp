@@ -1,5 +1,7 @@
 #include "station/stationwindow.h"
 
+#include "core/stations/stationname.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -129,7 +131,7 @@ void TStationWindow::Show(const std::optional<StationView::TView> &view)
         FAmount->clear();
         FText->clear();
     } else {
-        FStation->setText(QStringLiteral("PC %1").arg(view->station, 2, 10, QLatin1Char('0')));
+        FStation->setText(StationName(view->station));
         FStatus->setText(view->locked ? QStringLiteral("Stanice je zamčena.") : QString());
         FAmount->setText(view->amount);
         FText->setText(view->text);

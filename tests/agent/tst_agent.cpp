@@ -386,9 +386,10 @@ std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir,
                        QString::number(server->Port()));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Station"), QStringLiteral("5"));
     if (!config.save() ||
-        !LinkIdentity::WritePrivateFile(QDir(stateDir).filePath(TAgent::CounterFile),
-                                        counter->certificate.toPem()) ||
-        !LinkIdentity::WritePrivateFile(FFolder.filePath(QStringLiteral("boot_id")), "0f1e2d3c\n"))
+        !WriteFileAtomically(QDir(stateDir).filePath(TAgent::CounterFile),
+                             counter->certificate.toPem(), FileAccess::OwnerOnly) ||
+        !WriteFileAtomically(FFolder.filePath(QStringLiteral("boot_id")), "0f1e2d3c\n",
+                             FileAccess::OwnerOnly))
         return nullptr;
     return server;
 }
@@ -412,7 +413,7 @@ void TestAgent::agentObeysTheCounter()
     agent->Start();
     // A first start locks.
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
 
     server.StartSession(5, QStringLiteral("42"));
     QTRY_COMPARE(Fake.calls.size(), 2);
@@ -429,7 +430,7 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(agent);
     agent->Client().SetBackOff(50, 200);
     agent->Start();
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
     QTest::qWait(300);
     QCOMPARE(Fake.calls.size(), 2);
 
@@ -441,7 +442,7 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(saved.locked && saved.account.isEmpty());
 
     // A damaged state file: the station stays locked and says why.
-    QVERIFY(LinkIdentity::WritePrivateFile(statePath, "{\"locked\":false"));
+    QVERIFY(WriteFileAtomically(statePath, "{\"locked\":false", FileAccess::OwnerOnly));
     saved = AgentState::Load(statePath, &error);
     QVERIFY(saved.locked);
     QVERIFY(error.contains(statePath));
@@ -472,7 +473,7 @@ void TestAgent::agentKilledAndRestarted()
     };
     QProcess first;
     QVERIFY(start(first));
-    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TStationLinkState::Mark::Connected, 10000);
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
     server.StartSession(5, QStringLiteral("77"));
     QTRY_COMPARE(Fake.calls.size(), 2);
@@ -481,12 +482,12 @@ void TestAgent::agentKilledAndRestarted()
 
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished());
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::NotConnected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::NotConnected);
 
     // Started again on the same boot: the running session is left as it is.
     QProcess second;
     QVERIFY(start(second));
-    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TCounterStation::Mark::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.LinkMark(5), TStationLinkState::Mark::Connected, 10000);
     QTest::qWait(500);
     QCOMPARE(Fake.calls.size(), 2);
     server.EndSession(5);
@@ -515,7 +516,7 @@ void TestAgent::stationWindowFollowsTheSession()
     agent->Client().SetBackOff(50, 200);
     agent->Start();
     QTRY_COMPARE(Fake.calls, QStringList{QStringLiteral("LockSession c1")});
-    QTRY_COMPARE(server.LinkMark(5), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server.LinkMark(5), TStationLinkState::Mark::Connected);
     // The desktop user's window may connect to root's socket.
     QVERIFY(QFileInfo(socketPath).permissions().testFlag(QFile::WriteOther));
 
@@ -604,7 +605,7 @@ void TestAgent::stationWindowsBounded()
     const QString path = FFolder.filePath(QStringLiteral("bounded/station.sock"));
     // A socket file a killed agent left behind is replaced.
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QVERIFY(LinkIdentity::WritePrivateFile(path, "stale"));
+    QVERIFY(WriteFileAtomically(path, "stale", FileAccess::OwnerOnly));
     // This test's windows are the desktop user's.
     TStationWindows windows(QDBusConnection::systemBus(),
                             QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));

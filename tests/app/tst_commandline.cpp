@@ -24,9 +24,9 @@ private Q_SLOTS:
         QTest::newRow("--data-dir=DIR") << QStringList{QStringLiteral("--data-dir=data dir")}
                                         << Action::Run << "data dir" << QString();
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << Action::ShowHelp
-                                << QString() << "--data-dir <dir>";
+                                << QString() << "--data-dir <složka>";
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << Action::ShowHelp << QString()
-                            << "--data-dir <dir>";
+                            << "--data-dir <složka>";
         QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << Action::Refuse
                                     << QString() << "help-all";
         const TExeVersion v = GetExeVersion();
@@ -76,7 +76,7 @@ private Q_SLOTS:
             << QString();
         QTest::newRow("Czech date")
             << QStringList{QStringLiteral("--report"), QStringLiteral("--from=14.12.2026")}
-            << Action::Refuse << QDate() << QDate() << QString() << "YYYY-MM-DD";
+            << Action::Refuse << QDate() << QDate() << QString() << "RRRR-MM-DD";
         QTest::newRow("no such day")
             << QStringList{QStringLiteral("--report"), QStringLiteral("--to=2026-02-30")}
             << Action::Refuse << QDate() << QDate() << QString() << "2026-02-30";
@@ -165,7 +165,13 @@ private Q_SLOTS:
         QTest::newRow("--report") << QStringList{QStringLiteral("--report")} << true;
         QTest::newRow("Qt's -style")
             << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")} << false;
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false;
+        QTest::newRow("--platform=offscreen")
+            << QStringList{QStringLiteral("--platform=offscreen"), QStringLiteral("--data-dir=d")}
+            << false;
+        // Refused before any window system is touched, with Qt's own options or without them.
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << true;
+        QTest::newRow("unknown option in a report")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("--bogus")} << true;
         QTest::newRow("bad date") << QStringList{QStringLiteral("--report"),
                                                  QStringLiteral("--from=x")}
                                   << true;

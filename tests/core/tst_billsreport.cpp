@@ -272,13 +272,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refused");
         QTest::newRow("currencies at the limit") << "currency" << MaxReportCurrencies << "";
         QTest::newRow("one currency more")
-            << "currency" << MaxReportCurrencies + 1 << "the bills are in more than 100 currencies";
+            << "currency" << MaxReportCurrencies + 1 << "účty jsou ve více než 100 měnách";
         QTest::newRow("users at the limit") << "user" << MaxReportUsers << "";
         QTest::newRow("one user more")
-            << "user" << MaxReportUsers + 1 << "the bills name more than 10000 users";
+            << "user" << MaxReportUsers + 1 << "účty uvádějí víc než 10000 uživatelů";
         QTest::newRow("VAT rates at the limit") << "rate" << MaxReportVatRates << "";
         QTest::newRow("one VAT rate more")
-            << "rate" << MaxReportVatRates + 1 << "the bills have more than 100 VAT rates";
+            << "rate" << MaxReportVatRates + 1 << "účty mají víc než 100 sazeb DPH";
     }
     void limits()
     {

@@ -108,6 +108,35 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // A private file is its owner's alone from its first byte, whatever the file it replaces
+    // allowed and whatever the umask lets through.
+    void privateFileIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<int>("oldMode"); // -1: no file yet
+        QTest::newRow("new") << -1;
+        QTest::newRow("replacing a readable file") << 0644;
+        QTest::newRow("replacing a read-only file") << 0400;
+    }
+    void privateFileIsTheOwnersAlone()
+    {
+        QFETCH(int, oldMode);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("key.pem"));
+        const QByteArray name = QFile::encodeName(path);
+        if (oldMode >= 0) {
+            QVERIFY(WriteFileAtomically(path, "old").ok);
+            QCOMPARE(::chmod(name.constData(), mode_t(oldMode)), 0);
+        }
+        const mode_t umaskBefore = ::umask(0);
+        const FileResult written = WriteFileAtomically(path, "secret", FileAccess::OwnerOnly);
+        ::umask(umaskBefore);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QCOMPARE(ReadBytes(path), QByteArray("secret"));
+        struct stat info = {};
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    }
+
     // A write killed between its write and its rename leaves "<file>.tmp-" and six base-36
     // digits; the next save of that file removes them, and nothing that merely looks alike.
     void nextSaveRemovesItsLeftovers()

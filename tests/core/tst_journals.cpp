@@ -318,7 +318,7 @@ private Q_SLOTS:
         const FileResult result = write(dir.path());
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(journal), qPrintable(result.error));
-        QVERIFY2(result.error.contains(u"symbolic link"_s), qPrintable(result.error));
+        QVERIFY2(result.error.contains(u"symbolický odkaz"_s), qPrintable(result.error));
         if (targetExists)
             QCOMPARE(contents(target), QByteArray("untouched\n"));
         else

@@ -158,14 +158,14 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("Pivo"), QStringLiteral("Kofola")} << QString();
         QTest::newRow("bare CR between records")
             << QByteArray("Pivo;30\rKofola;20\r\n") << QStringList()
-            << QStringLiteral("1: expected 2 fields (name;price), found 3");
+            << QStringLiteral("1: očekávána 2 pole (název;cena), nalezeno 3");
         QTest::newRow("bare CR in a quoted name")
             << QByteArray("\"Pi\rvo\";30\r\n") << QStringList()
-            << QStringLiteral("1: the name holds a control character");
+            << QStringLiteral("1: název obsahuje řídicí znak");
         QTest::newRow("LF in a quoted name ends its line")
             << QByteArray("\"Pi\nvo\";30\r\nKofola;20\r\n")
             << QStringList{QStringLiteral("vo\""), QStringLiteral("Kofola")}
-            << QStringLiteral("1: a quoted field is not closed");
+            << QStringLiteral("1: pole v uvozovkách není uzavřené");
     }
     void carriageReturns()
     {
@@ -190,45 +190,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
         QTest::newRow("name of blanks") << " \t ;5"
-                                        << "line 3: the name is empty";
+                                        << "řádek 3: název je prázdný";
         QTest::newRow("26 characters") << "Abcdefghijklmnopqrstuvwxyz;5"
-                                       << "line 3: the name is longer than 25 characters";
+                                       << "řádek 3: název je delší než 25 znaků";
         QTest::newRow("same name as line 2") << "  Káva ;5"
-                                             << "line 3: the name \"Káva\" is already on line 2";
+                                             << "řádek 3: název „Káva“ už je na řádku 2";
         QTest::newRow("not in Windows-1250")
             << "Čaj €uro ★;5"
-            << "line 3: the name holds \"★\", which Windows-1250 lacks";
+            << "řádek 3: název obsahuje \"★\", který Windows-1250 nemá";
         QTest::newRow("byte-order mark inside")
             << "Ča\uFEFFj;5"
-            << "line 3: the name holds U+FEFF, which Windows-1250 lacks";
+            << "řádek 3: název obsahuje U+FEFF, který Windows-1250 nemá";
         QTest::newRow("byte-order mark first")
             << QChar(0xFEFF) + QStringLiteral("Čaj;5")
-            << "line 3: the name holds U+FEFF, which Windows-1250 lacks";
+            << "řádek 3: název obsahuje U+FEFF, který Windows-1250 nemá";
         QTest::newRow("control character") << "Ča\x01j;5"
-                                           << "line 3: the name holds a control";
+                                           << "řádek 3: název obsahuje řídicí";
         QTest::newRow("price not a number") << "Čaj;5 Kč"
-                                            << "line 3: the price \"5 Kč\" is not a number";
+                                            << "řádek 3: cena „5 Kč“ není číslo";
         QTest::newRow("thousands separator") << "Čaj;1.234,50"
-                                             << "line 3: the price \"1.234,50\" is not a number";
+                                             << "řádek 3: cena „1.234,50“ není číslo";
         QTest::newRow("empty price") << "Čaj;"
-                                     << "line 3: the price \"\" is not a number";
+                                     << "řádek 3: cena „“ není číslo";
         QTest::newRow("three decimals") << "Čaj;1,005"
-                                        << "line 3: the price 1,005 has more than two decimals";
+                                        << "řádek 3: cena 1,005 má víc než dvě desetinná místa";
         QTest::newRow("above the range")
             << "Čaj;1000000"
-            << "line 3: the price 1000000 lies outside -999999.99 .. 999999.99";
+            << "řádek 3: cena 1000000 leží mimo -999999.99 .. 999999.99";
         QTest::newRow("below the range")
             << "Čaj;-1000000,00"
-            << "line 3: the price -1000000,00 lies outside -999999.99 .. 999999.99";
+            << "řádek 3: cena -1000000,00 leží mimo -999999.99 .. 999999.99";
         QTest::newRow("one field") << "Čaj"
-                                   << "line 3: expected 2 fields (name;price), found 1";
+                                   << "řádek 3: očekávána 2 pole (název;cena), nalezeno 1";
         QTest::newRow("three fields") << "Čaj;5;6"
-                                      << "line 3: expected 2 fields (name;price), found 3";
-        QTest::newRow("two faults at once")
-            << ";x"
-            << "line 3: the name is empty; the price \"x\" is not a number";
+                                      << "řádek 3: očekávána 2 pole (název;cena), nalezeno 3";
+        QTest::newRow("two faults at once") << ";x"
+                                            << "řádek 3: název je prázdný; cena „x“ není číslo";
         QTest::newRow("quote not closed") << "\"Čaj;5\r\nPivo;30"
-                                          << "line 3: a quoted field is not closed";
+                                          << "řádek 3: pole v uvozovkách není uzavřené";
     }
     void badLineChangesNothing()
     {
@@ -243,7 +242,7 @@ private Q_SLOTS:
         const TToolOutcome outcome = ImportPrices(csv(), m_files);
         QCOMPARE(outcome.status, 1);
         QVERIFY2(outcome.text.contains(message), qPrintable(outcome.text));
-        QVERIFY(outcome.text.startsWith(QStringLiteral("The price list was not changed")));
+        QVERIFY(outcome.text.startsWith(QStringLiteral("Ceník nebyl změněn")));
         QCOMPARE(ReadBytes(m_files.goods), before);
         QVERIFY(!QFile::exists(m_files.goods + QStringLiteral(".bak")));
     }
@@ -259,7 +258,7 @@ private Q_SLOTS:
         WriteBytes(csv(), "\xEF\xBB\xBF\xEF\xBB\xBFPivo;5\r\n");
         const TToolOutcome outcome = ImportPrices(csv(), m_files);
         QCOMPARE(outcome.status, 1);
-        QVERIFY2(outcome.text.contains(QStringLiteral("line 1: the name holds U+FEFF")),
+        QVERIFY2(outcome.text.contains(QStringLiteral("řádek 1: název obsahuje U+FEFF")),
                  qPrintable(outcome.text));
     }
 
@@ -268,9 +267,10 @@ private Q_SLOTS:
         WriteBytes(csv(), "Kava;1\r\n;2\r\nCaj;x\r\nKava;3\r\n");
         const TToolOutcome outcome = ImportPrices(csv(), m_files);
         QCOMPARE(outcome.status, 1);
-        QVERIFY2(outcome.text.contains(QStringLiteral("3 line(s)")), qPrintable(outcome.text));
-        for (const char *line : {"line 2: ", "line 3: ", "line 4: "})
-            QVERIFY2(outcome.text.contains(QLatin1String(line)), qPrintable(outcome.text));
+        QVERIFY2(outcome.text.contains(QStringLiteral("chybných řádků: 3.")),
+                 qPrintable(outcome.text));
+        for (const char *line : {"řádek 2: ", "řádek 3: ", "řádek 4: "})
+            QVERIFY2(outcome.text.contains(QString::fromUtf8(line)), qPrintable(outcome.text));
         QVERIFY(!QFile::exists(m_files.goods));
     }
 
@@ -309,12 +309,13 @@ private Q_SLOTS:
         const TToolOutcome outcome = ImportPrices(file, m_files);
         if (refused) {
             QCOMPARE(outcome.status, 1);
-            QVERIFY2(outcome.text.contains(QStringLiteral("larger than 16 MiB")),
+            QVERIFY2(outcome.text.contains(QStringLiteral("větší než 16 MiB")),
                      qPrintable(outcome.text));
             QCOMPARE(ReadBytes(m_files.goods), before);
         } else {
             QVERIFY2(outcome.status == 0, qPrintable(outcome.text));
-            QVERIFY2(outcome.text.contains(QStringLiteral("1 goods")), qPrintable(outcome.text));
+            QVERIFY2(outcome.text.contains(QStringLiteral("položek: 1.")),
+                     qPrintable(outcome.text));
         }
     }
 
@@ -339,7 +340,7 @@ private Q_SLOTS:
         const TToolOutcome outcome = ImportPrices(csv(), m_files);
         QCOMPARE(outcome.status, refused ? 1 : 0);
         if (refused) {
-            QVERIFY2(outcome.text.contains(QStringLiteral("more than 10000 goods")),
+            QVERIFY2(outcome.text.contains(QStringLiteral("víc než 10000 položek")),
                      qPrintable(outcome.text));
             QVERIFY(!outcome.text.contains(QStringLiteral("line ")));
             QVERIFY(!QFile::exists(m_files.goods));
@@ -361,17 +362,18 @@ private Q_SLOTS:
         WriteBytes(csv(), file);
         const TToolOutcome outcome = ImportPrices(csv(), m_files);
         QCOMPARE(outcome.status, 1);
-        QVERIFY2(outcome.text.contains(QStringLiteral("150 line(s)")), qPrintable(outcome.text));
-        QVERIFY(outcome.text.contains(QStringLiteral("\nline 100: ")));
-        QVERIFY(!outcome.text.contains(QStringLiteral("\nline 101: ")));
-        QVERIFY(outcome.text.contains(QStringLiteral("(the first 100 are listed)")));
+        QVERIFY2(outcome.text.contains(QStringLiteral("chybných řádků: 150.")),
+                 qPrintable(outcome.text));
+        QVERIFY(outcome.text.contains(QStringLiteral("\nřádek 100: ")));
+        QVERIFY(!outcome.text.contains(QStringLiteral("\nřádek 101: ")));
+        QVERIFY(outcome.text.contains(QStringLiteral("(vypsáno je prvních 100)")));
         QVERIFY(outcome.text.size() < 20000);
         QVERIFY(std::none_of(outcome.text.cbegin(), outcome.text.cend(), [](QChar c) {
             return c.category() == QChar::Other_Control && c != u'\n';
         }));
-        QVERIFY2(outcome.text.contains(QStringLiteral("line 1: the name is longer than 25 "
-                                                      "characters; the price \"?[31m") +
-                                       QString(35, u'9') + QStringLiteral("…\" is not a number")),
+        QVERIFY2(outcome.text.contains(QStringLiteral("řádek 1: název je delší než 25 "
+                                                      "znaků; cena „?[31m") +
+                                       QString(35, u'9') + QStringLiteral("…“ není číslo")),
                  qPrintable(outcome.text.left(400)));
     }
 
@@ -392,8 +394,7 @@ private Q_SLOTS:
 
         const TToolOutcome refused = ImportPrices(csv(), m_files);
         QCOMPARE(refused.status, 1);
-        QVERIFY2(refused.text.contains(QStringLiteral("cash desk is running")),
-                 qPrintable(refused.text));
+        QVERIFY2(refused.text.contains(QStringLiteral("pokladna běží")), qPrintable(refused.text));
         QCOMPARE(ReadBytes(m_files.goods), before);
 
         running.release();
@@ -440,7 +441,7 @@ private Q_SLOTS:
         WriteBytes(m_files.goods, QByteArray("\x03\0\0\0", 4));
         const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
         QCOMPARE(outcome.status, 1);
-        QVERIFY2(outcome.text.contains(QStringLiteral("damaged")), qPrintable(outcome.text));
+        QVERIFY2(outcome.text.contains(QStringLiteral("poškozený")), qPrintable(outcome.text));
         QCOMPARE(ReadBytes(m_files.goods), QByteArray("\x03\0\0\0", 4));
         QVERIFY(!QFile::exists(csv()));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
@@ -455,8 +456,8 @@ private Q_SLOTS:
         QVERIFY(goods.SaveGoods(m_files.goods).ok);
         const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
         QCOMPARE(outcome.status, 0);
-        QVERIFY2(outcome.text.contains(QStringLiteral("line 3: the name \"Káva\" is already on "
-                                                      "line 2")),
+        QVERIFY2(outcome.text.contains(QStringLiteral("řádek 3: název „Káva“ už je na "
+                                                      "řádku 2")),
                  qPrintable(outcome.text));
         // Of many, the first are listed.
         for (int i = 0; i < 150; ++i)
@@ -464,9 +465,9 @@ private Q_SLOTS:
         QVERIFY(goods.SaveGoods(m_files.goods).ok);
         const TToolOutcome many = ExportPrices(csv(), false, m_files);
         QCOMPARE(many.status, 0);
-        QVERIFY(many.text.contains(QStringLiteral("\nline 102: ")));
-        QVERIFY(!many.text.contains(QStringLiteral("\nline 103: ")));
-        QVERIFY2(many.text.contains(QStringLiteral("(the first 100 are listed)")),
+        QVERIFY(many.text.contains(QStringLiteral("\nřádek 102: ")));
+        QVERIFY(!many.text.contains(QStringLiteral("\nřádek 103: ")));
+        QVERIFY2(many.text.contains(QStringLiteral("(vypsáno je prvních 100)")),
                  qPrintable(many.text));
     }
 };

@@ -1,7 +1,7 @@
 // The link's messages and both halves of it, talking through the lines they would send.
-#include "core/stationlink/counterstation.h"
 #include "core/stationlink/linereader.h"
 #include "core/stationlink/linkmessage.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "core/stationlink/stationside.h"
 
 #include <QTest>
@@ -23,12 +23,12 @@ const QString AccountB = QStringLiteral("2612140043");
 // A counter and a station joined by lines: every message goes through Build and Parse.
 struct Pair
 {
-    TCounterStation counter{3};
+    TStationLinkState counter{3};
     TStationSide station;
     int64_t now = 1000;
     QStringList actions;
     bool askedReboot = false;
-    QList<TCounterStation::Notice> notices;
+    QList<TStationLinkState::Notice> notices;
 
     explicit Pair(const TStationSide::TSaved &saved = {}, const QString &boot = Boot1)
         : station(3, saved, boot)
@@ -57,10 +57,10 @@ struct Pair
         const QByteArray line = LinkMessage::Build(message);
         const auto parsed = LinkMessage::Parse(line.chopped(1), From::Station);
         QVERIFY(parsed);
-        const TCounterStation::TReply reply = counter.Receive(*parsed, now);
+        const TStationLinkState::TReply reply = counter.Receive(*parsed, now);
         QVERIFY(!reply.drop);
         askedReboot = askedReboot || reply.askReboot;
-        if (reply.notice != TCounterStation::Notice::None)
+        if (reply.notice != TStationLinkState::Notice::None)
             notices << reply.notice;
         toStation(reply.send);
     }
@@ -325,7 +325,7 @@ void TestStationLink::counterRestarted()
 
     // A new counter restored from restore.dat: the running session runs on untouched, and
     // its numbering goes on past what the station applied.
-    pair.counter = TCounterStation(3);
+    pair.counter = TStationLinkState(3);
     pair.counter.SetPaired(true);
     pair.counter.Restored(AccountA);
     pair.connect();
@@ -337,7 +337,7 @@ void TestStationLink::counterRestarted()
 
     // Restarted with no accounts open while the station ran one: it is stopped.
     pair.toStation(pair.counter.StartSession(AccountB));
-    pair.counter = TCounterStation(3);
+    pair.counter = TStationLinkState(3);
     pair.counter.SetPaired(true);
     pair.connect();
     QCOMPARE(pair.actions.last(), QStringLiteral("lock"));
@@ -390,7 +390,7 @@ void TestStationLink::agentRestartedAndRebooted()
 
 void TestStationLink::windowLostLocks()
 {
-    using Lock = TCounterStation::LockState;
+    using Lock = TStationLinkState::LockState;
     Pair pair;
     QCOMPARE(pair.counter.Lock(), Lock::Unknown);
     pair.connect();
@@ -405,7 +405,7 @@ void TestStationLink::windowLostLocks()
     QVERIFY(pair.counter.StationLocked());
     QVERIFY(!pair.counter.LockFailed());
     // The staff hear of it, and may unlock it.
-    QCOMPARE(pair.notices, QList{TCounterStation::Notice::LockedItself});
+    QCOMPARE(pair.notices, QList{TStationLinkState::Notice::LockedItself});
     QVERIFY(pair.counter.LockedInSession(pair.now));
     QCOMPARE(pair.counter.Lock(), Lock::Locked);
     // A reconnection on the same boot does not unlock it or ask about a reboot; meanwhile the
@@ -425,7 +425,7 @@ void TestStationLink::windowLostLocks()
     pair.toCounter(pair.station.Done(true));
     QVERIFY(pair.counter.StationLocked());
     QVERIFY(pair.counter.LockFailed());
-    QCOMPARE(pair.notices, QList{TCounterStation::Notice::UnlockFailed});
+    QCOMPARE(pair.notices, QList{TStationLinkState::Notice::UnlockFailed});
     QCOMPARE(pair.counter.Lock(), Lock::UnlockFailed);
 
     // Nor a lock: "Ukončit" with a lock screen that does not come up.
@@ -433,7 +433,7 @@ void TestStationLink::windowLostLocks()
     pair.toStation(pair.counter.EndSession());
     pair.toCounter(pair.station.Done(false));
     QVERIFY(pair.counter.LockFailed());
-    QCOMPARE(pair.notices, QList{TCounterStation::Notice::LockFailed});
+    QCOMPARE(pair.notices, QList{TStationLinkState::Notice::LockFailed});
     QVERIFY(!pair.counter.LockedInSession(pair.now));
     QCOMPARE(pair.counter.Lock(), Lock::LockFailed);
     // Until the station says otherwise; a station no longer paired says nothing.
@@ -445,29 +445,29 @@ void TestStationLink::windowLostLocks()
 
 void TestStationLink::heartbeatsKeepTheMark()
 {
-    TCounterStation counter(3);
-    QCOMPARE(counter.LinkMark(0), TCounterStation::Mark::NotPaired);
+    TStationLinkState counter(3);
+    QCOMPARE(counter.LinkMark(0), TStationLinkState::Mark::NotPaired);
     counter.SetPaired(true);
-    QCOMPARE(counter.LinkMark(0), TCounterStation::Mark::NotConnected);
+    QCOMPARE(counter.LinkMark(0), TStationLinkState::Mark::NotConnected);
     TStationSide station(3, {}, Boot1);
     counter.Connected();
     counter.Receive(station.Hello(), 0);
-    QCOMPARE(counter.LinkMark(TCounterStation::LostAfterMs), TCounterStation::Mark::Connected);
-    QCOMPARE(counter.LinkMark(TCounterStation::LostAfterMs + 1),
-             TCounterStation::Mark::NotConnected);
+    QCOMPARE(counter.LinkMark(TStationLinkState::LostAfterMs), TStationLinkState::Mark::Connected);
+    QCOMPARE(counter.LinkMark(TStationLinkState::LostAfterMs + 1),
+             TStationLinkState::Mark::NotConnected);
     const TMessage beat = station.Heartbeat();
     counter.Receive(beat, 10000);
-    QCOMPARE(counter.LinkMark(10000 + TCounterStation::LostAfterMs),
-             TCounterStation::Mark::Connected);
+    QCOMPARE(counter.LinkMark(10000 + TStationLinkState::LostAfterMs),
+             TStationLinkState::Mark::Connected);
     // A repeated heartbeat is no sign of life.
     counter.Receive(beat, 20000);
-    QCOMPARE(counter.LinkMark(26000), TCounterStation::Mark::NotConnected);
+    QCOMPARE(counter.LinkMark(26000), TStationLinkState::Mark::NotConnected);
     QVERIFY(counter.StartSession(AccountA).size() == 1);
 }
 
 void TestStationLink::strangersDropped()
 {
-    TCounterStation counter(3);
+    TStationLinkState counter(3);
     counter.SetPaired(true);
     counter.Connected();
     TStationSide other(4, {}, Boot1);

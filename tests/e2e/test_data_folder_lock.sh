@@ -35,7 +35,7 @@ for case in "no runtime folder::" "another runtime folder:$other:" \
     status=0
     console "$runtime" ${option:+"$option"} --import-prices "$E2E_RUN/cenik.csv" || status=$?
     [ "$status" -ne 0 ] || e2e_fail "the import beside the cash desk ended with 0"
-    grep -q "cash desk is running" "$E2E_RUN/console.err" ||
+    grep -q "pokladna běží" "$E2E_RUN/console.err" ||
         e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
     cmp -s "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before" ||
         e2e_fail "a refused import changed zbozi.dat"

@@ -29,7 +29,7 @@ for case in "--report --html bills.csv" "--export-prices zbozi.dat" \
     # shellcheck disable=SC2086 # the case is the arguments
     console $case || status=$?
     [ "$status" -eq 2 ] || e2e_fail "it ended with $status: $(cat "$E2E_RUN/console.err")"
-    grep -q "one of the program's own files" "$E2E_RUN/console.err" ||
+    grep -q "jeden z vlastních souborů programu" "$E2E_RUN/console.err" ||
         e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
     diff -r "$E2E_RUN/before" "$E2E_WORK" >/dev/null || e2e_fail "the data folder changed"
     e2e_expect_no_file "$E2E_RUN/bin/settings.ini" settings.ini

@@ -23,7 +23,7 @@ printf 'n\xe1zev;cena\r\nK\xe1va;25.50\r\n"\xc8aj; zelen\xfd";-18.00\r\nTisk;0.0
 e2e_step "import with no display"
 console --import-prices "$E2E_RUN/cenik.csv" ||
     e2e_fail "import ended with $?: $(cat "$E2E_RUN/console.err")"
-grep -q "3 goods" "$E2E_RUN/console.out" || e2e_fail "import said: $(cat "$E2E_RUN/console.out")"
+grep -q "položek: 3." "$E2E_RUN/console.out" || e2e_fail "import said: $(cat "$E2E_RUN/console.out")"
 e2e_expect_file "$E2E_WORK/zbozi.dat" zbozi.dat
 [ "$(e2e_event_kinds "$E2E_WORK/events.csv")" = "Import ceníku" ] ||
     e2e_fail "the import is not logged: $(e2e_event_kinds "$E2E_WORK/events.csv")"
@@ -40,7 +40,7 @@ cp "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before"
 status=0
 console --import-prices "$E2E_RUN/bad.csv" || status=$?
 [ "$status" -eq 1 ] || e2e_fail "a bad import ended with $status"
-grep -q "line 2: the name is empty" "$E2E_RUN/console.err" ||
+grep -q "řádek 2: název je prázdný" "$E2E_RUN/console.err" ||
     e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before" || e2e_fail "a refused import changed zbozi.dat"
 
@@ -55,7 +55,7 @@ e2e_step "import refused while the cash desk runs"
 status=0
 console --import-prices "$E2E_RUN/cenik.csv" || status=$?
 [ "$status" -eq 1 ] || e2e_fail "an import beside the cash desk ended with $status"
-grep -q "cash desk is running" "$E2E_RUN/console.err" ||
+grep -q "pokladna běží" "$E2E_RUN/console.err" ||
     e2e_fail "the refusal said: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_WORK/zbozi.dat" "$E2E_RUN/zbozi.before" || e2e_fail "a refused import changed zbozi.dat"
 e2e_running desk || e2e_fail "the cash desk ended"

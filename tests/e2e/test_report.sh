@@ -96,11 +96,11 @@ e2e_expect_no_file "$E2E_RUN/nowhere" "the missing data folder"
 # The command line is parsed before any display is needed: its help and its refusals too.
 e2e_step "--help and a wrong date without a display"
 out=$(report --help) || e2e_fail "velmorin --report --help failed: $out"
-[[ $out == "Usage: $E2E_PROGRAM [options]"* ]] || e2e_fail "the help does not name the program: $out"
+[[ $out == "Použití: $E2E_PROGRAM [volby]"* ]] || e2e_fail "the help does not name the program: $out"
 status=0
 err=$(report --from=14.12.2026 2>&1) || status=$?
 [ "$status" = 2 ] || e2e_fail "a wrong date ended with status $status: $err"
-[[ $err == *YYYY-MM-DD*"Try 'velmorin --help'."* ]] || e2e_fail "no refusal for the wrong date: $err"
+[[ $err == *RRRR-MM-DD*"Nápovědu vypíše „velmorin --help“."* ]] || e2e_fail "no refusal for the wrong date: $err"
 
 kill -TERM "$(e2e_pid cashdesk)"
 e2e_expect_exit0 cashdesk

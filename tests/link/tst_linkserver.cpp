@@ -129,7 +129,7 @@ void TestLinkServer::identityKept()
     damaged.close();
     QVERIFY(!LinkIdentity::LoadOrCreate(folder, QStringLiteral("x"), &error));
     QVERIFY(error.contains(key.filePath()));
-    QVERIFY(LinkIdentity::WritePrivateFile(key.filePath(), FStation.key.toPem()));
+    QVERIFY(WriteFileAtomically(key.filePath(), FStation.key.toPem(), FileAccess::OwnerOnly));
 }
 
 void TestLinkServer::pairings()
@@ -143,7 +143,8 @@ void TestLinkServer::pairings()
     QCOMPARE(QFileInfo(path).permissions(), UserOnly);
     QCOMPARE(Pairings::Load(path, &error), stations);
 
-    QVERIFY(LinkIdentity::WritePrivateFile(path, "PC 65\n" + FStation.certificate.toPem()));
+    QVERIFY(
+        WriteFileAtomically(path, "PC 65\n" + FStation.certificate.toPem(), FileAccess::OwnerOnly));
     QVERIFY(Pairings::Load(path, &error).empty());
     QVERIFY(error.contains(path));
 }
@@ -227,8 +228,8 @@ void TestLinkServer::sessionOverTheLink()
 {
     auto server = Server();
     server->SetPairings({{Station, FStation.certificate}});
-    QCOMPARE(server->LinkMark(Station), TCounterStation::Mark::NotConnected);
-    QCOMPARE(server->LinkMark(1), TCounterStation::Mark::NotPaired);
+    QCOMPARE(server->LinkMark(Station), TStationLinkState::Mark::NotConnected);
+    QCOMPARE(server->LinkMark(1), TStationLinkState::Mark::NotPaired);
     TStationSide side(Station, {}, Boot1);
     auto client = Client(side, server->Port(), FCounter.certificate);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
@@ -237,7 +238,7 @@ void TestLinkServer::sessionOverTheLink()
             client->Report(action == TStationSide::Action::Lock);
     });
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
 
     server->StartSession(Station, AccountA);
     QTRY_COMPARE(acts.size(), 1);
@@ -294,13 +295,13 @@ void TestLinkServer::refused()
     RawClient raw(identity, server->Port());
     raw.Send(bytes);
     QTRY_COMPARE_WITH_TIMEOUT(raw.socket.state(), QAbstractSocket::UnconnectedState, 5000);
-    QVERIFY(server->LinkMark(Station) != TCounterStation::Mark::Connected);
+    QVERIFY(server->LinkMark(Station) != TStationLinkState::Mark::Connected);
 
     // The counter goes on serving the real station.
     TStationSide side(Station, {}, Boot1);
     auto client = Client(side, server->Port(), FCounter.certificate);
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
 }
 
 void TestLinkServer::wrongCounterRefused()
@@ -313,7 +314,7 @@ void TestLinkServer::wrongCounterRefused()
     client->Start();
     QTest::qWait(1000);
     QVERIFY(!client->Connected());
-    QCOMPARE(server->LinkMark(Station), TCounterStation::Mark::NotConnected);
+    QCOMPARE(server->LinkMark(Station), TStationLinkState::Mark::NotConnected);
 }
 
 void TestLinkServer::counterRestartedAndLinkCut()
@@ -325,7 +326,7 @@ void TestLinkServer::counterRestartedAndLinkCut()
     auto client = Client(side, port, FCounter.certificate);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
     client->Start();
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
     server->StartSession(Station, AccountA);
     QTRY_COMPARE(acts.size(), 1);
 
@@ -339,7 +340,7 @@ void TestLinkServer::counterRestartedAndLinkCut()
     server->Restored(Station, AccountA);
     QSignalSpy lost(server.get(), &TLinkServer::LinkLost);
     QSignalSpy regained(server.get(), &TLinkServer::LinkRegained);
-    QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
     QTest::qWait(200);
     QCOMPARE(acts.size(), 1);
     QVERIFY(!side.WantLocked());
@@ -362,7 +363,7 @@ void TestLinkServer::stationRebooted()
     {
         auto client = Client(side, server->Port(), FCounter.certificate);
         client->Start();
-        QTRY_COMPARE(server->LinkMark(Station), TCounterStation::Mark::Connected);
+        QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
         server->StartSession(Station, AccountA);
         QTRY_VERIFY(!side.WantLocked());
     }

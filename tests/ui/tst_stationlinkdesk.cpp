@@ -159,8 +159,8 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
                                                 desk->Server().Port(), side);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
     client->Start();
-    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
-    QCOMPARE(desk->LinkMark(1), TCounterStation::Mark::NotPaired);
+    QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
+    QCOMPARE(desk->LinkMark(1), TStationLinkState::Mark::NotPaired);
 
     // "Spustit" unlocks; "Ukončit" locks at once, while the settlement is still to come.
     TStationAccount &account = FAccounts->Station(Station);
@@ -191,7 +191,7 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
 
     // A station that is not connected does not hold up a session.
     client.reset();
-    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::NotConnected);
+    QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::NotConnected);
     const ReadResult events = ReadWholeFile(EventLog.Path());
     const QString text = QString::fromUtf8(events.data);
     for (const QString &kind :
@@ -290,7 +290,7 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
                        side);
     QSignalSpy acts(&client, &TLinkClient::Act);
     client.Start();
-    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
     const QString locked = QStringLiteral("zamčeno|Stanice je zamčena.");
     QTRY_COMPARE(shown(), locked);
     TStationAccount &account = FAccounts->Station(Station);
@@ -331,7 +331,7 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
     QTRY_COMPARE(side.Text(), QStringLiteral("Za 5 minut zavíráme !"));
     desk->SendText(Station, QString(800, u'x'));
     QTRY_COMPARE(side.Text().size(), LinkMessage::MaxText);
-    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    QCOMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
 
     // "Ukončit" with a lock that does not take: the panel says so until a lock takes.
     client.Report(false);
@@ -366,7 +366,7 @@ void TestStationLinkDesk::settingsPage()
     auto client = std::make_unique<TLinkClient>(FStation, FCounter, QStringLiteral("127.0.0.1"),
                                                 desk->Server().Port(), side);
     client->Start();
-    QTRY_COMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
 
     const QString ini = FFolder.filePath(QStringLiteral("page.ini"));
     QFile::remove(ini);
@@ -389,13 +389,13 @@ void TestStationLinkDesk::settingsPage()
     QCOMPARE(FQuestions.size(), 1);
     QVERIFY(FQuestions.at(0).startsWith(QStringLiteral("Odebrat stanici PC 03?")));
     QCOMPARE(list->topLevelItemCount(), 1);
-    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::Connected);
+    QCOMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
     // "Ano" cuts the station off at once and for good.
     FAnswer = true;
     list->setCurrentItem(list->topLevelItem(0));
     page.findChild<QPushButton *>(QStringLiteral("B_Odebrat"))->click();
     QCOMPARE(list->topLevelItemCount(), 0);
-    QCOMPARE(desk->LinkMark(Station), TCounterStation::Mark::NotPaired);
+    QCOMPARE(desk->LinkMark(Station), TStationLinkState::Mark::NotPaired);
     QString error;
     QVERIFY(Pairings::Load(pairings, &error).empty());
     QTest::qWait(300);

@@ -58,9 +58,9 @@ bool IsProgramFile(const QString &path, const TFileLocations &locations)
 
 QString ProgramFileRefusal(const QString &path)
 {
-    return QStringLiteral("%1 is one of the program's own files (the data files, the journals, "
-                          "settings.ini, the backups); it is not written over. Choose another "
-                          "file.")
+    return QStringLiteral("%1 je jeden z vlastních souborů programu (datové soubory, deníky, "
+                          "settings.ini, zálohy); nepřepíše se. Zvolte jiný "
+                          "soubor.")
         .arg(QFileInfo(path).absoluteFilePath());
 }
 

@@ -2,8 +2,9 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settlement/billrecord.h"
-#include "core/settlement/csvline.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 #include "platform/core/regionalsettings.h"
 
 #include <QHash>
@@ -70,7 +71,7 @@ bool isHeader(const QStringList &fields)
 QString nameProblem(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("the name is empty");
+        return QStringLiteral("název je prázdný");
     for (qsizetype i = 0; i < name.size(); ++i) {
         const bool pair =
             name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
@@ -79,16 +80,15 @@ QString nameProblem(const QString &name)
         const char32_t code = character.toUcs4().value(0);
         // The one check the item dialog makes too: written and read back as it was.
         if (!IsCp1250Text(character))
-            return QStringLiteral("the name holds %1, which Windows-1250 lacks")
+            return QStringLiteral("název obsahuje %1, který Windows-1250 nemá")
                 .arg(QChar::isPrint(code)
                          ? u'"' + character + u'"'
                          : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper());
         if (QChar::category(code) == QChar::Other_Control)
-            return QStringLiteral("the name holds a control character");
+            return QStringLiteral("název obsahuje řídicí znak");
     }
     if (name.size() > GoodsCatalogue::MaxNameBytes)
-        return QStringLiteral("the name is longer than %1 characters")
-            .arg(GoodsCatalogue::MaxNameBytes);
+        return QStringLiteral("název je delší než %1 znaků").arg(GoodsCatalogue::MaxNameBytes);
     return {};
 }
 
@@ -99,17 +99,17 @@ QString parsePrice(const QString &field, double &price)
     const QString text = field.trimmed();
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch())
-        return QStringLiteral("the price \"%1\" is not a number").arg(shown(text));
+        return QStringLiteral("cena „%1“ není číslo").arg(shown(text));
     if (match.capturedLength(3) > 2 || match.capturedLength(4) > 2)
-        return QStringLiteral("the price %1 has more than two decimals").arg(shown(text));
+        return QStringLiteral("cena %1 má víc než dvě desetinná místa").arg(shown(text));
     QString point = text;
     point.replace(u',', u'.');
     bool ok = false;
     price = point.toDouble(&ok) + 0.0; // no negative zero
     if (!ok)
-        return QStringLiteral("the price \"%1\" is not a number").arg(shown(text));
+        return QStringLiteral("cena „%1“ není číslo").arg(shown(text));
     if (price < -GoodsCatalogue::MaxPrice || price > GoodsCatalogue::MaxPrice)
-        return QStringLiteral("the price %1 lies outside -999999.99 .. 999999.99").arg(shown(text));
+        return QStringLiteral("cena %1 leží mimo -999999.99 .. 999999.99").arg(shown(text));
     return {};
 }
 
@@ -146,7 +146,7 @@ Contents Parse(const QByteArray &bytes)
                                            bool overlong) {
         ++lineNo;
         if (overlong) {
-            refuse(lineNo, {QStringLiteral("the line is longer than 16 MiB")});
+            refuse(lineNo, {QStringLiteral("řádek je delší než 16 MiB")});
             return true;
         }
         end = CsvLineEnd(begin, end);
@@ -172,13 +172,14 @@ Contents Parse(const QByteArray &bytes)
 
         QStringList reasons;
         if (!wellFormed)
-            reasons << QStringLiteral("a quoted field is not closed, or text follows its quote");
+            reasons << QStringLiteral(
+                "pole v uvozovkách není uzavřené, nebo za uvozovkou následuje text");
         // Empty columns after the price are what a spreadsheet adds for a wider sheet.
         qsizetype used = fields.size();
         while (used > 2 && fields.at(used - 1).trimmed().isEmpty())
             --used;
         if (used != 2) {
-            reasons << QStringLiteral("expected 2 fields (name;price), found %1").arg(used);
+            reasons << QStringLiteral("očekávána 2 pole (název;cena), nalezeno %1").arg(used);
             refuse(lineNo, reasons);
             return true;
         }
@@ -187,9 +188,8 @@ Contents Parse(const QByteArray &bytes)
         if (const QString problem = nameProblem(name); !problem.isEmpty())
             reasons << problem;
         else if (const auto earlier = lineOfName.constFind(name); earlier != lineOfName.cend())
-            reasons << QStringLiteral("the name \"%1\" is already on line %2")
-                           .arg(name)
-                           .arg(earlier.value());
+            reasons
+                << QStringLiteral("název „%1“ už je na řádku %2").arg(name).arg(earlier.value());
         else
             lineOfName.insert(name, lineNo);
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString NotChanged = QStringLiteral("The price list was not changed: ");
+const QString NotChanged = QStringLiteral("Ceník nebyl změněn: ");
 
 TToolOutcome failed(const QString &text)
 {
@@ -32,13 +32,13 @@ std::optional<QString> openAccountsIn(const QString &path)
     const RestoreFile::Contents contents = RestoreFile::Parse(read.data);
     const std::vector<int32_t> sale = contents.directSaleCounts.value_or(std::vector<int32_t>());
     if (contents.damaged)
-        return QStringLiteral("%1 is damaged and may hold open accounts; start the cash desk "
-                              "once to recover them.")
+        return QStringLiteral("%1 je poškozený a může obsahovat otevřené účty; spusťte jednou "
+                              "pokladnu, aby je obnovila.")
             .arg(path);
     if (!contents.stations.empty() ||
         std::any_of(sale.cbegin(), sale.cend(), [](int32_t count) { return count > 0; }))
-        return QStringLiteral("%1 holds open accounts, which refer to goods by their place in "
-                              "the list. Start the cash desk and settle or cancel them first.")
+        return QStringLiteral("%1 obsahuje otevřené účty, které odkazují na zboží jeho místem v "
+                              "ceníku. Spusťte pokladnu a nejdřív je vyúčtujte nebo stornujte.")
             .arg(path);
     return std::nullopt;
 }
@@ -48,9 +48,9 @@ QString listed(const PriceListCsv::Contents &contents)
 {
     QString text;
     for (const PriceListCsv::LineError &error : contents.errors)
-        text += QStringLiteral("line %1: %2\n").arg(error.line).arg(error.reason);
+        text += QStringLiteral("řádek %1: %2\n").arg(error.line).arg(error.reason);
     if (contents.errorCount > qsizetype(contents.errors.size()))
-        text += QStringLiteral("(the first %1 are listed)\n").arg(contents.errors.size());
+        text += QStringLiteral("(vypsáno je prvních %1)\n").arg(contents.errors.size());
     return text;
 }
 
@@ -63,22 +63,25 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
     if (read.status == ReadStatus::Failed)
         return failed(read.error);
     if (read.status == ReadStatus::Ok && goods.parse(read.data) != DataFileParse::Whole)
-        return failed(QStringLiteral("%1 is damaged; start the cash desk once to keep what is "
-                                     "whole of it.")
-                          .arg(QFileInfo(files.goods).absoluteFilePath()));
+        return failed(
+            QStringLiteral("%1 je poškozený; spusťte jednou pokladnu, aby z něj zachovala, "
+                           "co je celé.")
+                .arg(QFileInfo(files.goods).absoluteFilePath()));
 
     const QByteArray csv = PriceListCsv::Build(goods, utf8);
     if (const FileResult written = WriteFileAtomically(csvPath, csv); !written)
         return failed(written.error);
-    QString text = QStringLiteral("%1 goods written to %2.\n").arg(goods.GoodsCount()).arg(csvPath);
+    QString text =
+        QStringLiteral("Položek zapsaných do %1: %2.\n").arg(csvPath).arg(goods.GoodsCount());
     // The catalogue may hold what the import refuses (a name given twice by renaming).
     const PriceListCsv::Contents check = PriceListCsv::Parse(csv);
     if (check.tooManyGoods)
-        text += QStringLiteral("An import would refuse this file: it holds more than %1 goods.\n")
-                    .arg(PriceListCsv::MaxGoods);
+        text +=
+            QStringLiteral("Import by tento soubor odmítl: obsahuje víc než %1 položek zboží.\n")
+                .arg(PriceListCsv::MaxGoods);
     else if (check.errorCount > 0)
-        text += QStringLiteral("An import would refuse this file until these lines are "
-                               "corrected:\n") +
+        text += QStringLiteral("Import by tento soubor odmítl, dokud nebudou opraveny tyto "
+                               "řádky:\n") +
                 listed(check);
     return {0, text};
 }
@@ -87,28 +90,28 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
 {
     const ReadResult read = ReadWholeFile(csvPath, PriceListCsv::MaxFileBytes);
     if (read.status == ReadStatus::Missing)
-        return failed(NotChanged + DescribeFileError(csvPath, QStringLiteral("no such file")));
+        return failed(NotChanged + DescribeFileError(csvPath, QStringLiteral("soubor neexistuje")));
     if (read.status == ReadStatus::TooLarge)
         return failed(NotChanged +
-                      DescribeFileError(csvPath, QStringLiteral("larger than %1 MiB, which "
-                                                                "no price list is")
+                      DescribeFileError(csvPath, QStringLiteral("větší než %1 MiB, což "
+                                                                "žádný ceník není")
                                                      .arg(PriceListCsv::MaxFileBytes >> 20)));
     if (read.status != ReadStatus::Ok)
         return failed(NotChanged + read.error);
     const PriceListCsv::Contents contents = PriceListCsv::Parse(read.data);
     if (contents.tooManyGoods)
-        return failed(NotChanged + QStringLiteral("%1 holds more than %2 goods; a price list has "
-                                                  "a few hundred.")
+        return failed(NotChanged + QStringLiteral("%1 obsahuje víc než %2 položek zboží; ceník "
+                                                  "jich má pár set.")
                                        .arg(csvPath)
                                        .arg(PriceListCsv::MaxGoods));
     if (contents.errorCount > 0) {
-        QString text =
-            NotChanged +
-            QStringLiteral("%1 line(s) of %2 are wrong.\n").arg(contents.errorCount).arg(csvPath);
+        QString text = NotChanged + QStringLiteral("Soubor %2 má chybných řádků: %1.\n")
+                                        .arg(contents.errorCount)
+                                        .arg(csvPath);
         return {1, text + listed(contents)};
     }
     if (contents.entries.empty())
-        return failed(NotChanged + QStringLiteral("%1 holds no goods.").arg(csvPath));
+        return failed(NotChanged + QStringLiteral("%1 neobsahuje žádné zboží.").arg(csvPath));
 
     // Held until the new list is in place, so that the cash desk cannot start in between.
     InstanceLock lock(files.dataFolderLock, InstanceLock::Owner::Anyone);
@@ -117,12 +120,12 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         break;
     case InstanceLockState::Running:
         return failed(NotChanged +
-                      QStringLiteral("the cash desk is running. Its accounts refer to goods by "
-                                     "their place in the list; close it first."));
+                      QStringLiteral("pokladna běží. Její účty odkazují na zboží jeho místem "
+                                     "v ceníku; nejdřív ji ukončete."));
     case InstanceLockState::Foreign:
     case InstanceLockState::Unusable:
-        return failed(NotChanged + QStringLiteral("the data folder's lock, which tells whether "
-                                                  "the cash desk runs, cannot be taken: %1")
+        return failed(NotChanged + QStringLiteral("zámek datové složky, podle kterého se pozná "
+                                                  "běžící pokladna, nelze získat: %1")
                                        .arg(lock.error()));
     }
     if (const std::optional<QString> open = openAccountsIn(files.restore))
@@ -149,9 +152,9 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
         return failed(NotChanged + written.error);
     EventLog.Write(EventKind::PricesImported, {}, {}, std::nullopt,
                    QStringLiteral("%1 položek ze souboru %2").arg(goods.GoodsCount()).arg(csvPath));
-    QString text = QStringLiteral("The price list now holds %1 goods.").arg(goods.GoodsCount());
+    QString text = QStringLiteral("Ceník teď obsahuje položek: %1.").arg(goods.GoodsCount());
     if (previous.status == ReadStatus::Ok)
-        text += QStringLiteral(" The previous one is kept in %1.")
-                    .arg(QFileInfo(backup).absoluteFilePath());
+        text +=
+            QStringLiteral(" Předchozí je uložen v %1.").arg(QFileInfo(backup).absoluteFilePath());
     return {0, text + u'\n'};
 }

@@ -43,6 +43,9 @@ inline const QString StationPaired = QStringLiteral("Spárování stanice");
 inline const QString StationUnpaired = QStringLiteral("Odebrání stanice");
 } // namespace EventKind
 
+// Between the old and the new value of a change in Details (Windows-1250 has no arrow).
+inline const QString EventArrow = QStringLiteral(" -> ");
+
 // One line of events.csv. `Amount` is money where one belongs (the amount a cancellation,
 // discount or lowered count took, a bill's total); for CountLowered, Details ends with
 // "<from> -> <to>" (Windows-1250 has no arrow) so that the lowered units can be read back.

@@ -2,8 +2,9 @@
 
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventreader.h"
-#include "core/settlement/csvline.h"
+#include "platform/core/csvline.h"
 #include "platform/core/fileio.h"
+#include "platform/core/linecutter.h"
 
 #include <QCryptographicHash>
 
@@ -45,33 +46,24 @@ TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> 
         previous = QByteArray(semicolon + 1, end - semicolon - 1);
         return true;
     };
-    constexpr qsizetype ChunkBytes = 1024 * 1024;
-    TLineCutter lines(MaxEventLineBytes);
-    const ReadResult read =
-        ReadFileInChunks(path, ChunkBytes, [&](const char *data, qsizetype size) {
-            return lines.Add(data, size, take);
-        });
-    if (read.status == ReadStatus::Missing) {
+    const TLinesRead read = ReadFileLines(path, MaxEventLineBytes, take);
+    if (read.file.status == ReadStatus::Missing) {
         result.Status = EventChainStatus::Unreadable;
         result.Error = DescribeFileError(path, ENOENT);
         return result;
     }
-    if (read.status != ReadStatus::Ok) {
+    if (read.file.status != ReadStatus::Ok) {
         result.Status = EventChainStatus::Unreadable;
-        result.Error = read.error;
+        result.Error = read.file.error;
         return result;
     }
     if (stop && stop->load()) {
         result.Status = EventChainStatus::Unreadable;
-        result.Error = DescribeFileError(path, QStringLiteral("the check was stopped"));
+        result.Error = DescribeFileError(path, QStringLiteral("kontrola byla zastavena"));
         return result;
     }
-    if (result.Status == EventChainStatus::Intact) {
-        // A last line without its line end: a write cut short, whether or not it chains.
-        const int64_t whole = line;
-        lines.Finish(take);
-        if (line > whole)
-            result = {EventChainStatus::TornLine, line, {}};
-    }
+    // A write cut short, whether or not its line chains.
+    if (read.torn)
+        result = {EventChainStatus::TornLine, line, {}};
     return result;
 }

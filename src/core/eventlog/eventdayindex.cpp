@@ -1,6 +1,6 @@
 #include "core/eventlog/eventdayindex.h"
 
-#include "core/settlement/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,20 +51,14 @@ FileResult TEventDayIndex::Update(const QString &path)
         }
         return true;
     };
-    constexpr qsizetype ChunkBytes = 1024 * 1024;
-    TLineCutter lines(MaxEventLineBytes);
-    const ReadResult read =
-        ReadFileInChunks(path, ChunkBytes, [&](const char *data, qsizetype size) {
-            return lines.Add(data, size, take);
-        });
-    if (read.status == ReadStatus::Missing) {
+    const TLinesRead read = ReadFileLines(path, MaxEventLineBytes, take);
+    if (read.file.status == ReadStatus::Missing) {
         m_days.clear();
         m_size = 0;
         return FileResult::success();
     }
-    if (read.status != ReadStatus::Ok)
-        return FileResult::failure(read.error);
-    lines.Finish(take);
+    if (read.file.status != ReadStatus::Ok)
+        return FileResult::failure(read.file.error);
     m_days = std::move(days);
     m_size = info.size();
     m_modified = info.lastModified();

@@ -1,8 +1,8 @@
 #include "core/eventlog/eventline.h"
 
 #include "core/eventlog/eventchain.h"
-#include "core/settlement/billrecord.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvfield.h"
 #include "platform/core/regionalsettings.h"
 
 #include <QStringList>

@@ -2,7 +2,6 @@
 
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventline.h"
-#include "core/users/userobject.h"
 #include "platform/core/journalfile.h"
 
 #include <QDir>
@@ -76,6 +75,12 @@ void TEventLog::SetFailureHandler(std::function<void(const QString &)> handler)
     m_onFailure = std::move(handler);
 }
 
+void TEventLog::SetUserSource(std::function<QString()> currentUser)
+{
+    const std::lock_guard lock(m_mutex);
+    m_currentUser = std::move(currentUser);
+}
+
 void TEventLog::Reset()
 {
     const std::lock_guard lock(m_mutex);
@@ -132,9 +137,9 @@ int TEventLog::readTail(int fd)
 
 FileResult TEventLog::Write(TEvent event)
 {
-    if (event.User.isEmpty())
-        event.User = UserObject.CurrentUser();
     std::unique_lock lock(m_mutex);
+    if (event.User.isEmpty() && m_currentUser)
+        event.User = m_currentUser();
     if (m_folder.isEmpty())
         return FileResult::success();
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();

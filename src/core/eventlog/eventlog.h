@@ -26,12 +26,14 @@ public:
     // Called on the first failed write of a run, with the file and the system's reason; later
     // failures are only returned. It runs on the writing thread.
     void SetFailureHandler(std::function<void(const QString &error)> handler);
+    // Who is logged on, for an event that names no user; until it is set such events name none.
+    void SetUserSource(std::function<QString()> currentUser);
     // Forgets the chain's place and the failure told, as at a new start.
     void Reset();
 
     QString Path() const;
 
-    // When is set to now; an empty User is the logged-on user.
+    // When is set to now; an empty User is the logged-on user (SetUserSource).
     FileResult Write(TEvent event);
     FileResult Write(const QString &kind, const QString &place = QString(),
                      const QString &account = QString(), std::optional<double> amount = {},
@@ -44,6 +46,7 @@ private:
     QString m_folder;
     std::function<QDateTime()> m_now;
     std::function<void(const QString &)> m_onFailure;
+    std::function<QString()> m_currentUser;
     QByteArray m_lastCheck; // empty until the file's tail was read in this run
     bool m_failureTold = false;
 };

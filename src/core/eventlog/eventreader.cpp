@@ -2,9 +2,10 @@
 
 #include "core/eventlog/eventline.h"
 
-#include "core/report/billsreport.h"
-#include "core/settlement/csvline.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
+#include "platform/core/money.h"
 
 #include <algorithm>
 

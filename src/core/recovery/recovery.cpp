@@ -1,6 +1,6 @@
 #include "core/recovery/recovery.h"
 
-#include "core/eventlog/eventrecords.h"
+#include "core/recovery/recoveryevents.h"
 #include "core/recovery/settledbills.h"
 #include "core/settlement/billrecord.h"
 #include "core/stations/accounts.h"

@@ -2,13 +2,13 @@
 
 #include "core/settlement/billrecord.h"
 #include "platform/core/cp1250.h"
-#include "platform/core/fileio.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <QHash>
 
 namespace {
 
-constexpr qsizetype BlockSize = 1 << 20;
 // No bill line comes near this; what does is passed over to its end.
 constexpr qsizetype LongestLine = 1 << 16;
 
@@ -75,32 +75,11 @@ std::vector<bool> SettledInBills(const QString &billsPath,
     Matcher matcher(queries);
     if (queries.empty())
         return matcher.settled();
-    QByteArray carried;
-    bool skipping = false; // inside a line too long to be a bill
-    ReadFileInChunks(billsPath, BlockSize, [&](const char *data, qsizetype size) {
-        const QByteArrayView block(data, size);
-        qsizetype start = 0;
-        for (qsizetype end; (end = block.indexOf('\n', start)) >= 0; start = end + 1) {
-            QByteArrayView text = block.sliced(start, end - start);
-            if (!carried.isEmpty()) {
-                carried.append(text);
-                text = carried;
-            }
-            if (!skipping)
-                matcher.line(text.endsWith('\r') ? text.chopped(1) : text);
-            skipping = false;
-            carried.clear();
-        }
-        if (!skipping) {
-            carried.append(block.sliced(start));
-            if (carried.size() > LongestLine) {
-                skipping = true;
-                carried.clear();
-            }
-        }
-        return true;
-    });
-    if (!skipping && !carried.isEmpty())
-        matcher.line(carried);
+    ReadFileLines(billsPath, LongestLine,
+                  [&matcher](const char *begin, const char *end, qint64, bool overlong) {
+                      if (!overlong)
+                          matcher.line(QByteArrayView(begin, CsvLineEnd(begin, end) - begin));
+                      return true;
+                  });
     return matcher.settled();
 }

@@ -1,9 +1,10 @@
 #include "core/report/billsreport.h"
 
 #include "core/settlement/billrecord.h"
-#include "core/settlement/csvline.h"
 #include "core/users/usernameorder.h"
 #include "platform/core/cp1250.h"
+#include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,38 +155,6 @@ int DayKey(const QDate &date)
 
 } // namespace
 
-bool ParseCents(const char *p, const char *end, TCents &cents)
-{
-    const bool negative = p < end && *p == '-';
-    if (negative)
-        ++p;
-    const char *digits = p;
-    TCents whole = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (p - digits == 9) // far above any bill; a million lines of them cannot overflow
-            return false;
-        whole = whole * 10 + (*p - '0');
-    }
-    if (p == digits)
-        return false;
-    int fraction = 0;
-    if (p < end && (*p == ',' || *p == '.')) {
-        const char *decimals = ++p;
-        for (; p < end && *p >= '0' && *p <= '9' && p - decimals < 2; ++p)
-            fraction = fraction * 10 + (*p - '0');
-        if (p == decimals)
-            return false;
-        if (p - decimals == 1)
-            fraction *= 10;
-    }
-    if (p != end)
-        return false;
-    cents = whole * 100 + fraction;
-    if (negative)
-        cents = -cents;
-    return true;
-}
-
 struct TBillsReportBuilder::State
 {
     TBillsReport report;
@@ -250,16 +219,15 @@ bool TBillsReportBuilder::State::addBill(const TCsvSpan *fields, const TBillValu
         auto found = currencies.find(lastCurrencyName);
         if (found == currencies.end()) {
             if (currencies.size() >= size_t(MaxReportCurrencies))
-                return refuse(QStringLiteral("the bills are in more than %1 currencies")
-                                  .arg(MaxReportCurrencies));
+                return refuse(
+                    QStringLiteral("účty jsou ve více než %1 měnách").arg(MaxReportCurrencies));
             found = currencies.emplace(lastCurrencyName, TCurrencyAccumulator()).first;
         }
         lastCurrency = &found->second;
     }
     if (!vatRates.contains(bill.VatRate)) {
         if (vatRates.size() >= size_t(MaxReportVatRates))
-            return refuse(
-                QStringLiteral("the bills have more than %1 VAT rates").arg(MaxReportVatRates));
+            return refuse(QStringLiteral("účty mají víc než %1 sazeb DPH").arg(MaxReportVatRates));
         vatRates.insert(bill.VatRate);
     }
     TCurrencyAccumulator &currency = *lastCurrency;
@@ -284,7 +252,7 @@ bool TBillsReportBuilder::State::addUser(TCurrencyAccumulator &currency, const T
     if (found == currency.Users.end()) {
         if (++users > MaxReportUsers) {
             currency.LastUserTotals = nullptr;
-            return refuse(QStringLiteral("the bills name more than %1 users").arg(MaxReportUsers));
+            return refuse(QStringLiteral("účty uvádějí víc než %1 uživatelů").arg(MaxReportUsers));
         }
         found = currency.Users.emplace(currency.LastUser, TReportTotals()).first;
     }

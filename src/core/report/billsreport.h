@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -8,9 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-
-// Money in hundredths: bills.csv holds two decimals, so sums of a million lines stay exact.
-using TCents = int64_t;
 
 struct TVatTotals
 {
@@ -88,7 +87,3 @@ private:
 
 // The report of a whole bills.csv in memory.
 TBillsReport ReportBills(const QByteArray &bills, const QDate &from, const QDate &to);
-
-// "60,00" or "60.00" in hundredths; false for anything else (at most nine digits before the
-// separator and two after it).
-bool ParseCents(const char *begin, const char *end, TCents &cents);

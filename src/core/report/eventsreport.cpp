@@ -71,7 +71,7 @@ struct TEventsReportBuilder::State
         if (found == users.end()) {
             if (users.size() >= size_t(MaxReportUsers)) {
                 report.Refused =
-                    QStringLiteral("the events name more than %1 users").arg(MaxReportUsers);
+                    QStringLiteral("události uvádějí víc než %1 uživatelů").arg(MaxReportUsers);
                 return false;
             }
             found = users.emplace(line.Event.User, TUserEventTotals()).first;

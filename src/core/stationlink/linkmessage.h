@@ -12,6 +12,8 @@
 // ended by '\n'. The set is closed: anything else is refused and the connection dropped.
 namespace LinkMessage {
 
+// The desk's port for its stations when the agent's configuration names none.
+constexpr quint16 DefaultPort = 47990;
 // The longest line either side reads, without its '\n'.
 constexpr qsizetype MaxLine = 4096;
 constexpr int MaxStation = 64;

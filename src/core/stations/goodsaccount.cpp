@@ -24,6 +24,12 @@ int32_t BoundedCount(double value)
     return value >= TGoodsAccount::MaxCount ? TGoodsAccount::MaxCount : int32_t(value);
 }
 
+bool TGoodsAccount::HoldsGoods() const
+{
+    return std::any_of(FGoodsCounts.begin(), FGoodsCounts.end(),
+                       [](int32_t count) { return count != 0; });
+}
+
 int32_t TGoodsAccount::Units() const
 {
     int64_t units = 0;

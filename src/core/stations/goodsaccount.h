@@ -34,6 +34,8 @@ public:
     const QString &Hint() const { return FHint; }
     // The number of units on the account.
     int32_t Units() const;
+    // Whether any count is set, as the account popup and the event log judge it.
+    bool HoldsGoods() const;
 
     // Recomputes the total (count × current unit price in goods-index order) and the hint.
     void RecalcGoods();

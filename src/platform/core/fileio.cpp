@@ -195,7 +195,7 @@ bool IsTemporaryFileOf(const QByteArray &name, const QByteArray &target)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
-FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
+FileResult WriteFileAtomically(const QString &path, const QByteArray &data, FileAccess access)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
     const QByteArray targetName = QFile::encodeName(target);
@@ -203,10 +203,12 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
     removeLeftoversOf(targetName);
     QByteArray temporary;
     int fd = -1;
-    // Created with 0666 so that the umask applies as to any new file.
+    // Created with 0666 so that the umask applies as to any new file; a private one is never
+    // readable by others, not even for a moment.
+    const mode_t created = access == FileAccess::OwnerOnly ? 0600 : 0666;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = temporaryNameFor(targetName);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -218,10 +220,15 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &data)
         ::unlink(temporary.constData());
         return FileResult::failure(DescribeFileError(path, error));
     };
-    // The replacement keeps the old file's permissions.
+    // The replacement keeps the old file's permissions, or is the owner's alone.
     struct stat old = {};
-    if (::stat(targetName.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (access == FileAccess::OwnerOnly) {
+        if (::fchmod(fd, 0600) != 0)
+            return fail(errno);
+    } else if (::stat(targetName.constData(), &old) == 0 &&
+               ::fchmod(fd, old.st_mode & 07777) != 0) {
         return fail(errno);
+    }
     if (!WriteAll(fd, data))
         return fail(errno);
     if (::fdatasync(fd) != 0)

@@ -50,11 +50,20 @@ ReadResult ReadWholeFile(const QString &path, qint64 limit);
 ReadResult ReadFileInChunks(const QString &path, qsizetype chunkBytes,
                             const std::function<bool(const char *data, qsizetype size)> &consume);
 
+// Who may read a replaced file: as the file it replaces (a new one as the umask gives), or its
+// owner alone (0600, whatever the old file allowed: keys, certificates, the agent's state).
+enum class FileAccess
+{
+    Kept,
+    OwnerOnly
+};
+
 // Replaces a file so that a crash leaves either the old or the new content, never a torn one:
 // temporary file, sync, rename, then the folder is synced. A write that cannot put every byte on
 // the disk (a full disk) fails with the system's reason and leaves the old file as it was.
 // Temporary files that an earlier, interrupted write of the same file left behind are removed.
-FileResult WriteFileAtomically(const QString &path, const QByteArray &data);
+FileResult WriteFileAtomically(const QString &path, const QByteArray &data,
+                               FileAccess access = FileAccess::Kept);
 
 // Whether `name` (a bare file name) is one that WriteFileAtomically gives the temporary file of
 // `target` (a bare file name too): "<target>.tmp-" and six base-36 digits. The marker and the

@@ -74,7 +74,7 @@ InstanceLockState InstanceLock::tryTake()
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        m_error = DescribeFileError(m_path, QStringLiteral("not a plain file"));
+        m_error = DescribeFileError(m_path, QStringLiteral("není to obyčejný soubor"));
         return InstanceLockState::Unusable;
     }
     if (m_owner == Owner::User && info.st_uid != ::geteuid()) {

@@ -22,7 +22,7 @@ FileResult AppendJournalEntry(const QString &path, const QByteArray &header,
         fd = ::open(name.constData(), access | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP)
         return FileResult::failure(DescribeFileError(
-            path, QStringLiteral("it is a symbolic link, which the journals do not follow")));
+            path, QStringLiteral("je to symbolický odkaz, který deníky nenásledují")));
     if (fd < 0)
         return FileResult::failure(DescribeFileError(path, errno));
 

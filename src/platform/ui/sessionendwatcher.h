@@ -1,10 +1,8 @@
 #pragma once
 
+#include "platform/core/sessionsignalwatcher.h"
+
 #include <QObject>
-
-#include <csignal>
-
-class QSocketNotifier;
 
 // Tells when the system ends the session: SIGTERM or SIGHUP (shutdown, log-off) or a session
 // manager's request to save. One watcher at a time.
@@ -13,8 +11,6 @@ class SessionEndWatcher : public QObject
     Q_OBJECT
 public:
     explicit SessionEndWatcher(QObject *parent = nullptr);
-    // Puts the former signal handlers back.
-    ~SessionEndWatcher() override;
 
     bool sessionEnded() const { return m_ended; }
 
@@ -24,11 +20,7 @@ Q_SIGNALS:
 
 private:
     void end();
-    void readSignals();
 
-    int m_pipe[2] = {-1, -1};
-    QSocketNotifier *m_notifier = nullptr;
-    struct sigaction m_oldTerm = {};
-    struct sigaction m_oldHup = {};
+    SessionSignalWatcher m_signals;
     bool m_ended = false;
 };

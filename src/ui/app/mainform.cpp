@@ -1,8 +1,10 @@
 #include "ui/app/mainform.h"
 
 #include "core/app/sbhandler.h"
-#include "core/eventlog/eventrecords.h"
 #include "core/recovery/recovery.h"
+#include "core/recovery/recoveryevents.h"
+#include "core/settings/settingsevents.h"
+#include "core/settlement/settlementevents.h"
 #include "core/stations/accounts.h"
 #include "core/users/userobject.h"
 #include "platform/ui/applicationstyle.h"

@@ -1,7 +1,7 @@
 #include "ui/catalogue/goodscommands.h"
 
+#include "core/catalogue/catalogueevents.h"
 #include "core/catalogue/goodscatalogue.h"
-#include "core/eventlog/eventrecords.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/menuicon.h"

@@ -1,7 +1,7 @@
 #include "ui/settlement/sesseditform.h"
 
 #include "core/eventlog/eventlog.h"
-#include "core/eventlog/eventrecords.h"
+#include "core/settlement/settlementevents.h"
 #include "core/settlement/settlementtexts.h"
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"

@@ -1,7 +1,7 @@
 #include "ui/stations/accountdesk.h"
 
 #include "core/eventlog/eventlog.h"
-#include "core/eventlog/eventrecords.h"
+#include "core/settlement/settlementevents.h"
 #include "core/stations/accounts.h"
 #include "core/stations/stationname.h"
 #include "platform/ui/exceptionreporter.h"

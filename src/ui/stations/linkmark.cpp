@@ -12,15 +12,15 @@ TLinkMark::TLinkMark(QWidget *panel) : QWidget(panel)
     hide();
 }
 
-void TLinkMark::SetMark(TCounterStation::Mark mark)
+void TLinkMark::SetMark(TStationLinkState::Mark mark)
 {
     m_mark = mark;
-    const bool connected = mark == TCounterStation::Mark::Connected;
+    const bool connected = mark == TStationLinkState::Mark::Connected;
     const QString text =
         connected ? QStringLiteral("Stanice připojena") : QStringLiteral("Stanice nepřipojena");
     setToolTip(text);
     setAccessibleName(text);
-    setVisible(mark != TCounterStation::Mark::NotPaired);
+    setVisible(mark != TStationLinkState::Mark::NotPaired);
     update();
 }
 
@@ -29,7 +29,7 @@ void TLinkMark::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF dot = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (m_mark == TCounterStation::Mark::Connected) {
+    if (m_mark == TStationLinkState::Mark::Connected) {
         painter.setPen(QColor(0, 100, 0));
         painter.setBrush(QColor(0, 170, 0));
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 
 #include <QWidget>
 
@@ -14,12 +14,12 @@ public:
     static constexpr int Size = 10;
 
     explicit TLinkMark(QWidget *panel);
-    void SetMark(TCounterStation::Mark mark);
-    TCounterStation::Mark Mark() const { return m_mark; }
+    void SetMark(TStationLinkState::Mark mark);
+    TStationLinkState::Mark Mark() const { return m_mark; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    TCounterStation::Mark m_mark = TCounterStation::Mark::NotPaired;
+    TStationLinkState::Mark m_mark = TStationLinkState::Mark::NotPaired;
 };

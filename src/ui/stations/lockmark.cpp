@@ -15,9 +15,9 @@ TLockMark::TLockMark(QWidget *panel) : QLabel(panel)
     hide();
 }
 
-void TLockMark::SetLock(TCounterStation::LockState lock)
+void TLockMark::SetLock(TStationLinkState::LockState lock)
 {
-    using State = TCounterStation::LockState;
+    using State = TStationLinkState::LockState;
     m_lock = lock;
     const bool failed = lock == State::LockFailed || lock == State::UnlockFailed;
     QString text, tip;

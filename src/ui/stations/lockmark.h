@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 
 #include <QLabel>
 
@@ -14,9 +14,9 @@ class TLockMark : public QLabel
 
 public:
     explicit TLockMark(QWidget *panel);
-    void SetLock(TCounterStation::LockState lock);
-    TCounterStation::LockState Lock() const { return m_lock; }
+    void SetLock(TStationLinkState::LockState lock);
+    TStationLinkState::LockState Lock() const { return m_lock; }
 
 private:
-    TCounterStation::LockState m_lock = TCounterStation::LockState::Unknown;
+    TStationLinkState::LockState m_lock = TStationLinkState::LockState::Unknown;
 };

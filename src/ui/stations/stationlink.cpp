@@ -107,21 +107,21 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
         EventLog.Write(EventKind::StationLinkRegained, StationName(station));
     });
     connect(&FPrices, &QTimer::timeout, this, &TStationLink::PushPrices);
-    FPrices.start(int(TCounterStation::HeartbeatMs));
+    FPrices.start(int(TStationLinkState::HeartbeatMs));
     if (!FServer->Listen(QHostAddress::Any, port, error))
         return false;
     Running = this;
     return true;
 }
 
-TCounterStation::Mark TStationLink::LinkMark(int station) const
+TStationLinkState::Mark TStationLink::LinkMark(int station) const
 {
-    return FServer ? FServer->LinkMark(station) : TCounterStation::Mark::NotPaired;
+    return FServer ? FServer->LinkMark(station) : TStationLinkState::Mark::NotPaired;
 }
 
-TCounterStation::LockState TStationLink::Lock(int station) const
+TStationLinkState::LockState TStationLink::Lock(int station) const
 {
-    return FServer ? FServer->Station(station).Lock() : TCounterStation::LockState::Unknown;
+    return FServer ? FServer->Station(station).Lock() : TStationLinkState::LockState::Unknown;
 }
 
 void TStationLink::ShowMarks(QWidget *panel, int station) const
@@ -189,15 +189,15 @@ void TStationLink::AskReboot(int station, const QString &account)
     FServer->Continue(station, account, yes);
 }
 
-void TStationLink::Tell(int station, TCounterStation::Notice notice)
+void TStationLink::Tell(int station, TStationLinkState::Notice notice)
 {
-    if (notice == TCounterStation::Notice::LockedItself)
+    if (notice == TStationLinkState::Notice::LockedItself)
         m_postStatus(QStringLiteral("%1 se zamkl, protože skončilo okno stanice. Odemknout jej "
                                     "lze v nabídce panelu.")
                          .arg(StationName(station)));
-    else if (notice == TCounterStation::Notice::LockFailed)
+    else if (notice == TStationLinkState::Notice::LockFailed)
         m_postStatus(QStringLiteral("%1 se nepodařilo zamknout.").arg(StationName(station)));
-    else if (notice == TCounterStation::Notice::UnlockFailed)
+    else if (notice == TStationLinkState::Notice::UnlockFailed)
         m_postStatus(QStringLiteral("%1 se nepodařilo odemknout.").arg(StationName(station)));
 }
 
@@ -218,7 +218,7 @@ void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
     };
     connect(menu, &QMenu::aboutToShow, this, [this, station, separator, unlock, text] {
         const int k = station();
-        const bool linked = k && FServer->LinkMark(k) == TCounterStation::Mark::Connected;
+        const bool linked = k && FServer->LinkMark(k) == TStationLinkState::Mark::Connected;
         separator->setVisible(linked);
         text->setVisible(linked);
         unlock->setVisible(linked && FServer->LockedInSession(k));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 #include "platform/core/fileio.h"
 
 #include <QObject>
@@ -43,8 +43,8 @@ public:
     static TStationLink *Current();
     // Forgets a station at once and in stations.pem; the file's failure is returned.
     FileResult Unpair(int station);
-    TCounterStation::Mark LinkMark(int station) const;
-    TCounterStation::LockState Lock(int station) const;
+    TStationLinkState::Mark LinkMark(int station) const;
+    TStationLinkState::LockState Lock(int station) const;
     // Puts the station's link mark and lock mark on its panel, or brings them up to date.
     void ShowMarks(QWidget *panel, int station) const;
     // Adds the link's entries to a panel's menu ("Odemknout stanici", "Zpráva na stanici…"),
@@ -60,7 +60,7 @@ private:
     void PushPrices();
     void AskPairing(int request, int station, const QString &code, const QString &fingerprint);
     void AskReboot(int station, const QString &account);
-    void Tell(int station, TCounterStation::Notice notice);
+    void Tell(int station, TStationLinkState::Notice notice);
     void AskText(int station);
 
     TAccounts &m_accounts;

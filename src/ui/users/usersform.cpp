@@ -1,8 +1,8 @@
 #include "ui/users/usersform.h"
 
 #include "core/app/sbhandler.h"
-#include "core/eventlog/eventrecords.h"
 #include "core/users/accounthint.h"
+#include "core/users/usersevents.h"
 #include "platform/core/cp1250.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"

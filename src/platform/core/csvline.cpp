@@ -1,6 +1,6 @@
-#include "core/settlement/csvline.h"
+#include "platform/core/csvline.h"
 
-#include "core/settlement/billrecord.h"
+#include "platform/core/csvfield.h"
 
 #include <cstring>
 
@@ -67,65 +67,6 @@ std::string CsvSpanUnquoted(const TCsvSpan &field)
 std::string CsvSpanText(const TCsvSpan &field)
 {
     return std::string(UnguardedText(CsvSpanUnquoted(field)));
-}
-
-void TLineCutter::takePiece(const char *begin, const char *end)
-{
-    if (m_overlong)
-        return;
-    if (qsizetype(m_pending.size()) + (end - begin) > m_maxLineBytes) {
-        m_overlong = true;
-        m_pending = std::string();
-        return;
-    }
-    m_pending.append(begin, size_t(end - begin));
-}
-
-bool TLineCutter::Add(const char *data, qsizetype size, const Line &line)
-{
-    const char *p = data;
-    const char *const end = data + size;
-    while (p < end) {
-        const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd) {
-            if (m_pending.empty() && !m_overlong)
-                m_lineStart = m_consumed + (p - data);
-            takePiece(p, end);
-            break;
-        }
-        bool going;
-        if (m_pending.empty() && !m_overlong) {
-            const qint64 offset = m_consumed + (p - data);
-            going = lineEnd - p > m_maxLineBytes ? line(nullptr, nullptr, offset, true)
-                                                 : line(p, lineEnd, offset, false);
-        } else {
-            takePiece(p, lineEnd);
-            going = m_overlong ? line(nullptr, nullptr, m_lineStart, true)
-                               : line(m_pending.data(), m_pending.data() + m_pending.size(),
-                                      m_lineStart, false);
-            m_overlong = false;
-            m_pending.clear();
-        }
-        if (!going) {
-            m_consumed += size;
-            return false;
-        }
-        p = lineEnd + 1;
-    }
-    m_consumed += size;
-    return true;
-}
-
-bool TLineCutter::Finish(const Line &line)
-{
-    const bool torn = m_overlong || !m_pending.empty();
-    if (m_overlong)
-        line(nullptr, nullptr, m_lineStart, true);
-    else if (!m_pending.empty())
-        line(m_pending.data(), m_pending.data() + m_pending.size(), m_lineStart, false);
-    m_overlong = false;
-    m_pending.clear();
-    return torn;
 }
 
 bool CsvDigits(const char *p, int count, int &value)

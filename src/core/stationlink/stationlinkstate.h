@@ -6,11 +6,11 @@
 
 #include <vector>
 
-// The counter's half of the link for one station, without the network: what the station should
+// The desk's half of one station's link, without the network: what the station should
 // be (from the desk's sessions), what it reports, and the messages that bring the two together.
 // Sessions start and end here whether or not the station is connected; a station that connects
 // (hello) is sent the state it should have.
-class TCounterStation
+class TStationLinkState
 {
 public:
     enum class Mark
@@ -60,7 +60,7 @@ public:
         Notice notice = Notice::None;
     };
 
-    explicit TCounterStation(int station);
+    explicit TStationLinkState(int station);
 
     int Station() const { return FStation; }
     void SetPaired(bool paired);

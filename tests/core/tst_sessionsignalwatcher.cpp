@@ -1,11 +1,11 @@
-#include "platform/ui/sessionendwatcher.h"
+#include "platform/core/sessionsignalwatcher.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
 
-class TestSessionEndWatcher : public QObject
+class TestSessionSignalWatcher : public QObject
 {
     Q_OBJECT
 private slots:
@@ -14,23 +14,23 @@ private slots:
     void formerHandlersComeBack();
 };
 
-void TestSessionEndWatcher::signalEndsSessionOnce_data()
+void TestSessionSignalWatcher::signalEndsSessionOnce_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
 }
 
-void TestSessionEndWatcher::signalEndsSessionOnce()
+void TestSessionSignalWatcher::signalEndsSessionOnce()
 {
     QFETCH(int, signal);
-    SessionEndWatcher watcher;
-    QSignalSpy ending(&watcher, &SessionEndWatcher::sessionEnding);
-    QVERIFY(!watcher.sessionEnded());
+    SessionSignalWatcher watcher;
+    QSignalSpy ending(&watcher, &SessionSignalWatcher::sessionEnding);
+    QVERIFY(!watcher.signalled());
 
     std::raise(signal);
     QTRY_COMPARE_WITH_TIMEOUT(ending.count(), 1, 5000);
-    QVERIFY(watcher.sessionEnded());
+    QVERIFY(watcher.signalled());
 
     // More signals while the program closes: still alive, nothing new.
     std::raise(SIGTERM);
@@ -48,7 +48,7 @@ extern "C" void formerHandler(int)
 }
 } // namespace
 
-void TestSessionEndWatcher::formerHandlersComeBack()
+void TestSessionSignalWatcher::formerHandlersComeBack()
 {
     struct sigaction former = {};
     former.sa_handler = formerHandler;
@@ -56,8 +56,8 @@ void TestSessionEndWatcher::formerHandlersComeBack()
     struct sigaction saved = {};
     sigaction(SIGTERM, &former, &saved);
     {
-        SessionEndWatcher watcher;
-        QSignalSpy ending(&watcher, &SessionEndWatcher::sessionEnding);
+        SessionSignalWatcher watcher;
+        QSignalSpy ending(&watcher, &SessionSignalWatcher::sessionEnding);
         std::raise(SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(ending.count(), 1, 5000);
         QCOMPARE(int(formerHandlerRan), 0);
@@ -67,5 +67,5 @@ void TestSessionEndWatcher::formerHandlersComeBack()
     sigaction(SIGTERM, &saved, nullptr);
 }
 
-QTEST_MAIN(TestSessionEndWatcher)
-#include "tst_sessionendwatcher.moc"
+QTEST_GUILESS_MAIN(TestSessionSignalWatcher)
+#include "tst_sessionsignalwatcher.moc"

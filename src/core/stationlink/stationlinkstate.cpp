@@ -1,11 +1,11 @@
-#include "core/stationlink/counterstation.h"
+#include "core/stationlink/stationlinkstate.h"
 
 using LinkMessage::Kind;
 using LinkMessage::TMessage;
 
-TCounterStation::TCounterStation(int station) : FStation(station) {}
+TStationLinkState::TStationLinkState(int station) : FStation(station) {}
 
-void TCounterStation::SetPaired(bool paired)
+void TStationLinkState::SetPaired(bool paired)
 {
     FPaired = paired;
     if (!paired) {
@@ -14,7 +14,7 @@ void TCounterStation::SetPaired(bool paired)
     }
 }
 
-TCounterStation::LockState TCounterStation::Lock() const
+TStationLinkState::LockState TStationLinkState::Lock() const
 {
     if (!FPaired || !FHeard)
         return LockState::Unknown;
@@ -23,19 +23,19 @@ TCounterStation::LockState TCounterStation::Lock() const
     return FStationLocked ? LockState::Locked : LockState::Unlocked;
 }
 
-bool TCounterStation::Linked(int64_t nowMs) const
+bool TStationLinkState::Linked(int64_t nowMs) const
 {
     return FConnected && FHello && nowMs - FHeardMs <= LostAfterMs;
 }
 
-TCounterStation::Mark TCounterStation::LinkMark(int64_t nowMs) const
+TStationLinkState::Mark TStationLinkState::LinkMark(int64_t nowMs) const
 {
     if (!FPaired)
         return Mark::NotPaired;
     return Linked(nowMs) ? Mark::Connected : Mark::NotConnected;
 }
 
-TMessage TCounterStation::Outgoing(Kind kind, const QString &account)
+TMessage TStationLinkState::Outgoing(Kind kind, const QString &account)
 {
     TMessage message;
     message.kind = kind;
@@ -45,7 +45,7 @@ TMessage TCounterStation::Outgoing(Kind kind, const QString &account)
     return message;
 }
 
-std::vector<TMessage> TCounterStation::IfLinked(TMessage message)
+std::vector<TMessage> TStationLinkState::IfLinked(TMessage message)
 {
     if (!FConnected || !FHello)
         return {};
@@ -53,7 +53,7 @@ std::vector<TMessage> TCounterStation::IfLinked(TMessage message)
     return {message};
 }
 
-std::vector<TMessage> TCounterStation::StartSession(const QString &account)
+std::vector<TMessage> TStationLinkState::StartSession(const QString &account)
 {
     FAccount = account;
     FWantUnlocked = true;
@@ -64,7 +64,7 @@ std::vector<TMessage> TCounterStation::StartSession(const QString &account)
     return IfLinked(message);
 }
 
-std::vector<TMessage> TCounterStation::EndSession()
+std::vector<TMessage> TStationLinkState::EndSession()
 {
     const QString account = FAccount;
     FAccount.clear();
@@ -78,13 +78,13 @@ std::vector<TMessage> TCounterStation::EndSession()
     return IfLinked(message);
 }
 
-void TCounterStation::Restored(const QString &account)
+void TStationLinkState::Restored(const QString &account)
 {
     FAccount = account;
     FWantUnlocked = true;
 }
 
-std::vector<TMessage> TCounterStation::Price(const QString &amount, int64_t elapsedSeconds)
+std::vector<TMessage> TStationLinkState::Price(const QString &amount, int64_t elapsedSeconds)
 {
     if (FAccount.isEmpty())
         return {};
@@ -97,7 +97,7 @@ std::vector<TMessage> TCounterStation::Price(const QString &amount, int64_t elap
     return IfLinked(message);
 }
 
-std::vector<TMessage> TCounterStation::Text(const QString &text)
+std::vector<TMessage> TStationLinkState::Text(const QString &text)
 {
     TMessage message;
     message.kind = Kind::Message;
@@ -107,7 +107,7 @@ std::vector<TMessage> TCounterStation::Text(const QString &text)
     return IfLinked(message);
 }
 
-std::vector<TMessage> TCounterStation::Continue(const QString &account, bool yes)
+std::vector<TMessage> TStationLinkState::Continue(const QString &account, bool yes)
 {
     if (account.isEmpty() || account != FAccount)
         return {};
@@ -121,24 +121,24 @@ std::vector<TMessage> TCounterStation::Continue(const QString &account, bool yes
     return IfLinked(message);
 }
 
-bool TCounterStation::LockedInSession(int64_t nowMs) const
+bool TStationLinkState::LockedInSession(int64_t nowMs) const
 {
     return Linked(nowMs) && FStationLocked && !FAccount.isEmpty() && FStationAccount == FAccount;
 }
 
-void TCounterStation::Connected()
+void TStationLinkState::Connected()
 {
     FConnected = true;
     FHello = false;
 }
 
-void TCounterStation::Disconnected()
+void TStationLinkState::Disconnected()
 {
     FConnected = false;
     FHello = false;
 }
 
-TCounterStation::TReply TCounterStation::Receive(const TMessage &message, int64_t nowMs)
+TStationLinkState::TReply TStationLinkState::Receive(const TMessage &message, int64_t nowMs)
 {
     if (!FConnected || LinkMessage::Sender(message.kind) != LinkMessage::From::Station ||
         message.kind == Kind::Pair || message.station != FStation)
@@ -177,7 +177,7 @@ TCounterStation::TReply TCounterStation::Receive(const TMessage &message, int64_
     return reply;
 }
 
-TCounterStation::TReply TCounterStation::Reconcile(bool rebooted)
+TStationLinkState::TReply TStationLinkState::Reconcile(bool rebooted)
 {
     TReply reply;
     if (FAccount.isEmpty()) {

@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,29 +40,3 @@ bool CsvDigits(const char *p, int count, int &value);
 // The text as it was written: quotes undone, the apostrophe that guards it from spreadsheets
 // taken off. Still the file's bytes (Windows-1250).
 std::string CsvSpanText(const TCsvSpan &field);
-
-// Cuts bytes that come in pieces, cut anywhere, into lines without their "\n" (a "\r" before it
-// stays). A line longer than the limit is not held: it is handed over as overlong, without bytes.
-class TLineCutter
-{
-public:
-    // Returns false to stop the reading. `offset` is where the line starts in the whole input.
-    using Line =
-        std::function<bool(const char *begin, const char *end, qint64 offset, bool overlong)>;
-
-    explicit TLineCutter(qsizetype maxLineBytes) : m_maxLineBytes(maxLineBytes) {}
-
-    // False once `line` has stopped the reading.
-    bool Add(const char *data, qsizetype size, const Line &line);
-    // The last line when the input did not end with "\n" (a torn line); true when there was one.
-    bool Finish(const Line &line);
-
-private:
-    void takePiece(const char *begin, const char *end);
-
-    qsizetype m_maxLineBytes;
-    qint64 m_consumed = 0;  // bytes added before the present piece
-    qint64 m_lineStart = 0; // where the line in `m_pending` started
-    std::string m_pending;  // the start of a line that goes on in the next bytes
-    bool m_overlong = false;
-};

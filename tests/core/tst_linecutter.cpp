@@ -1,0 +1,67 @@
+#include "platform/core/linecutter.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLineCutter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every reader of the data files cuts them alike: a torn last line is read as the others
+    // are and told apart, an overlong one is handed over without its bytes.
+    void readFileLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines"); // "!" for an overlong one
+        QTest::addColumn<bool>("torn");
+        QTest::newRow("whole lines")
+            << QByteArray("a;1\r\nb;2\n") << QStringList{"a;1\r", "b;2"} << false;
+        QTest::newRow("torn last line")
+            << QByteArray("a;1\r\nb;") << QStringList{"a;1\r", "b;"} << true;
+        QTest::newRow("torn after its CR")
+            << QByteArray("a;1\r\nb;2\r") << QStringList{"a;1\r", "b;2\r"} << true;
+        QTest::newRow("empty") << QByteArray() << QStringList() << false;
+        QTest::newRow("overlong, then whole") << QByteArray(20, 'x') + "\nshort\n"
+                                              << QStringList{"!", "short"} << false;
+        QTest::newRow("overlong and torn") << QByteArray(20, 'x') << QStringList{"!"} << true;
+    }
+    void readFileLines()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lines.csv"));
+        WriteBytes(path, file);
+        QStringList lines;
+        const TLinesRead read =
+            ReadFileLines(path, 10, [&](const char *begin, const char *end, qint64, bool overlong) {
+                lines << (overlong ? QStringLiteral("!")
+                                   : QString::fromLatin1(begin, qsizetype(end - begin)));
+                return true;
+            });
+        QCOMPARE(read.file.status, ReadStatus::Ok);
+        QTEST(lines, "lines");
+        QTEST(read.torn, "torn");
+    }
+
+    // A reader that stops is handed no more lines, not even a torn last one.
+    void stoppedReadingHandsOverNoMore()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lines.csv"));
+        WriteBytes(path, "a\nb\nc");
+        int lines = 0;
+        const TLinesRead read = ReadFileLines(
+            path, 10, [&](const char *, const char *, qint64, bool) { return ++lines < 2; });
+        QCOMPARE(lines, 2);
+        QVERIFY(!read.torn);
+        QCOMPARE(ReadFileLines(folder.filePath(QStringLiteral("none")), 10,
+                               [](const char *, const char *, qint64, bool) { return true; })
+                     .file.status,
+                 ReadStatus::Missing);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineCutter)
+#include "tst_linecutter.moc"
