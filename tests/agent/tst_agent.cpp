@@ -8,6 +8,7 @@
 #include "agent/login1locker.h"
 #include "agent/stationwindows.h"
 #include "agent/x11locker.h"
+#include "agent/xprobe.h"
 #include "core/stationlink/linereader.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
@@ -241,7 +242,7 @@ private:
     QString Grabs();
     // What a program run on the test's display printed.
     QString OnDisplay(const QString &program, const QStringList &arguments);
-    // The lock's window is shown, the top-most window, and holds both grabs.
+    // The lock's window is shown, the top-most window, covers the screen and holds both grabs.
     bool LockHolds(const QString &window);
     // A locked TX11Locker for station 3, and its window.
     QString LockedWindow(TX11Locker &locker, QSignalSpy &done);
@@ -249,6 +250,7 @@ private:
     QProcess FDaemon;
     QProcess FXvfb;
     QString FDisplay;
+    std::unique_ptr<XProbe> FProbe;
     QString FAddress;
     QObject FManager, FSeat, FSession, FSession7;
     QTemporaryDir FFolder;
@@ -296,6 +298,7 @@ void TestAgent::cleanupTestCase()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
     FDaemon.kill();
     FDaemon.waitForFinished();
+    FProbe.reset();
     FXvfb.terminate();
     FXvfb.waitForFinished();
 }
@@ -773,6 +776,9 @@ QString TestAgent::Display()
         while (!FXvfb.canReadLine() && !deadline.hasExpired())
             FXvfb.waitForReadyRead(100);
         FDisplay = QStringLiteral(":") + QString::fromLatin1(FXvfb.readLine()).trimmed();
+        FProbe = std::make_unique<XProbe>(FDisplay.toStdString());
+        if (!FProbe->Open())
+            qFatal("cannot open the test's display");
     }
     return FDisplay;
 }
@@ -802,15 +808,15 @@ QString TestAgent::OnDisplay(const QString &program, const QStringList &argument
 
 QString TestAgent::Grabs()
 {
-    return OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("grabbed")});
+    return QString::fromStdString(FProbe->Grabs());
 }
 
 bool TestAgent::LockHolds(const QString &window)
 {
-    return OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
-               .contains(QStringLiteral("IsViewable")) &&
-           OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("top")}) == window &&
-           Grabs() == QStringLiteral("keyboard pointer");
+    const unsigned long id = window.toULong();
+    const std::string screen = FProbe->Geometry(0);
+    return FProbe->Viewable(id) && FProbe->Top() == id && FProbe->Geometry(id) == screen &&
+           FProbe->Grabs() == "keyboard pointer";
 }
 
 QString TestAgent::LockedWindow(TX11Locker &locker, QSignalSpy &done)
@@ -955,17 +961,13 @@ void TestAgent::x11LockPutsItselfBack()
     environment.insert(QStringLiteral("DISPLAY"), Display());
     attack.setProcessEnvironment(environment);
     attack.start(program, arguments);
-    QVERIFY(attack.waitForStarted());
-    if (!attack.waitForFinished(300))
-        QTRY_VERIFY(attack.canReadLine());
+    // The covering window stays and says when it is up; the others are done when they end.
+    if (arguments.first() == u"cover")
+        QTRY_VERIFY_WITH_TIMEOUT(attack.canReadLine(), 10000);
+    else
+        QVERIFY(attack.waitForFinished(10000) && attack.exitCode() == 0);
+    // Counted from the attack's end: the lock is back within half a second.
     QTRY_VERIFY_WITH_TIMEOUT(LockHolds(window), 500);
-    const QString size = OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-root")})
-                             .section(QStringLiteral("-geometry "), 1)
-                             .section(u'+', 0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        OnDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
-            .contains(QStringLiteral("-geometry ") + size + QStringLiteral("+0+0")),
-        500);
     // Nothing was ever told but locked.
     QTest::qWait(300);
     QCOMPARE(done.size(), 1);
@@ -988,8 +990,7 @@ void TestAgent::x11LockOutGrabbed()
     QTRY_VERIFY(thief.canReadLine());
     QCOMPARE(thief.readLine().trimmed(), QByteArray("keyboard pointer"));
     // The lock is back on top at once, but while the thief holds the grabs the agent says open.
-    QTRY_VERIFY_WITH_TIMEOUT(OnDisplay(QStringLiteral(E2E_WM), {QStringLiteral("top")}) == window,
-                             500);
+    QTRY_VERIFY_WITH_TIMEOUT(FProbe->Top() == window.toULong(), 500);
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(done.at(1).at(0).toBool(), false);
     QTest::qWait(1000);
