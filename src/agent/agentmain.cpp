@@ -28,6 +28,10 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
         port = quint16(number);
     }
     host.remove(u'[').remove(u']');
+    if (!QDir().mkpath(options.configDir)) {
+        std::fprintf(stderr, "Nelze vytvořit složku %s\n", qPrintable(options.configDir));
+        return 1;
+    }
     if (!QDir().mkpath(options.stateDir) ||
         !QFile::setPermissions(options.stateDir,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
@@ -50,41 +54,36 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
                                      qPrintable(code), qPrintable(fingerprint));
                          std::fflush(stdout);
                      });
-    QObject::connect(
-        &client, &TPairingClient::Finished,
-        [&](bool paired, const QSslCertificate &counter, const QString &why) {
-            if (!paired) {
-                std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
-                QCoreApplication::exit(1);
-                return;
-            }
-            const QDir folder(options.stateDir);
-            if (!QDir().mkpath(options.configDir)) {
-                std::fprintf(stderr, "Nelze vytvořit složku %s\n", qPrintable(options.configDir));
-                QCoreApplication::exit(1);
-                return;
-            }
-            IniFile config(QDir(options.configDir).filePath(TAgent::ConfigFile));
-            FileResult saved = config.load();
-            const QString section = QStringLiteral("Agent");
-            config.writeString(section, QStringLiteral("Counter"), host);
-            config.writeString(section, QStringLiteral("Port"), QString::number(port));
-            config.writeString(section, QStringLiteral("Station"), QString::number(station));
-            if (saved)
-                saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile), counter.toPem(),
-                                            FileAccess::OwnerOnly);
-            if (saved)
-                saved = config.save();
-            if (!saved) {
-                std::fprintf(stderr, "%s\n", qPrintable(saved.error));
-                QCoreApplication::exit(1);
-                return;
-            }
-            std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
-                        qPrintable(LinkIdentity::Fingerprint(counter)));
-            status = 0;
-            QCoreApplication::exit(0);
-        });
+    QObject::connect(&client, &TPairingClient::Finished,
+                     [&](bool paired, const QSslCertificate &counter, const QString &why) {
+                         if (!paired) {
+                             std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
+                             QCoreApplication::exit(1);
+                             return;
+                         }
+                         const QDir folder(options.stateDir);
+                         IniFile config(QDir(options.configDir).filePath(TAgent::ConfigFile));
+                         FileResult saved = config.load();
+                         const QString section = QStringLiteral("Agent");
+                         config.writeString(section, QStringLiteral("Counter"), host);
+                         config.writeString(section, QStringLiteral("Port"), QString::number(port));
+                         config.writeString(section, QStringLiteral("Station"),
+                                            QString::number(station));
+                         if (saved)
+                             saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile),
+                                                         counter.toPem(), FileAccess::OwnerOnly);
+                         if (saved)
+                             saved = config.save();
+                         if (!saved) {
+                             std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+                             QCoreApplication::exit(1);
+                             return;
+                         }
+                         std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
+                                     qPrintable(LinkIdentity::Fingerprint(counter)));
+                         status = 0;
+                         QCoreApplication::exit(0);
+                     });
     client.Pair(host, port);
     QCoreApplication::exec();
     return status;
