@@ -4,9 +4,11 @@
 #include "testsupport.h"
 #include "ui/settings/settingsform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -119,6 +121,39 @@ private Q_SLOTS:
 
     // The receipt page shows the stored choices, a chosen printer that is gone among them, and
     // gives back what was changed; a header line takes Windows-1250 text only.
+    // Every tab reads whole, the dialog fits an 800 x 600 screen, and every field is named by
+    // its caption, the currency in it.
+    void tabsReadableAndFieldsNamed()
+    {
+        TSettings settings;
+        fill(settings);
+        Dialog dialog(settings);
+        TSettingsForm &form = dialog.form;
+        form.show();
+        auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PG_Nastaveni"));
+        QTabBar *bar = tabs->tabBar();
+        QCOMPARE(bar->count(), 7);
+        for (int i = 0; i < bar->count(); ++i) {
+            const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+            QVERIFY2(bar->tabRect(i).width() >= text, qPrintable(bar->tabText(i)));
+            QVERIFY2(bar->tabRect(i).right() < form.width(), qPrintable(bar->tabText(i)));
+        }
+        QVERIFY(form.width() <= 800 && form.height() <= 560);
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("JVVE_DPH"))->accessibleName(),
+                 QStringLiteral("Sazba DPH: %"));
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("JVVE_TSCost"))->accessibleName(),
+                 QStringLiteral("Cena časového okna EUR"));
+        for (QWidget *field : form.findChildren<QWidget *>()) {
+            if (qobject_cast<QLineEdit *>(field) && field->parentWidget() &&
+                qobject_cast<QComboBox *>(field->parentWidget()))
+                continue; // the line of a combo box is the box
+            if (qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field))
+                QVERIFY2(!field->accessibleName().isEmpty() &&
+                             !field->accessibleName().contains(u"%s"),
+                         qPrintable(field->objectName()));
+        }
+    }
+
     void receiptPage()
     {
         TSettings settings;
@@ -153,6 +188,40 @@ private Q_SLOTS:
         QVERIFY(settings.ReceiptPrinter.isEmpty());
         QCOMPARE(settings.ReceiptPaper, TReceiptPaper::Roll58);
         QCOMPARE(settings.ReceiptHeader[0], u"Čajovna "_s);
+    }
+
+    // The VAT page and the seller: shown as stored, given back as changed; a rates list that does
+    // not read as rates leaves the rates as they were.
+    void vatAndSellerPages()
+    {
+        TSettings settings;
+        settings.DphSazby = {21.0, 12.0};
+        settings.ZaokrouhleniHotovosti = TCashRounding::Half;
+        {
+            Dialog dialog(settings);
+            QCOMPARE(dialog.edit("JVVE_Sazby")->text(), u"21;12"_s);
+            QCOMPARE(dialog.form.findChild<QComboBox *>(u"CB_Zaokrouhleni"_s)->currentText(),
+                     u"0,50"_s);
+            dialog.form.findChild<QCheckBox *>(u"ChB_PodlePolozek"_s)->setChecked(true);
+            dialog.form.findChild<QComboBox *>(u"CB_Zaokrouhleni"_s)->setCurrentIndex(1);
+            dialog.type(dialog.edit("JVVE_Sazby"), u"21;12;0"_s);
+            dialog.type(dialog.edit("JVVE_Nazev"), u"Kavárna U Čápa s.r.o."_s);
+            dialog.type(dialog.edit("JVVE_DIC"), u"CZ12345678"_s);
+            dialog.form.close();
+        }
+        QVERIFY(settings.DphPodlePolozek);
+        QCOMPARE(settings.DphSazby, (std::vector<double>{21.0, 12.0, 0.0}));
+        QCOMPARE(settings.ZaokrouhleniHotovosti, TCashRounding::Whole);
+        QCOMPARE(settings.Prodejce.Nazev, u"Kavárna U Čápa s.r.o."_s);
+        QCOMPARE(settings.Prodejce.DIC, u"CZ12345678"_s);
+        QVERIFY(!settings.Neplatce);
+
+        Dialog dialog(settings);
+        dialog.type(dialog.edit("JVVE_Sazby"), u"21;dvanáct"_s);
+        dialog.form.findChild<QCheckBox *>(u"ChB_Neplatce"_s)->setChecked(true);
+        dialog.form.close();
+        QCOMPARE(settings.DphSazby, (std::vector<double>{21.0, 12.0, 0.0}));
+        QVERIFY(settings.Neplatce);
     }
 
     // A new number of stations is told to wait for the next start; typed back, the note goes.

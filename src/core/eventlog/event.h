@@ -20,6 +20,7 @@ inline const QString SessionStarted = QStringLiteral("Zahájení sezení");
 inline const QString SessionCancelled = QStringLiteral("Storno sezení");
 inline const QString BillCancelled = QStringLiteral("Storno účtu");
 inline const QString BillSettled = QStringLiteral("Vyúčtování");
+inline const QString BillRefunded = QStringLiteral("Vrácení účtu");
 inline const QString Discount = QStringLiteral("Sleva");
 inline const QString CountLowered = QStringLiteral("Snížení počtu");
 inline const QString AccountAbandoned = QStringLiteral("Opuštěný účet");

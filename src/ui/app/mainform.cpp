@@ -1,5 +1,8 @@
 #include "ui/app/mainform.h"
 
+#include "core/settlement/documentnumbers.h"
+#include "ui/report/refunddesk.h"
+
 #include "core/app/sbhandler.h"
 #include "core/recovery/recovery.h"
 #include "core/recovery/recoveryevents.h"
@@ -47,8 +50,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
-// Stands for a goods column width that settings.ini does not hold.
-constexpr int NoLeftWidth = -1;
 
 } // namespace
 
@@ -83,11 +84,18 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
     if (goods.status == GoodsLoadResult::Damaged)
-        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
+        LogFileDamaged(goods.message.contains(GoodsCatalogue::RatesFile)
+                           ? GoodsCatalogue::RatesFile
+                           : GoodsCatalogue::DefaultFile,
+                       goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     const auto postStatus = [this](const QString &text) { PostStatus(text); };
     m_receipts = std::make_unique<TReceiptDesk>(this, Settings, postStatus);
+    m_documents = std::make_unique<TDocumentNumbers>();
+    m_documents->Load();
+    m_refunds = std::make_unique<TRefundDesk>(Settings, *m_documents, *m_receipts, postStatus);
+    m_reports->SetRefunds(m_refunds.get());
     buildAccounts();
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
@@ -99,7 +107,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
     // keeps three stations a row at the designed width.
-    if (layout.LB_Width == NoLeftWidth)
+    m_leftWidthChosen = layout.LB_Width != NoLeftWidth;
+    if (!m_leftWidthChosen)
         layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
     applyLayout(layout);
 
@@ -155,7 +164,7 @@ void TMainForm::buildMenus()
         settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
-    m_reports = new TReportMenu(bar, this);
+    m_reports = new TReportMenu(bar, this, Settings);
 
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
@@ -267,7 +276,7 @@ void TMainForm::buildAccounts()
         [this] { m_accountDesk->Settle(this); }, this);
     m_accountDesk = std::make_unique<TAccountDesk>(
         *m_accounts, Settings, *PC_Container, *m_primyProdej, *m_receipts, this,
-        [this](const QString &text) { PostStatus(text); });
+        [this](const QString &text) { PostStatus(text); }, m_documents.get());
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
@@ -303,7 +312,7 @@ void TMainForm::applyUser(const TLoggedOnUser &user)
 TWindowLayout TMainForm::layout() const
 {
     const QSize outer = m_placer.OuterSize();
-    return {outer.width(), outer.height(), P_Left->width()};
+    return {outer.width(), outer.height(), m_leftWidthChosen ? P_Left->width() : NoLeftWidth};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
@@ -360,6 +369,7 @@ void TMainForm::FormResize()
 // The right-aligned prices follow the new width.
 void TMainForm::SplitterMoved()
 {
+    m_leftWidthChosen = true;
     LB_Zbozi->viewport()->update();
 }
 

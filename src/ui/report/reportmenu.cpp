@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window) : QObject(window), m_window(window)
+TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window, TSettings &settings)
+    : QObject(window), m_window(window), m_settings(settings)
 {
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
     M_Reporty->setObjectName(QStringLiteral("M_Reporty"));
@@ -32,6 +33,7 @@ TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window) : QObject(window), m_wi
 void TReportMenu::SetUser(const QString &name, bool administrator)
 {
     m_userName = name;
+    m_administrator = administrator;
     for (QAction *action : M_Reporty->actions())
         action->setVisible(administrator != (action == MI_OwnTakings));
 }
@@ -39,7 +41,8 @@ void TReportMenu::SetUser(const QString &name, bool administrator)
 void TReportMenu::ShowDailyReport()
 {
     Guarded([this] {
-        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile));
+        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile), m_settings,
+                                m_administrator ? m_refunds : nullptr, m_userName);
         report.exec();
     });
 }

@@ -2,11 +2,14 @@
 
 #include "core/settings/settings.h"
 #include "link/pairings.h"
+#include "platform/core/regionalsettings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "ui/app/dialogstyle.h"
 #include "ui/settings/stationspage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -54,6 +57,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsR
     PG_Nastaveni->setObjectName(QStringLiteral("PG_Nastaveni"));
     PG_Nastaveni->tabBar()->setAttribute(Qt::WA_Hover);
     PG_Nastaveni->setUsesScrollButtons(false);
+    // Every tab shows its whole caption: the dialog is as wide as the tabs need.
+    PG_Nastaveni->tabBar()->setElideMode(Qt::ElideNone);
+    PG_Nastaveni->tabBar()->setExpanding(false);
 
     using Kind = TValidateEdit::Kind;
     QWidget *general = addPage(QStringLiteral("TS_Obecne"), QStringLiteral("Obecné"));
@@ -105,15 +111,16 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsR
     JVVE_Phone->setMaxLength(32);
     JVVE_Web->installEventFilter(this);
     buildReceiptPage();
+    buildVatPage();
 
     FormCreate();
     connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
         L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
     });
-    placeControls();
     m_stationsPage = new TStationsPage(
         SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
     PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
+    placeControls();
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -146,6 +153,7 @@ TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, co
     edit->setObjectName(editName);
     StyleDialogEdit(edit);
     edit->installEventFilter(this);
+    NameByCaption(label, edit);
     m_rows[page].append({label, edit, width});
     return edit;
 }
@@ -161,6 +169,7 @@ QComboBox *TSettingsForm::addChoice(QWidget *page, const QString &labelName, con
     auto *combo = new QComboBox(page);
     combo->setObjectName(comboName);
     combo->addItems(items);
+    NameByCaption(label, combo);
     m_rows[page].append({label, combo, width});
     return combo;
 }
@@ -196,10 +205,81 @@ void TSettingsForm::buildReceiptPage()
     }
 }
 
+QCheckBox *TSettingsForm::addCheck(QWidget *page, const QString &labelName, const QString &text,
+                                   const QString &checkName)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(labelName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    auto *check = new QCheckBox(page);
+    check->setObjectName(checkName);
+    check->setAccessibleName(QString(text).remove(u':'));
+    label->setBuddy(check);
+    check->installEventFilter(this);
+    m_rows[page].append({label, check, 20});
+    return check;
+}
+
+void TSettingsForm::buildVatPage()
+{
+    using Kind = TValidateEdit::Kind;
+    const auto named = [](QWidget *edit, const QString &name) {
+        edit->setAccessibleName(name);
+        return edit;
+    };
+    QWidget *vat = addPage(QStringLiteral("TS_Dph"), QStringLiteral("DPH a platby"));
+    ChB_PodlePolozek =
+        addCheck(vat, QStringLiteral("L_PodlePolozek"), QStringLiteral("Sazby DPH podle položek:"),
+                 QStringLiteral("ChB_PodlePolozek"));
+    JVVE_Sazby = addRow(vat, QStringLiteral("L_Sazby"), QStringLiteral("Sazby DPH (%):"),
+                        QStringLiteral("JVVE_Sazby"), Kind::AnyText, 120);
+    JVVE_Sazby->setToolTip(
+        QStringLiteral("Sazby oddělené středníkem, první platí pro zboží bez vlastní sazby, "
+                       "např. 21;12;0"));
+    named(JVVE_Sazby, QStringLiteral("Sazby DPH"));
+    JVVE_DphInternet = addRow(vat, QStringLiteral("L_DphInternet"),
+                              QStringLiteral("Sazba DPH internetu:            %"),
+                              QStringLiteral("JVVE_DphInternet"), Kind::Real);
+    JVVE_DphInternet->setMinimum(0);
+    JVVE_DphInternet->setMaximum(100);
+    named(JVVE_DphInternet, QStringLiteral("Sazba DPH internetu"));
+    CB_Zaokrouhleni =
+        addChoice(vat, QStringLiteral("L_Zaokrouhleni"), QStringLiteral("Zaokrouhlení hotovosti:"),
+                  QStringLiteral("CB_Zaokrouhleni"),
+                  {FormatFixed(0.5), FormatFixed(1.0), QStringLiteral("bez zaokrouhlení")}, 130);
+    CB_Zaokrouhleni->setAccessibleName(QStringLiteral("Zaokrouhlení hotovosti"));
+    ChB_Neplatce = addCheck(vat, QStringLiteral("L_Neplatce"), QStringLiteral("Neplátce DPH:"),
+                            QStringLiteral("ChB_Neplatce"));
+
+    QWidget *seller = addPage(QStringLiteral("TS_Prodejce"), QStringLiteral("Prodejce"));
+    const auto sellerRow = [&](const char *label, const QString &text, const char *edit,
+                               const QString &name, Kind kind, int length) {
+        TValidateEdit *result =
+            addRow(seller, QString::fromLatin1(label), text, QString::fromLatin1(edit), kind, 220);
+        result->setMaxLength(length);
+        named(result, name);
+        return result;
+    };
+    JVVE_Nazev = sellerRow("L_Nazev", QStringLiteral("Název, firma:"), "JVVE_Nazev",
+                           QStringLiteral("Název, firma"), Kind::AnyText, 64);
+    JVVE_Sidlo = sellerRow("L_Sidlo", QStringLiteral("Sídlo:"), "JVVE_Sidlo",
+                           QStringLiteral("Sídlo"), Kind::AnyText, 64);
+    JVVE_ICO = sellerRow("L_ICO", QStringLiteral("IČO:"), "JVVE_ICO", QStringLiteral("IČO"),
+                         Kind::LettersDigits, 12);
+    JVVE_DIC = sellerRow("L_DIC", QStringLiteral("DIČ:"), "JVVE_DIC", QStringLiteral("DIČ"),
+                         Kind::LettersDigits, 14);
+    JVVE_Provozovna = sellerRow("L_Provozovna", QStringLiteral("Provozovna:"), "JVVE_Provozovna",
+                                QStringLiteral("Provozovna"), Kind::AnyText, 64);
+}
+
 void TSettingsForm::FormCreate()
 {
-    for (QLabel *label : {L_FixedCost, L_TSCost})
+    for (QLabel *label : {L_FixedCost, L_TSCost}) {
         label->setText(label->text().replace(Placeholder, m_settings.Mena));
+        NameByCaption(label, label->buddy());
+    }
 
     JVVE_Stanic->setMaximum(TSettings::MaxStanic);
     load(JVVE_Stanic, m_settings.Stanic);
@@ -218,6 +298,16 @@ void TSettingsForm::FormCreate()
     CB_ReceiptPaper->setCurrentIndex(int(m_settings.ReceiptPaper));
     for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
         load(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
+    ChB_PodlePolozek->setChecked(m_settings.DphPodlePolozek);
+    load(JVVE_Sazby, VatRatesText(m_settings.DphSazby));
+    load(JVVE_DphInternet, m_settings.DphInternet);
+    CB_Zaokrouhleni->setCurrentIndex(int(m_settings.ZaokrouhleniHotovosti));
+    ChB_Neplatce->setChecked(m_settings.Neplatce);
+    load(JVVE_Nazev, m_settings.Prodejce.Nazev);
+    load(JVVE_Sidlo, m_settings.Prodejce.Sidlo);
+    load(JVVE_ICO, m_settings.Prodejce.ICO);
+    load(JVVE_DIC, m_settings.Prodejce.DIC);
+    load(JVVE_Provozovna, m_settings.Prodejce.Provozovna);
 }
 
 void TSettingsForm::load(TValidateEdit *edit, double value)
@@ -270,10 +360,14 @@ void TSettingsForm::placeControls()
     qsizetype rows = 3;
     for (QWidget *page : std::as_const(m_pages))
         rows = std::max(rows, m_rows.value(page).size());
-    const int height =
+    int height =
         std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
                                    std::max(int(rows) * RowHeight, noteTop - Margin + noteHeight) +
                                    3 * Margin);
+    width = std::max({width, PG_Nastaveni->tabBar()->sizeHint().width() + 2 * Margin,
+                      m_stationsPage->minimumSizeHint().width() + 2 * Margin});
+    height = std::max(height, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                  m_stationsPage->minimumSizeHint().height() + 3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }
@@ -345,6 +439,20 @@ void TSettingsForm::FormClose()
     m_settings.ReceiptPaper = TReceiptPaper(CB_ReceiptPaper->currentIndex());
     for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
         m_settings.ReceiptHeader[i] = text(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
+    m_settings.DphPodlePolozek = ChB_PodlePolozek->isChecked();
+    // A list that does not read as rates leaves the rates as they were.
+    if (const std::vector<double> rates =
+            ParseVatRates(text(JVVE_Sazby, VatRatesText(m_settings.DphSazby)));
+        !rates.empty())
+        m_settings.DphSazby = rates;
+    m_settings.DphInternet = number(JVVE_DphInternet, m_settings.DphInternet);
+    m_settings.ZaokrouhleniHotovosti = TCashRounding(CB_Zaokrouhleni->currentIndex());
+    m_settings.Neplatce = ChB_Neplatce->isChecked();
+    m_settings.Prodejce.Nazev = text(JVVE_Nazev, m_settings.Prodejce.Nazev);
+    m_settings.Prodejce.Sidlo = text(JVVE_Sidlo, m_settings.Prodejce.Sidlo);
+    m_settings.Prodejce.ICO = text(JVVE_ICO, m_settings.Prodejce.ICO);
+    m_settings.Prodejce.DIC = text(JVVE_DIC, m_settings.Prodejce.DIC);
+    m_settings.Prodejce.Provozovna = text(JVVE_Provozovna, m_settings.Prodejce.Provozovna);
     // The owner repaints: amounts show the new currency, the station grid is laid out again.
     if (QWidget *owner = parentWidget())
         owner->window()->update();
