@@ -3,7 +3,8 @@
 TLockMark::TLockMark(QWidget *panel) : QLabel(panel)
 {
     setObjectName(QStringLiteral("LockMark"));
-    setGeometry(75, 27, 78, 13);
+    // Under the start button, left of the link mark's dot.
+    setGeometry(60, 27, 77, 13);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextFormat(Qt::PlainText);
     QFont bold = font();

@@ -131,8 +131,10 @@ void TStationLink::ShowMarks(QWidget *panel, int station) const
         mark = new TLinkMark(panel);
     mark->SetMark(LinkMark(station));
     auto *lock = panel->findChild<TLockMark *>();
-    if (!lock)
+    if (!lock) {
         lock = new TLockMark(panel);
+        lock->stackUnder(mark);
+    }
     lock->SetLock(Lock(station));
 }
 
