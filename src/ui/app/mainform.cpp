@@ -103,6 +103,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_stationLink = new TStationLinkSetup(
         *m_accounts, Settings, *PC_Container, PM_Panel, this, [this] { return m_administrator; },
         postStatus);
+    m_stationLink->PlaceMenu(menuBar());
     m_stationLink->Start(m_settingsPath, QDir::currentPath());
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
@@ -396,7 +397,12 @@ void TMainForm::MI_SessCancelClick()
 
 void TMainForm::MI_LogoffClick()
 {
-    Guarded([this] { m_logoff->Run(m_userName); });
+    Guarded([this] {
+        // Nothing administrative goes on while nobody is logged on.
+        m_stationLink->LoggedOff();
+        m_logoff->Run(m_userName);
+        m_stationLink->LoggedOn();
+    });
 }
 
 void TMainForm::MI_CloseClick()
