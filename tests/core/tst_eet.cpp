@@ -1,11 +1,15 @@
 #include "core/eet/eetanswer.h"
+#include "core/eet/eetbillsale.h"
 #include "core/eet/eetdata.h"
 #include "core/eet/eetfields.h"
 #include "core/eet/eetjournal.h"
+#include "core/eet/eetmissingsales.h"
 #include "core/eet/eetreceipt.h"
 #include "core/eet/eetreporttable.h"
 #include "core/eet/eetresend.h"
+#include "core/eet/eetsaleentry.h"
 #include "core/eet/eetsettings.h"
+#include "core/settlement/billrecord.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -33,6 +37,22 @@ QByteArray answer(const QByteArray &inner)
 }
 
 const QString Uuid = u"b3a09b52-7c87-4014-a496-4c7a53cf9125"_s;
+
+// A settled bill of the direct-sale account as bills.csv holds it: 81,60 paid as 82,00 in cash.
+TBillRecord bill(const QString &doklad, double total = 82.0)
+{
+    TBillRecord b;
+    b.AccountNo = u"4711"_s;
+    b.Account = u"přímý prodej"_s;
+    b.User = u"obsluha"_s;
+    b.GoodsSum = total - 0.4;
+    b.Rounding = total == 0 ? 0 : 0.4;
+    b.Total = total;
+    b.Received = total;
+    b.Currency = u"Kč"_s;
+    b.Doklad = doklad;
+    return b;
+}
 
 } // namespace
 
@@ -232,6 +252,107 @@ private slots:
         QCOMPARE(state.find(u"C"_s)->status, TEetStatus::Waiting);
         QCOMPARE(state.find(u"C"_s)->attempts, 0);
         QCOMPARE(state.find(u"C"_s)->data, QByteArray("<Data d/>"));
+    }
+
+    // Which times the journal's marks count as registration on.
+    void registrationPeriods_data()
+    {
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<int>("minutes"); // after 10:00
+        QTest::addColumn<bool>("on");
+        const QDateTime t(QDate(2027, 1, 2), QTime(10, 0));
+        const QByteArray on = EetJournal::OnLine(t), off = EetJournal::OffLine(t.addSecs(3600)),
+                         again = EetJournal::OnLine(t.addSecs(7200));
+        QTest::newRow("none") << QByteArrayList{} << 0 << false;
+        QTest::newRow("before on") << QByteArrayList{on} << -1 << false;
+        QTest::newRow("at on") << QByteArrayList{on} << 0 << true;
+        QTest::newRow("on, then off") << QByteArrayList{on, off} << 59 << true;
+        QTest::newRow("after off") << QByteArrayList{on, off} << 60 << false;
+        QTest::newRow("on again") << QByteArrayList{on, off, again} << 121 << true;
+        QTest::newRow("on twice stays on") << QByteArrayList{on, on, off} << 30 << true;
+        const QByteArray old =
+            EetJournal::SaleLine(u"A"_s, u"2027-01-02T10:00:00+01:00"_s, u"10.00"_s, "<Data a/>");
+        QTest::newRow("no marks: since the first sale") << QByteArrayList{old} << 0 << true;
+        QTest::newRow("no marks: not before it") << QByteArrayList{old} << -1 << false;
+    }
+    void registrationPeriods()
+    {
+        QFETCH(QByteArrayList, lines);
+        QFETCH(int, minutes);
+        TEetJournalState state;
+        for (const QByteArray &line : lines)
+            state.apply(line.chopped(1));
+        QTEST(state.wasOn(QDateTime(QDate(2027, 1, 2), QTime(10, 0)).addSecs(minutes * 60)), "on");
+        QCOMPARE(state.on(), !lines.isEmpty() && !lines.back().startsWith("off"));
+    }
+
+    // A bill a kill left between bills.csv and the EET journal is added to the journal once, as a
+    // sale never sent, with the Data the payment would have sent; other bills are left alone.
+    void missingSalesFromBills()
+    {
+        PinCzechRegionalSettings();
+        QTemporaryDir folder;
+        const QString bills = folder.filePath(BillsFile);
+        const QString journal = folder.filePath(EetJournalFile);
+        const QDateTime now(QDate(2027, 1, 20), QTime(12, 0));
+        const QDateTime on = now.addDays(-9);
+        const TEetSettings settings = validSettings();
+        struct Bill
+        {
+            TBillRecord record;
+            QDateTime when;
+        };
+        TBillRecord refund = MakeRefundRecord(bill(u"2027-000004"_s), u"obsluha"_s);
+        refund.Doklad = u"2027-000005"_s;
+        const std::vector<Bill> all = {
+            {bill(u"2027-000001"_s), on.addSecs(-60)},    // before EET was on
+            {bill(u"2027-000002"_s), now.addDays(-8)},    // on, but older than the days looked at
+            {bill(u"2027-000003"_s), now.addSecs(-3600)}, // in the journal already
+            {bill(u"2027-000004"_s), now.addSecs(-1800)}, // lost
+            {refund, now.addSecs(-1700)},                 // lost: a refund
+            {bill(u"2027-000006"_s, 0), now.addSecs(-1600)}, // no money
+            {bill(QString()), now.addSecs(-1500)},           // no document number
+        };
+        QByteArray csv = BillsHeader();
+        for (const Bill &b : all)
+            csv += BillLine(b.record, b.when);
+        csv += BillLine(bill(u"2027-000007"_s), now).chopped(20); // torn by a kill
+        QVERIFY(WriteBytes(bills, csv));
+        const TEetSaleEntry known =
+            MakeEetSaleEntry(EetSaleOfBill(all[2].record, all[2].when), settings);
+        QVERIFY(EetJournal::Append(journal, EetJournal::OnLine(on)));
+        QVERIFY(EetJournal::Append(journal, known.journalLine()));
+
+        EetJournal::TReadResult read = EetJournal::Read(journal);
+        const TEetMissingSales added =
+            AddMissingEetSales(bills, journal, read.state, settings, now);
+        QCOMPARE(added.added, 2);
+        QVERIFY(added.errors.isEmpty());
+        const TEetSaleEntry lost =
+            MakeEetSaleEntry(EetSaleOfBill(all[3].record, all[3].when), settings);
+        QVERIFY(lost.data.contains("porad_cis=\"2027-000004\""));
+        QVERIFY(lost.data.contains("dat_trzby=\"2027-01-20T11:30:00+01:00\""));
+        QVERIFY(lost.data.contains("celk_trzba=\"82.00\""));
+        const QByteArray text = ReadBytes(journal);
+        QVERIFY(text.endsWith(
+            lost.journalLine() +
+            MakeEetSaleEntry(EetSaleOfBill(all[4].record, all[4].when), settings).journalLine()));
+        QVERIFY(text.contains("celk_trzba=\"-82.00\""));
+        for (const char *other : {"2027-000001", "2027-000002", "2027-000006", "2027-000007"})
+            QVERIFY2(!text.contains(other), other);
+        QCOMPARE(text.count("sale\t2027-000003\t"), 1);
+        const TEetSaleRecord *sale = EetJournal::Read(journal).state.find(u"2027-000004"_s);
+        QVERIFY(sale && sale->status == TEetStatus::Waiting && sale->attempts == 0);
+
+        // The next start finds nothing more to add.
+        read = EetJournal::Read(journal);
+        QCOMPARE(AddMissingEetSales(bills, journal, read.state, settings, now).added, 0);
+        QCOMPARE(ReadBytes(journal), text);
+        // Nor does a start without bills.csv.
+        QCOMPARE(
+            AddMissingEetSales(folder.filePath(u"none.csv"_s), journal, read.state, settings, now)
+                .added,
+            0);
     }
 
     void reportListsSalesWithoutPok()

@@ -107,6 +107,16 @@ QByteArray AgainLine(const QString &key, const QDateTime &when)
     return line({"again", field(key), "", timeField(when)});
 }
 
+QByteArray OnLine(const QDateTime &when)
+{
+    return line({"on", "", "", timeField(when)});
+}
+
+QByteArray OffLine(const QDateTime &when)
+{
+    return line({"off", "", "", timeField(when)});
+}
+
 FileResult Append(const QString &path, const QByteArray &entry)
 {
     // The desk and the sender append from their own threads: the one's mending of a torn tail
@@ -158,6 +168,14 @@ int TEetJournalState::waitingCount() const
     return count;
 }
 
+bool TEetJournalState::wasOn(const QDateTime &when) const
+{
+    for (const auto &[from, until] : m_on)
+        if (from <= when && (!until.isValid() || when < until))
+            return true;
+    return false;
+}
+
 QDateTime TEetJournalState::oldestWaiting() const
 {
     QDateTime oldest;
@@ -177,6 +195,18 @@ void TEetJournalState::apply(const QByteArray &text)
     if (fields.size() < 2)
         return;
     const QByteArray &kind = fields[0];
+    if (kind == "on" || kind == "off") {
+        const QDateTime when =
+            fields.size() < 4 ? QDateTime()
+                              : QDateTime::fromString(QString::fromUtf8(fields[3]), Qt::ISODate);
+        if (!when.isValid())
+            return;
+        if (kind == "on" && !on())
+            m_on.emplace_back(when, QDateTime());
+        else if (kind == "off" && on())
+            m_on.back().second = when;
+        return;
+    }
     const QString key = QString::fromUtf8(fields[1]);
     if (kind == "sale") {
         if (fields.size() < 5)
@@ -187,6 +217,9 @@ void TEetJournalState::apply(const QByteArray &text)
         record.datTrzby = QString::fromUtf8(fields[2]);
         record.celkTrzba = QString::fromUtf8(fields[3]);
         record.data = fields[4];
+        // Written before the marks: on since its first sale.
+        if (m_on.empty() && record.saleTime().isValid())
+            m_on.emplace_back(record.saleTime(), QDateTime());
         if (TEetSaleRecord *known = findMutable(key)) {
             *known = record;
         } else {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // The EET journal in the data folder: one line per sale and per attempt and outcome, appended
@@ -16,7 +17,8 @@
 //
 // Lines are tab-separated ASCII: "sale", "attempt", "pok", "error", "failed" or "again" (a
 // refused sale the administrator sends once more), the sale's key (its document number), then
-// the kind's fields.
+// the kind's fields; "on" and "off" (no key) say from when registration was on, so that a start
+// knows which settled bills had to be registered.
 inline const QString EetJournalFile = QStringLiteral("eet.txt");
 
 enum class TEetStatus
@@ -54,11 +56,17 @@ public:
     const TEetSaleRecord *find(const QString &key) const;
     int waitingCount() const;
     QDateTime oldestWaiting() const; // invalid when nothing waits
+    // Whether the last mark turned registration on. A journal from before the marks counts as on
+    // since its first sale.
+    bool on() const { return !m_on.empty() && !m_on.back().second.isValid(); }
+    // Whether registration was on at `when`.
+    bool wasOn(const QDateTime &when) const;
 
 private:
     TEetSaleRecord *findMutable(const QString &key);
     std::vector<TEetSaleRecord> m_sales;
     QHash<QString, size_t> m_index;
+    std::vector<std::pair<QDateTime, QDateTime>> m_on; // from, until (invalid: still on)
 };
 
 namespace EetJournal {
@@ -74,6 +82,9 @@ QByteArray ErrorLine(const QString &key, const QString &uuid, const QDateTime &w
 QByteArray FailedLine(const QString &key, const QString &uuid, const QDateTime &when,
                       const QString &reason);
 QByteArray AgainLine(const QString &key, const QDateTime &when);
+// Registration turned on or off at `when`.
+QByteArray OnLine(const QDateTime &when);
+QByteArray OffLine(const QDateTime &when);
 
 // Appends a line (with its line end) and brings it to the disk; a line that a kill left torn at
 // the end is cut off first, so that the new line starts a line of its own. Safe from any thread.

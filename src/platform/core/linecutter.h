@@ -47,3 +47,9 @@ struct TLinesRead
 // by returning false (a torn last line is then not handed over).
 TLinesRead ReadFileLines(const QString &path, qsizetype maxLineBytes,
                          const TLineCutter::Line &line);
+
+// Reads the file at `path` from its end, `blockBytes` at a time, and hands its lines to `line`
+// last first, so that a reader of the newest lines stops long before an old file's start (return
+// false). A last line without its "\n" is handed over first and is `torn`.
+TLinesRead ReadFileLinesFromEnd(const QString &path, qsizetype maxLineBytes,
+                                const TLineCutter::Line &line, qsizetype blockBytes = 64 * 1024);

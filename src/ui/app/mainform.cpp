@@ -129,6 +129,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     nameControls();
     FStatusLine = std::make_unique<TSBHandler>(LabelPanelWriter(m_statusBar->Message()));
     PostStatus(QStringLiteral("Inicializace..."));
+    if (const QString notice = m_eet->StartNotice(); !notice.isEmpty())
+        PostStatusAfterStart(notice);
     qApp->installEventFilter(this);
 }
 

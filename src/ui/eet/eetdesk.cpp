@@ -1,11 +1,13 @@
 #include "ui/eet/eetdesk.h"
 
-#include "core/eet/eetdata.h"
-#include "core/eet/eetfields.h"
+#include "core/eet/eetmissingsales.h"
+#include "core/eet/eetsaleentry.h"
+#include "core/settlement/billrecord.h"
 #include "eet/eetcertificate.h"
 #include "ui/report/eetreportform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -23,6 +25,8 @@ TEetDesk::TEetDesk(const QString &folder, const TEetSettings &settings, QObject 
     m_thread.setObjectName(QStringLiteral("EET"));
     if (m_settings.Zapnuto)
         startSender();
+    else if (QFileInfo::exists(m_journal))
+        markOff(); // turned off in settings.ini while the desk was closed
 }
 
 TEetDesk::~TEetDesk()
@@ -40,7 +44,16 @@ TEetDesk *TEetDesk::Current()
 void TEetDesk::startSender()
 {
     // What waits is known before the sender's first word: the start's box needs it.
-    const EetJournal::TReadResult read = EetJournal::Read(m_journal);
+    EetJournal::TReadResult read = EetJournal::Read(m_journal);
+    if (read.file) {
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!read.state.on()) {
+            const QByteArray on = EetJournal::OnLine(now);
+            if (EetJournal::Append(m_journal, on))
+                read.state.apply(on.chopped(1));
+        }
+        addMissingSales(read.state, now);
+    }
     m_waiting = read.state.waitingCount();
     m_oldest = read.state.oldestWaiting();
     checkCertificate();
@@ -80,6 +93,27 @@ void TEetDesk::startSender()
         m_sender, [sender = m_sender, settings = m_settings] { sender->start(settings); });
 }
 
+void TEetDesk::addMissingSales(TEetJournalState &state, const QDateTime &now)
+{
+    // Bills a kill left between bills.csv and the EET journal; the sender, reading the journal
+    // after this, sends them as sales never sent.
+    const TEetMissingSales added =
+        AddMissingEetSales(QDir(m_folder).filePath(BillsFile), m_journal, state, m_settings, now);
+    m_startNotice.clear();
+    if (added.added > 0)
+        m_startNotice = QStringLiteral("EET: doplněno %1 tržeb z bills.csv").arg(added.added);
+    if (!added.errors.isEmpty())
+        m_problem =
+            QStringLiteral("EET: z bills.csv %1").arg(added.errors.join(QStringLiteral("; ")));
+}
+
+void TEetDesk::markOff()
+{
+    const EetJournal::TReadResult read = EetJournal::Read(m_journal);
+    if (read.file && read.state.on())
+        EetJournal::Append(m_journal, EetJournal::OffLine(QDateTime::currentDateTime()));
+}
+
 void TEetDesk::stopSender()
 {
     if (!m_sender)
@@ -95,6 +129,7 @@ void TEetDesk::Reconfigure(const TEetSettings &settings)
     m_settings = settings;
     if (was && !settings.Zapnuto) {
         stopSender();
+        markOff();
         m_waiting = 0;
         m_problem.clear();
         m_certificateWarning.clear();
@@ -136,25 +171,21 @@ TEetDesk::TRegistration TEetDesk::Register(const TEetSale &sale)
     TRegistration result;
     if (!m_sender)
         return result;
-    const TEetDataResult data = BuildEetData(sale, m_settings);
-    if (!data.ok()) {
-        result.error = data.error;
+    const TEetSaleEntry entry = MakeEetSaleEntry(sale, m_settings);
+    if (!entry.ok()) {
+        result.error = entry.error;
         return result;
     }
-    const QString datTrzby = EetFields::FormatDateTime(sale.datTrzby);
-    const QString celkTrzba = EetFields::FormatAmount(sale.celkTrzba);
     // Written ahead and synced: a kill after this line leaves the sale to the next start.
-    const FileResult written = EetJournal::Append(
-        m_journal, EetJournal::SaleLine(sale.poradCis, datTrzby, celkTrzba, data.data));
+    const FileResult written = EetJournal::Append(m_journal, entry.journalLine());
     if (!written) {
         result.error = written.error;
         return result;
     }
-    result.key = sale.poradCis;
-    QMetaObject::invokeMethod(
-        m_sender, [sender = m_sender, key = result.key, datTrzby, celkTrzba, bytes = data.data] {
-            sender->submit(key, datTrzby, celkTrzba, bytes);
-        });
+    result.key = entry.key;
+    QMetaObject::invokeMethod(m_sender, [sender = m_sender, entry] {
+        sender->submit(entry.key, entry.datTrzby, entry.celkTrzba, entry.data);
+    });
     return result;
 }
 

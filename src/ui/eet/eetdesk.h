@@ -67,6 +67,8 @@ public:
     void AttachReportMenu(QMenu *menu, QWidget *owner);
     // What the start must say in a box: sales waiting for more than 40 hours; empty otherwise.
     QString StartWarning() const;
+    // What the start added to the EET journal from bills.csv, for the status line; empty if none.
+    QString StartNotice() const { return m_startNotice; }
 
 signals:
     void outcome(const TEetOutcome &outcome);
@@ -80,6 +82,8 @@ private:
     void refreshMarkTimer();
     void checkCertificate();
     void showMenu();
+    void addMissingSales(TEetJournalState &state, const QDateTime &now);
+    void markOff();
 
     QString m_folder;
     QString m_journal;
@@ -91,6 +95,7 @@ private:
     int m_waiting = 0;
     QDateTime m_oldest;
     QString m_certificateWarning;
+    QString m_startNotice;
     QString m_problem; // the last refusal or problem of our side, until the next POK
     QStatusBar *m_bar = nullptr;
     QLabel *m_mark = nullptr;
