@@ -1,4 +1,5 @@
 #include "core/eet/eetfields.h"
+#include "core/settlement/billrecord.h"
 #include "eet/eetcertificate.h"
 #include "eet/eetservicefixture.h"
 #include "testsupport.h"
@@ -77,6 +78,82 @@ private slots:
         QVERIFY(menu.actions().isEmpty());
         QVERIFY(desk.findChildren<QTimer *>().isEmpty()); // off, nothing wakes
         QCOMPARE(desk.StatusText(), QString());
+    }
+
+    // A bill that bills.csv holds and a kill kept from the EET journal is registered at the next
+    // start as a sale never sent, once; one settled before EET was turned on is left alone.
+    void startRegistersBillsTheJournalLacks()
+    {
+        PinCzechRegionalSettings();
+        QTemporaryDir folder;
+        QVERIFY(importInto(folder.path()));
+        const QString bills = folder.filePath(BillsFile);
+        const QString journal = folder.filePath(EetJournalFile);
+        const auto billOf = [](const QString &doklad) {
+            TBillRecord b;
+            b.AccountNo = u"4711"_s;
+            b.Account = u"přímý prodej"_s;
+            b.Total = b.Received = b.GoodsSum = 29;
+            b.Currency = u"Kč"_s;
+            b.Doklad = doklad;
+            return b;
+        };
+        const QDateTime now = QDateTime::currentDateTime().addSecs(-60);
+        const QString before = u"2026-%1"_s.arg(++m_sales, 6, 10, QLatin1Char('0'));
+        QVERIFY(WriteBytes(bills, BillsHeader() + BillLine(billOf(before), now.addSecs(-3600))));
+        {
+            // The first start with EET on takes nothing settled before it.
+            TEetDesk desk(folder.path(), settings());
+            QCOMPARE(desk.StartNotice(), QString());
+        }
+        QVERIFY(!ReadBytes(journal).contains(before.toLatin1()));
+
+        const QString lost = u"2026-%1"_s.arg(++m_sales, 6, 10, QLatin1Char('0'));
+        QFile file(bills);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(BillLine(billOf(lost), QDateTime::currentDateTime()));
+        file.close();
+        const auto sent = [this](const QString &key) {
+            QList<QJsonObject> result;
+            for (const QJsonObject &m : m_service.messages())
+                if (m.value(u"porad_cis"_s).toString() == key)
+                    result << m;
+            return result;
+        };
+        {
+            TEetDesk desk(folder.path(), settings());
+            QCOMPARE(desk.StartNotice(), u"EET: doplněno 1 tržeb z bills.csv"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!desk.PokOf(lost).isEmpty(), 15000);
+        }
+        QCOMPARE(sent(lost).size(), 1);
+        QVERIFY(sent(lost).first().value(u"first"_s).toBool());
+        QVERIFY(sent(lost).first().value(u"data"_s).toString().contains(u"celk_trzba=\"29.00\""_s));
+        {
+            TEetDesk desk(folder.path(), settings());
+            QCOMPARE(desk.StartNotice(), QString());
+        }
+        const QByteArray text = ReadBytes(journal);
+        QCOMPARE(text.count("sale\t" + lost.toLatin1() + '\t'), 1);
+        QCOMPARE(text.count("\ton\t"), 0);
+        QCOMPARE(text.count("on\t\t\t"), 1);
+
+        // Turned off and on again: what was settled while off is not registered afterwards.
+        {
+            TEetSettings off = settings();
+            off.Zapnuto = false;
+            TEetDesk desk(folder.path(), off);
+        }
+        QVERIFY(ReadBytes(journal).contains("off\t\t\t"));
+        const QString whileOff = u"2026-%1"_s.arg(++m_sales, 6, 10, QLatin1Char('0'));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(BillLine(billOf(whileOff), QDateTime::currentDateTime()));
+        file.close();
+        QTest::qWait(1100); // the on mark is a second later than the bill
+        {
+            TEetDesk desk(folder.path(), settings());
+            QCOMPARE(desk.StartNotice(), QString());
+        }
+        QVERIFY(!ReadBytes(journal).contains(whileOff.toLatin1()));
     }
 
     void registersAndGetsPok()
