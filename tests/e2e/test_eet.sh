@@ -4,8 +4,9 @@
 # with the service down the settlement dialog closes after the wait and the sale goes when the
 # service is back; kill -9 right after "Vyúčtovat" with the service down, or after the service
 # took the message but before its answer was recorded, and the sale is sent after the restart
-# with prvni_zaslani=false and the same Data. The service checks the signature with xmlsec1,
-# every field, prvni_zaslani and the Data of every resend.
+# with prvni_zaslani=false and the same Data; after a kill between the bill's line in bills.csv
+# and the sale's in eet.txt, the next start registers the bill as a first attempt. The service
+# checks the signature with xmlsec1, every field, prvni_zaslani and the Data of every resend.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups.sh"
 e2e_init "$@"
@@ -158,6 +159,24 @@ start_desk
 wait_for 30 "the sale sent again after the restart" grep -q "^pok	$doklad	" "$E2E_WORK/eet.txt"
 [ "$(messages "$doklad" | wc -l)" = 2 ] || e2e_fail "the service took $(messages "$doklad" | wc -l) messages"
 [ "$(datas "$doklad")" = 1 ] || e2e_fail "the Data of the resend differs"
+[ -z "$(problems)" ] || e2e_fail "the service found: $(problems)"
+
+e2e_step "kill -9 between bills.csv and the EET journal: the start registers the bill, first attempt"
+kill -KILL "$(e2e_pid cashdesk)"
+e2e_wait_exit cashdesk
+# What such a kill leaves: the bill's line in bills.csv (the next number, settled now) and no sale
+# in eet.txt.
+previous=$(last_doklad)
+doklad=$(printf '%s-%06d' "${previous%-*}" $((10#${previous#*-} + 1)))
+tail -n 1 "$E2E_WORK/bills.csv" |
+    LC_ALL=C awk -F';' -v OFS=';' -v when="$(date +%Y-%m-%dT%H:%M:%S)" -v doklad="$doklad" \
+        '{ $2 = when; $19 = doklad; print }' >>"$E2E_WORK/bills.csv"
+! grep -q "^sale	$doklad	" "$E2E_WORK/eet.txt" || e2e_fail "the test's bill is in eet.txt already"
+start_desk
+wait_for 30 "the bill registered after the restart" grep -q "^pok	$doklad	" "$E2E_WORK/eet.txt"
+[ "$(messages "$doklad" | wc -l)" = 1 ] || e2e_fail "the service took $(messages "$doklad" | wc -l) messages"
+messages "$doklad" | grep -q '"first": true' || e2e_fail "not sent with prvni_zaslani=true"
+messages "$doklad" | grep -qF 'celk_trzba=\"29.00\"' || e2e_fail "not the bill's amount: $(messages "$doklad")"
 [ -z "$(problems)" ] || e2e_fail "the service found: $(problems)"
 
 kill -TERM "$(e2e_pid cashdesk)"
