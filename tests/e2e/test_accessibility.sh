@@ -40,7 +40,7 @@ setsid "$launcher" --launch-immediately >"$E2E_ROOT/at-spi.log" 2>&1 &
 a11y_groups+=($!)
 
 e2e_fresh
-E2E_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+E2E_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 e2e_start_and_logon cashdesk
 
 e2e_step "PC 05 and its 'Spustit' button in the accessibility tree; pressed, PC 05 is open"
