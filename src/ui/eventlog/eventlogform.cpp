@@ -163,8 +163,7 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
     // The whole file is read for the chain: never on the way to the window.
     m_check = std::thread([this] {
         const TEventChainResult result = VerifyEventChain(m_path, &m_stopCheck);
-        QMetaObject::invokeMethod(
-            this, [this, result] { ChainChecked(result); }, Qt::QueuedConnection);
+        m_ui.Post([this, result] { ChainChecked(result); });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventdayindex.h"
+#include "core/threading/uithreadcall.h"
 #include "platform/core/fileio.h"
 
 #include <QDate>
@@ -65,5 +66,7 @@ private:
     QLabel *LB_Status;
 
     std::atomic<bool> m_stopCheck{false};
+    // Before the check, whose thread posts its result through it.
+    TUiThreadCall m_ui;
     std::thread m_check;
 };

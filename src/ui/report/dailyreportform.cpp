@@ -106,13 +106,10 @@ void TDailyReportForm::load()
             std::make_shared<TBillsReportRead>(ReadBillsReport(path, from, to, &m_cancel, events));
         if (m_cancel)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, read] {
-                if (generation == m_generation)
-                    showReport(*read);
-            },
-            Qt::QueuedConnection);
+        m_ui.Post([this, generation, read] {
+            if (generation == m_generation)
+                showReport(*read);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/billsreportfile.h"
+#include "core/threading/uithreadcall.h"
 
 #include <QDialog>
 
@@ -45,6 +46,8 @@ private:
     QPushButton *BB_Print;
     QByteArray m_html;
     std::atomic<bool> m_cancel = false;
+    // Before the reader, whose thread posts the report through it.
+    TUiThreadCall m_ui;
     std::thread m_reader;
     int m_generation = 0;
 };
