@@ -3,7 +3,7 @@ CMAKE_FLAGS ?=
 # make fuzz: clang's libFuzzer with ASan and UBSan, in its own build folder.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= restore goods users settings stationlink
+FUZZ_TARGETS ?= restore goods users settings stationlink events pricecsv bills
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DVELMORIN_WERROR=ON
 endif

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -61,7 +62,7 @@ struct Snapshot
     struct Station
     {
         bool active = false;
-        TDateTime start = 0;
+        TInstant start;
         QString number;
         std::vector<int32_t> counts;
     };
@@ -87,7 +88,7 @@ struct Snapshot
         for (size_t i = 0; i < stations.size(); ++i) {
             const Station &a = stations[i];
             const Station &b = other.stations[i];
-            if (a.active != b.active || !Fuzz::SameBits(a.start, b.start) || a.number != b.number ||
+            if (a.active != b.active || a.start != b.start || a.number != b.number ||
                 a.counts != b.counts)
                 return false;
         }
@@ -109,7 +110,7 @@ void checkRestored(const RestoreFile::Contents &contents, const TAccounts &accou
             continue;
         const TStationAccount &station = accounts.Station(record.position + 1);
         FUZZ_CHECK(station.Active());
-        FUZZ_CHECK(Fuzz::SameBits(station.StartTime(), record.start));
+        FUZZ_CHECK(station.StartTime() == record.start);
         if (record.accountNo)
             FUZZ_CHECK(station.AccountNo() == *record.accountNo);
         FUZZ_CHECK(station.GoodsCounts() ==
@@ -152,14 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     checkRestored(contents, accounts);
     const QByteArray image = RestoreFile::Build(accounts);
-    if (contents.damaged) {
-        FUZZ_CHECK(reports == QStringList{Damaged});
+    // A station the grid lacks is not reopened: told, and kept with the rest in the .bad file.
+    const bool beyondGrid =
+        std::any_of(contents.stations.cbegin(), contents.stations.cend(),
+                    [](const RestoreFile::Station &record) { return record.position >= Stations; });
+    if (contents.damaged || beyondGrid) {
         FUZZ_CHECK(Fuzz::ReadFile(QStringLiteral("restore.dat.bad")) == bytes);
         FUZZ_CHECK(Fuzz::ReadFile(QStringLiteral("restore.dat")) == image);
     } else {
-        FUZZ_CHECK(reports.isEmpty());
         FUZZ_CHECK(!Fuzz::Exists(QStringLiteral("restore.dat.bad")));
     }
+    if (beyondGrid)
+        FUZZ_CHECK(reports.size() == 1 && reports.at(0).contains(QStringLiteral("počet stanic")));
+    else if (contents.damaged)
+        FUZZ_CHECK(reports == QStringList{Damaged});
+    else
+        FUZZ_CHECK(reports.isEmpty());
 
     // What the restored accounts write is read back whole into the same accounts.
     const RestoreFile::Contents again = RestoreFile::Parse(image);

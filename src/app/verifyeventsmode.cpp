@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "core/eventlog/event.h"
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventhead.h"
 #include "platform/core/filelocations.h"
 
 #include <QDir>
@@ -39,6 +40,23 @@ int RunVerifyEvents(const TCommandLine &commandLine)
     case EventChainStatus::TornLine:
         Print(stdout,
               QStringLiteral("%1: poslední řádek %2 je neúplný\n").arg(path).arg(result.Line));
+        return 1;
+    case EventChainStatus::Cut:
+        Print(stdout,
+              QStringLiteral("%1: chybí %2 řádků na konci\n").arg(path).arg(result.Missing));
+        return 1;
+    case EventChainStatus::HeadMismatch:
+        Print(stdout, QStringLiteral("%1: řádek %2 nesouhlasí s hlavou logu %3\n")
+                          .arg(path)
+                          .arg(result.Line)
+                          .arg(EventHeadPath(path)));
+        return 1;
+    case EventChainStatus::NoHead:
+        Print(stdout,
+              result.Error.isEmpty()
+                  ? QStringLiteral("%1: chybí hlava logu %2, konec logu nelze ověřit\n")
+                        .arg(path, EventHeadPath(path))
+                  : QStringLiteral("%1: konec logu nelze ověřit: %2\n").arg(path, result.Error));
         return 1;
     case EventChainStatus::Unreadable:
         break;

@@ -1,3 +1,4 @@
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventlog.h"
 #include "eventlogsupport.h"
 #include "fulldisk.h"
@@ -75,6 +76,68 @@ private Q_SLOTS:
         const QList<QStringList> rows = EventRows(dir.filePath(EventsFile));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[2].mid(2, 5), (QStringList{u"Odhlášení"_s, {}, {}, {}, u"x"_s}));
+        QVERIFY(failures.isEmpty());
+    }
+
+    // The head follows every write. A run that finds it not matching the log writes it anew and
+    // first logs what it found; a log one line past its head (a stop before the head was
+    // replaced) is no news.
+    void headFollowsTheLog_data()
+    {
+        QTest::addColumn<QString>("change"); // what happens between the runs
+        QTest::addColumn<QString>("note");   // the details of the note line; empty: none
+        QTest::newRow("none") << u""_s << u""_s;
+        QTest::newRow("older log without head")
+            << u"remove head"_s << u"events.head chyběla; events.csv má 3 řádků"_s;
+        QTest::newRow("last line deleted")
+            << u"cut"_s << u"events.head uvádí 3 řádků, kontrola %1; events.csv má 2 řádků"_s;
+        QTest::newRow("stopped before the head") << u"head behind"_s << u""_s;
+        QTest::newRow("damaged head") << u"damage head"_s << u"není to hlava logu událostí"_s;
+    }
+    void headFollowsTheLog()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, note);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(EventsFile);
+        start(dir.path());
+        QByteArray checks[4];
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(log.Write(u"Přihlášení"_s));
+            const TEventHeadRead head = ReadEventHead(path);
+            QCOMPARE(head.status, TEventHeadRead::Read);
+            QCOMPARE(head.head.Lines, int64_t(i));
+            QCOMPARE(head.head.Check, ReadBytes(path).chopped(2).right(64));
+            checks[i] = head.head.Check;
+        }
+        QCOMPARE(int(VerifyEventChain(path).Status), int(EventChainStatus::Intact));
+        const QString headPath = EventHeadPath(path);
+        if (change == u"remove head"_s)
+            QVERIFY(QFile::remove(headPath));
+        if (change == u"damage head"_s)
+            QVERIFY(WriteBytes(headPath, "3;zz\r\n"));
+        if (change == u"head behind"_s)
+            QVERIFY(WriteEventHead(path, {2, checks[2]}).ok);
+        if (change == u"cut"_s) {
+            const QByteArray bytes = ReadBytes(path);
+            QVERIFY(WriteBytes(path, bytes.left(bytes.lastIndexOf('\n', bytes.size() - 2) + 1)));
+            QCOMPARE(int(VerifyEventChain(path).Status), int(EventChainStatus::Cut));
+            note = note.arg(QString::fromLatin1(checks[3].left(12)));
+        }
+        start(dir.path()); // a new run
+        QVERIFY(log.Write(u"Start programu"_s));
+        const QList<QStringList> rows = EventRows(path);
+        const int before = change == u"cut"_s ? 2 : 3;
+        QCOMPARE(rows.size(), before + (note.isEmpty() ? 1 : 2));
+        if (!note.isEmpty()) {
+            QCOMPARE(rows[before].value(2), u"Nová hlava logu"_s);
+            QVERIFY2(rows[before].value(6).contains(note), qPrintable(rows[before].value(6)));
+        }
+        QCOMPARE(rows.last().value(2), u"Start programu"_s);
+        const TEventHeadRead head = ReadEventHead(path);
+        QCOMPARE(head.head.Lines, int64_t(rows.size()));
+        QCOMPARE(int(VerifyEventChain(path).Status), int(EventChainStatus::Intact));
         QVERIFY(failures.isEmpty());
     }
 

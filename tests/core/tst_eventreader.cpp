@@ -1,4 +1,6 @@
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventdayindex.h"
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventlog.h"
 #include "core/eventlog/eventreader.h"
@@ -67,6 +69,7 @@ class TestEventReader : public QObject
     {
         const QString path = m_dir.filePath(QStringLiteral("events.csv"));
         QFile::remove(path);
+        QFile::remove(EventHeadPath(path));
         if (!WriteBytes(path, bytes))
             qFatal("cannot write the fixture");
         return path;
@@ -125,55 +128,143 @@ private slots:
         QCOMPARE(back.lines.last().Line, 8);
     }
 
+    // A quoted time is the same time to the reader and to the day index: the report and the log
+    // window count the line under the same day.
+    void quotedTimeReadAlike()
+    {
+        const EventFixture events = Day();
+        QByteArray bytes = events.bytes;
+        bytes.replace(events.lines[4], "\"2026-12-15T07:00:00\"" + events.lines[4].mid(19));
+        bytes.replace(events.lines[2], "\"2026-12-14T10:00:00" + events.lines[2].mid(19));
+        const ReadBack back = ReadEvents(bytes, 7);
+        QCOMPARE(back.damagedLines, QList<int64_t>{4});
+        QCOMPARE(back.lines.size(), 4);
+        QCOMPARE(back.lines.last().Event.When, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
+
+        const QString path = write(bytes);
+        TEventDayIndex index;
+        QVERIFY(index.Update(path).ok);
+        const auto read = [&](const QDate &date) {
+            TEventDay day;
+            if (!ReadEventDay(path, index.Ranges(date), 100, day).ok)
+                qFatal("cannot read the day");
+            QList<int64_t> lines;
+            for (const TEventLine &line : day.Lines)
+                lines << line.Line;
+            return std::pair(lines, day.FirstDamagedLines);
+        };
+        QCOMPARE(read(QDate(2026, 12, 14)), std::pair(QList<int64_t>{2, 3, 5}, QList<int64_t>{4}));
+        QCOMPARE(read(QDate(2026, 12, 15)), std::pair(QList<int64_t>{6}, QList<int64_t>{}));
+    }
+
+    // Each row is the log of Day() as someone left it; the head beside it is the one the cash
+    // desk wrote for the whole log.
     void chain_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
         QTest::addColumn<qint64>("line");
+        QTest::addColumn<qint64>("missing");
         using S = EventChainStatus;
         const EventFixture events = Day();
         const QByteArray &all = events.bytes;
         const QByteArray header = EventsHeader();
-        QTest::newRow("intact") << all << int(S::Intact) << qint64(0);
+        QTest::newRow("intact") << all << int(S::Intact) << qint64(0) << qint64(0);
         QTest::newRow("LF line ends")
-            << QByteArray(all).replace("\r\n", "\n") << int(S::Intact) << qint64(0);
-        QTest::newRow("empty file") << QByteArray() << int(S::Intact) << qint64(0);
-        QTest::newRow("header alone") << header << int(S::Intact) << qint64(0);
-        QTest::newRow("no header") << all.mid(header.size()) << int(S::Intact) << qint64(0);
-        QTest::newRow("amount edited")
-            << QByteArray(all).replace(";45,50;", ";4,50;") << int(S::Broken) << qint64(3);
-        QTest::newRow("first line edited")
-            << QByteArray(all).replace("T08:00:00", "T08:00:01") << int(S::Broken) << qint64(2);
+            << QByteArray(all).replace("\r\n", "\n") << int(S::Intact) << qint64(0) << qint64(0);
+        QTest::newRow("no header")
+            << all.mid(header.size()) << int(S::Intact) << qint64(0) << qint64(0);
+        QTest::newRow("amount edited") << QByteArray(all).replace(";45,50;", ";4,50;")
+                                       << int(S::Broken) << qint64(3) << qint64(0);
+        QTest::newRow("first line edited") << QByteArray(all).replace("T08:00:00", "T08:00:01")
+                                           << int(S::Broken) << qint64(2) << qint64(0);
         QTest::newRow("check edited")
             << QByteArray(all).replace(events.lines[3].right(6), "000\r\n") << int(S::Broken)
-            << qint64(5);
-        QTest::newRow("line removed")
-            << QByteArray(all).replace(events.lines[1], "") << int(S::Broken) << qint64(3);
-        QTest::newRow("last line removed")
-            << all.chopped(events.lines[4].size()) << int(S::Intact) << qint64(0);
+            << qint64(5) << qint64(0);
+        QTest::newRow("line removed") << QByteArray(all).replace(events.lines[1], "")
+                                      << int(S::Broken) << qint64(3) << qint64(0);
         QTest::newRow("line inserted")
             << QByteArray(all).replace(events.lines[2], events.lines[2] + events.lines[0])
-            << int(S::Broken) << qint64(5);
+            << int(S::Broken) << qint64(5) << qint64(0);
         QTest::newRow("blank line inserted")
             << QByteArray(all).replace(events.lines[2], "\r\n" + events.lines[2]) << int(S::Broken)
-            << qint64(4);
+            << qint64(4) << qint64(0);
         QTest::newRow("lines swapped") << QByteArray(all).replace(events.lines[1] + events.lines[2],
                                                                   events.lines[2] + events.lines[1])
-                                       << int(S::Broken) << qint64(3);
-        QTest::newRow("torn last line") << all.chopped(20) << int(S::TornLine) << qint64(6);
+                                       << int(S::Broken) << qint64(3) << qint64(0);
+        QTest::newRow("torn last line")
+            << all.chopped(20) << int(S::TornLine) << qint64(6) << qint64(0);
         QTest::newRow("last line without its CR LF")
-            << all.chopped(2) << int(S::TornLine) << qint64(6);
+            << all.chopped(2) << int(S::TornLine) << qint64(6) << qint64(0);
         QTest::newRow("overlong line") << all + QByteArray(MaxEventLineBytes + 1, ';') + "\r\n"
-                                       << int(S::Broken) << qint64(7);
+                                       << int(S::Broken) << qint64(7) << qint64(0);
+        // The chain of what is left holds: only the head tells.
+        QTest::newRow("last line removed")
+            << all.chopped(events.lines[4].size()) << int(S::Cut) << qint64(5) << qint64(1);
+        QTest::newRow("last two removed")
+            << all.chopped(events.lines[4].size() + events.lines[3].size()) << int(S::Cut)
+            << qint64(4) << qint64(2);
+        QTest::newRow("header alone") << header << int(S::Cut) << qint64(1) << qint64(5);
+        QTest::newRow("empty file") << QByteArray() << int(S::Cut) << qint64(0) << qint64(5);
+        // Rewritten with its chain recomputed, as many lines as the head counts: the head's
+        // check tells.
+        EventFixture forged;
+        for (int i = 0; i < 5; ++i)
+            forged.add(QStringLiteral("2026-12-14T08:0%1:00").arg(i), QStringLiteral("Jana"),
+                       QStringLiteral("Přihlášení"));
+        QTest::newRow("rewritten, chain recomputed")
+            << forged.bytes << int(S::HeadMismatch) << qint64(6) << qint64(0);
+        // A line appended after the head was written (a stop before it was replaced).
+        EventFixture longer = Day();
+        longer.add(QStringLiteral("2026-12-15T08:00:00"), QStringLiteral("Petr"),
+                   QStringLiteral("Přihlášení"));
+        QTest::newRow("one line past the head")
+            << longer.bytes << int(S::Intact) << qint64(0) << qint64(0);
     }
     void chain()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, status);
         QFETCH(qint64, line);
-        const TEventChainResult result = VerifyEventChain(write(bytes));
+        QFETCH(qint64, missing);
+        const EventFixture events = Day();
+        const QString path = write(bytes);
+        QVERIFY(WriteEventHead(path, {int64_t(events.lines.size()), events.check}).ok);
+        const TEventChainResult result = VerifyEventChain(path);
         QCOMPARE(int(result.Status), status);
         QCOMPARE(qint64(result.Line), line);
+        QCOMPARE(qint64(result.Missing), missing);
+    }
+
+    // Without a usable head the end of a log with lines cannot be told; a log without lines
+    // needs none.
+    void withoutHead_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // empty: no file
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reason");
+        using S = EventChainStatus;
+        QTest::newRow("missing") << QByteArray() << true << int(S::NoHead) << false;
+        QTest::newRow("missing, header alone") << QByteArray() << false << int(S::Intact) << false;
+        QTest::newRow("damaged") << QByteArray("5;xyz\r\n") << true << int(S::NoHead) << true;
+        QTest::newRow("negative count")
+            << ToCp1250(QStringLiteral("řádky;kontrola\r\n-1;%1\r\n")
+                            .arg(QString::fromLatin1(FirstEventCheck.toByteArray())))
+            << true << int(S::NoHead) << true;
+    }
+    void withoutHead()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, lines);
+        QFETCH(int, status);
+        QFETCH(bool, reason);
+        const QString path = write(lines ? Day().bytes : EventsHeader());
+        if (!head.isEmpty())
+            QVERIFY(WriteBytes(EventHeadPath(path), head));
+        const TEventChainResult result = VerifyEventChain(path);
+        QCOMPARE(int(result.Status), status);
+        QCOMPARE(!result.Error.isEmpty(), reason);
     }
 
     // What the cash desk's writer appends reads back field for field and chains, also across a

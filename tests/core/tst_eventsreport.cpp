@@ -1,9 +1,12 @@
+#include "core/eventlog/eventhead.h"
+#include "core/report/billsreportfile.h"
 #include "core/report/eventsreport.h"
 #include "core/report/reporthtml.h"
 #include "core/report/reporttext.h"
 #include "eventfixture.h"
 #include "testsupport.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -132,6 +135,34 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("<td>Petr</td><td>0</td><td>0,00</td><td>1</td>"
                                              "<td>120,00</td><td>12,30</td>")));
         QVERIFY(!ReportText(bills).contains(QStringLiteral("Storna")));
+    }
+
+    // The foot carries the log's head as it was when the report was read from the files, so that
+    // a printed day anchors the log; a log without one says so.
+    void footCarriesTheHead()
+    {
+        QTemporaryDir dir;
+        const QString bills = dir.filePath(QStringLiteral("bills.csv"));
+        const QString events = dir.filePath(QStringLiteral("events.csv"));
+        EventFixture log;
+        log.add(QStringLiteral("2026-12-14T09:00:00"), QStringLiteral("Jana"),
+                EventKind::SessionCancelled, QStringLiteral("PC 01"), QStringLiteral("2"),
+                QStringLiteral("45,50"));
+        log.add(QStringLiteral("2026-12-14T10:00:00"), QStringLiteral("Jana"), EventKind::Logoff);
+        QVERIFY(WriteBytes(events, log.bytes));
+        const QDate day(2026, 12, 14);
+        const QString missing = QStringLiteral("Hlava logu událostí chybí.");
+        TBillsReportRead read = ReadBillsReport(bills, day, day, nullptr, events);
+        QVERIFY(ReportText(read.report, read.events).endsWith(u'\n' + missing + u'\n'));
+
+        QVERIFY(WriteEventHead(events, {2, log.check}).ok);
+        read = ReadBillsReport(bills, day, day, nullptr, events);
+        const QString foot = QStringLiteral("Hlava logu událostí: 2 řádků, kontrola %1.")
+                                 .arg(QString::fromLatin1(log.check.left(12)));
+        const QString text = ReportText(read.report, read.events);
+        QVERIFY2(text.endsWith(u'\n' + foot + u'\n'), qPrintable(text));
+        QVERIFY(QString::fromUtf8(ReportHtml(read.report, read.events))
+                    .contains(QStringLiteral("<p>%1</p>").arg(foot)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/users/accounthint.h"
 #include "platform/core/oledatetime.h"
+#include "platform/core/regionalsettings.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -125,11 +126,32 @@ private Q_SLOTS:
         QVERIFY(qAbs(OleDateFromInstant(clock) - OleNow()) < 1.0 / (24 * 60 * 60));
     }
 
+    // An elapsed span shows its time of day (25 hours read 1:00:00) on a 24-hour clock, with
+    // the regional separators and width of the hours, whatever clock the region keeps.
+    void spans_data()
+    {
+        QTest::addColumn<QString>("longTime");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Czech, 25 hours") << "%-H:%M:%S" << 25.0 / 24.0 << "1:00:00";
+        QTest::newRow("Czech, none") << "%-H:%M:%S" << 0.0 << "0:00:00";
+        QTest::newRow("12-hour, 3 s") << "%r" << 3.0 / 86400 << "00:00:03";
+        QTest::newRow("12-hour, 13 h") << "%I:%M:%S %p" << 13.5 / 24 << "13:30:00";
+        QTest::newRow("points") << "%H.%M.%S" << (3600.0 + 62) / 86400 << "01.01.02";
+        QTest::newRow("no seconds") << "%H:%M" << 3.0 / 86400 << "00:00:03";
+    }
     void spans()
     {
-        // An elapsed span shows its time of day: 25 hours read 1:00:00.
-        QCOMPARE(FormatSpan(25.0 / 24.0), QStringLiteral("1:00:00"));
-        QCOMPARE(FormatSpan(0.0), QStringLiteral("0:00:00"));
+        QFETCH(QString, longTime);
+        QFETCH(double, span);
+        QFETCH(QString, shown);
+        RegionalSettings region;
+        region.longTimeFormat = longTime;
+        const RegionalSettings before = RegionalSettings::current();
+        RegionalSettings::setCurrent(region);
+        const QString text = FormatSpan(span);
+        RegionalSettings::setCurrent(before);
+        QCOMPARE(text, shown);
     }
 };
 

@@ -51,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("a damaged file kept") << QStringLiteral("users.dat.bad") << true;
         QTest::newRow("the previous price list") << QStringLiteral("zbozi.dat.bak") << true;
         QTest::newRow("open accounts") << QStringLiteral("restore.dat") << true;
+        QTest::newRow("the event log's head") << QStringLiteral("events.head") << true;
+        QTest::newRow("the list before the last edit") << QStringLiteral("zbozi.dat.prev") << true;
         QTest::newRow("the lock") << QStringLiteral("velmorin.lock") << true;
         QTest::newRow("settings.ini elsewhere")
             << QStringLiteral("{root}/config/settings.ini") << true;

@@ -1,3 +1,4 @@
+#include "core/catalogue/previouspricelist.h"
 #include "core/eventlog/eventlog.h"
 #include "core/recovery/recovery.h"
 #include "core/settlement/billrecord.h"
@@ -103,6 +104,28 @@ class TestRecovery : public QObject
     QStringList m_reports;
 
     QString file() const { return m_dir.filePath(QStringLiteral("restore.dat")); }
+    // The time restore.dat was last written, as the file system keeps it.
+    void setWritten(const QDateTime &when) const
+    {
+        QFile restore(file());
+        if (!restore.open(QIODevice::ReadWrite) ||
+            !restore.setFileTime(when, QFileDevice::FileModificationTime))
+            qFatal("cannot set the file's time");
+    }
+    // /proc's status of the writer thread, found by its name.
+    static QString writerStatus()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(status.readAll());
+            if (text.startsWith(QStringLiteral("Name:\trestore.dat")))
+                return text;
+        }
+        return QString();
+    }
     // A tick as the timer runs it, waited for, with its outcome told.
     static void tick(TRecovery &keeper)
     {
@@ -291,6 +314,95 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
     }
 
+    // A desk killed (kill -9) after an item appended with accounts open reached zbozi.dat, before
+    // restore.dat counted it: the accounts come back with the new item at 0. A price list that
+    // changed otherwise (an item renamed or removed, or no older list to tell) still sets them
+    // aside.
+    void killedBetweenThePriceListAndTheAccounts_data()
+    {
+        QTest::addColumn<QStringList>("outside"); // a list put in place afterwards, "name=price"
+        QTest::addColumn<bool>("keepOlder");
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("item appended") << QStringList() << true << true;
+        QTest::newRow("renamed and appended")
+            << QStringList{QStringLiteral("Pivo 12=35"), QStringLiteral("Chips=25"),
+                           QStringLiteral("Kofola=20")}
+            << true << false;
+        QTest::newRow("price changed and appended")
+            << QStringList{QStringLiteral("Pivo=36"), QStringLiteral("Chips=25"),
+                           QStringLiteral("Kofola=20")}
+            << true << false;
+        QTest::newRow("item removed") << QStringList{QStringLiteral("Chips=25")} << true << false;
+        QTest::newRow("no older list") << QStringList() << false << false;
+    }
+    void killedBetweenThePriceListAndTheAccounts()
+    {
+        QFETCH(QStringList, outside);
+        QFETCH(bool, keepOlder);
+        QFETCH(bool, reopened);
+        const QString zbozi = m_dir.filePath(GoodsCatalogue::DefaultFile);
+        const GoodsCatalogue before = TwoGoods();
+        QVERIFY(before.SaveGoods(zbozi).ok);
+        {
+            TAccounts accounts(3, before);
+            auto keeper = makeRecovery(accounts);
+            accounts.Station(2).StartSession();
+            accounts.Station(2).AddGoods(1);
+            accounts.DirectSaleAccount().AddGoods(0);
+            QVERIFY(keeper->WaitForWrites().ok);
+        }
+        const QByteArray restore = ReadBytes(file());
+        GoodsCatalogue edited = before;
+        edited.AddItem(QStringLiteral("Kofola"), 20);
+
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t desk = ::fork();
+        if (desk == 0) {
+            const bool saved = PreviousPriceList::SaveEdit(before, edited, zbozi).ok;
+            (void)!::write(ready[1], saved ? "s" : "f", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char saved = 0;
+        QCOMPARE(::read(ready[0], &saved, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::kill(desk, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(desk, &status, 0), desk);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(saved, 's');
+        QCOMPARE(ReadBytes(file()), restore);
+
+        if (!outside.isEmpty()) {
+            GoodsCatalogue replaced;
+            for (const QString &item : outside)
+                replaced.AddItem(item.section(u'=', 0, 0), item.section(u'=', 1).toDouble());
+            QVERIFY(replaced.SaveGoods(zbozi).ok);
+        }
+        if (!keepOlder)
+            QVERIFY(QFile::remove(zbozi + PreviousPriceList::Suffix));
+        GoodsCatalogue goods;
+        QCOMPARE(goods.LoadGoods(zbozi).status, GoodsLoadResult::Loaded);
+        TAccounts accounts(3, goods);
+        auto keeper = makeRecovery(accounts);
+        keeper->RestoreAccounts();
+        tick(*keeper);
+        QCOMPARE(accounts.Station(2).Active(), reopened);
+        if (reopened) {
+            QVERIFY(m_reports.isEmpty());
+            QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
+            QCOMPARE(accounts.DirectSaleAccount().GoodsCounts(), (std::vector<int32_t>{1, 0, 0}));
+            QCOMPARE(accounts.Station(2).GoodsTotal(), 25.0);
+            QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        } else {
+            QCOMPARE(m_reports.size(), 1);
+            QVERIFY(m_reports[0].contains(QStringLiteral("změnil ceník")));
+            QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), restore);
+        }
+    }
+
     void cutInsideTheSecondStation_data()
     {
         QTest::addColumn<int>("cut"); // bytes of the second record that remain
@@ -393,6 +505,7 @@ private Q_SLOTS:
                               QStringLiteral("#2612140005;2025-12-13T20:00:00;PC 05") + tail +
                               QStringLiteral("#2612140001;2025-12-14T06:31:00;přímý prodej") + tail;
         QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")), ToCp1250(bills)));
+        setWritten(QDateTime(QDate(2025, 12, 14), QTime(6, 30, 40)));
         TAccounts accounts(8, goods);
         EventLog.SetFolder(m_dir.path());
         EventLog.Reset();
@@ -421,6 +534,37 @@ private Q_SLOTS:
                                  .arg(file())});
         QCOMPARE(ReadBytes(file() + QStringLiteral(".bad")), data);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+    }
+
+    // A direct sale whose number an earlier bill of the day drew too is reopened: that bill was
+    // settled before the file last held this account open. One settled after it is this one's.
+    void directSaleNumberDrawnTwice_data()
+    {
+        QTest::addColumn<QTime>("settled");
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("earlier account") << QTime(6, 10, 0) << true;
+        QTest::newRow("the same second") << QTime(6, 30, 40) << false;
+        QTest::newRow("after the last write") << QTime(6, 31, 5) << false;
+    }
+    void directSaleNumberDrawnTwice()
+    {
+        QFETCH(QTime, settled);
+        QFETCH(bool, reopened);
+        const GoodsCatalogue goods = TwoGoods();
+        QVERIFY(WriteBytes(file(), int32(2) + text("2612140001") + int32(2) + int32(0)));
+        const QString bill = QStringLiteral("#2612140001;2025-12-14T%1;přímý prodej;Jana;0;0,00;"
+                                            "0,00;70,00;0,00;0,00;70,00;21,00;12,15;57,85;70,00;"
+                                            "0,00;Kč\r\n")
+                                 .arg(settled.toString(QStringLiteral("HH:mm:ss")));
+        QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("bills.csv")),
+                           BillsHeader() + ToCp1250(bill)));
+        setWritten(QDateTime(QDate(2025, 12, 14), QTime(6, 30, 40, 700)));
+        TAccounts accounts(2, goods);
+        makeRecovery(accounts)->RestoreAccounts();
+        QCOMPARE(accounts.DirectSaleAccount().AccountNo() == QStringLiteral("2612140001"),
+                 reopened);
+        QCOMPARE(accounts.DirectSaleAccount().Units(), reopened ? 2 : 0);
+        QCOMPARE(m_reports.size(), reopened ? 0 : 1);
     }
 
     // An account that ends is on the disk when the change returns; other changes follow at once
@@ -474,12 +618,49 @@ private Q_SLOTS:
         accounts.Station(1).StartSession();
         tick(*keeper);
         QCOMPARE(ReadBytes(file()), example());
+        // The newest state's outcome, not that of an earlier write.
+        accounts.DirectSaleAccount().AddGoods(0);
+        QVERIFY(!keeper->SaveAccounts().ok);
+        accounts.DirectSaleAccount().Clear();
+        QVERIFY(!keeper->SaveAccounts().ok);
 
         holder.release();
         QVERIFY(!keeper->FileBusy());
         tick(*keeper);
         QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
+        QVERIFY(keeper->SaveAccounts().ok);
         QVERIFY(m_reports.isEmpty());
+    }
+
+    // The writer thread is woken only by a state that needs writing: ticks with nothing changed
+    // leave it asleep (its count of context switches stays).
+    void writerSleepsWhileNothingChanges()
+    {
+        const GoodsCatalogue goods = TwoGoods();
+        TAccounts accounts(2, goods);
+        auto keeper = makeRecovery(accounts);
+        accounts.Station(1).StartSession();
+        QVERIFY(keeper->WaitForWrites().ok);
+        const QString status = writerStatus();
+        QVERIFY2(!status.isEmpty(), "no thread named restore.dat");
+        const auto switches = [this] {
+            const QString text = writerStatus();
+            qint64 sum = 0;
+            for (const QString &line : text.split(u'\n'))
+                if (line.contains(QStringLiteral("ctxt_switches")))
+                    sum += line.section(u':', 1).trimmed().toLongLong();
+            return sum;
+        };
+        // Waits until the thread has gone back to its wait after the write.
+        QTRY_VERIFY(writerStatus().contains(QStringLiteral("State:\tS")));
+        const qint64 before = switches();
+        for (int i = 0; i < 20; ++i)
+            tick(*keeper);
+        QCOMPARE(switches(), before);
+        accounts.Station(1).AddGoods(0);
+        QVERIFY(keeper->WaitForWrites().ok);
+        QVERIFY(switches() > before);
+        QCOMPARE(ReadBytes(file()), RestoreFile::Build(accounts));
     }
 
     // A file that cannot be read is reported and never replaced in this run.

@@ -34,7 +34,7 @@ e2e_expect_settings "$E2E_RUN/bin/settings.ini"
 cmp -s "$E2E_RUN/zbozi.before" "$E2E_WORK/zbozi.dat" ||
     e2e_fail "the saved price list differs from the one loaded"
 e2e_expect_no_file "$E2E_WORK/restore.dat" "restore.dat (given up on Yes)"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat backup velmorin.lock events.csv events.head
 kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Přihlášení|Odhlášení|Konec programu" ] ||
     e2e_fail "the run is not logged as it went: $kinds"

@@ -38,7 +38,7 @@ expect_centred "$box" "the message about users.dat"
 e2e_keys "$box" Return
 e2e_expect_exit0 cashdesk
 cmp -s "$E2E_RUN/users.before" "$E2E_WORK/users.dat" || e2e_fail "users.dat was changed"
-e2e_expect_only_files "$E2E_WORK" users.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" users.dat backup velmorin.lock events.csv events.head
 
 e2e_step "users.dat with a bad length byte between whole accounts: both accounts kept"
 e2e_fresh
@@ -58,7 +58,7 @@ cmp -s "$E2E_RUN/users.before" "$E2E_WORK/users.dat.bad" || e2e_fail "users.dat.
 [ "$(stat -c %s "$E2E_WORK/users.dat")" -eq $((4 + 2 * 84)) ] || e2e_fail "two accounts not written back"
 e2e_close_button "$logon"
 e2e_expect_exit0 cashdesk
-e2e_expect_only_files "$E2E_WORK" users.dat users.dat.bad backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" users.dat users.dat.bad backup velmorin.lock events.csv events.head
 kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Poškozený soubor|Konec programu" ] || e2e_fail "not logged: $kinds"
 

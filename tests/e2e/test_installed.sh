@@ -32,7 +32,7 @@ for folder in .config .config/velmorin .local .local/share .local/share/velmorin
 done
 e2e_expect_only_files "$E2E_WORK"
 e2e_expect_only_files "$prefix/bin" velmorin
-e2e_expect_only_files "$home/.local/share/velmorin" zbozi.dat restore.dat velmorin.lock events.csv
+e2e_expect_only_files "$home/.local/share/velmorin" zbozi.dat restore.dat velmorin.lock events.csv events.head
 
 e2e_step "the same user again: the settings are read from there and written back there"
 ini=$home/.config/velmorin/settings.ini

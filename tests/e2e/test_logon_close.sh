@@ -10,7 +10,7 @@ e2e_start cashdesk
 logon=$(e2e_wait_window "$LOGON_TITLE")
 e2e_close_button "$logon"
 e2e_expect_exit0 cashdesk
-e2e_expect_only_files "$E2E_WORK" velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" velmorin.lock events.csv events.head
 kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Konec programu" ] || e2e_fail "the run is not logged as it went: $kinds"
 [ ! -s "$E2E_WORK/velmorin.lock" ] || e2e_fail "the lock file holds something"

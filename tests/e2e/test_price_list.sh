@@ -32,7 +32,7 @@ e2e_step "export with no display gives the same file"
 console --export-prices ../export.csv ||
     e2e_fail "export ended with $?: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_RUN/cenik.csv" "$E2E_RUN/export.csv" || e2e_fail "the export differs from the import"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat velmorin.lock events.csv events.head
 
 e2e_step "a bad line refuses the file"
 printf 'Pivo;30\r\n;5\r\n' >"$E2E_RUN/bad.csv"

@@ -79,5 +79,5 @@ for k in 1 2 5; do
 done
 kill -TERM "$(e2e_pid cashdesk)"
 e2e_expect_exit0 cashdesk
-e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv events.head
 echo PASS

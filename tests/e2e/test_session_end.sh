@@ -42,7 +42,7 @@ e2e_expect_no_file "$E2E_WORK/settings.ini" "settings.ini in the working folder"
 kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Přihlášení|Odhlášení|Konec relace systému" ] ||
     e2e_fail "the run is not logged as it went: $kinds"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv events.head
 e2e_expect_only_files "$E2E_RUN/bin" velmorin settings.ini
 
 e2e_step "SIGHUP keeps the price list it found, byte for byte"
@@ -55,7 +55,7 @@ e2e_expect_exit0 cashdesk
 e2e_expect_settings "$E2E_RUN/bin/settings.ini"
 cmp -s "$E2E_RUN/zbozi.before" "$E2E_WORK/zbozi.dat" ||
     e2e_fail "the saved price list differs from the one loaded"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv events.head
 
 e2e_step "SIGTERM while the closing question is on screen"
 start_with_goods
@@ -63,7 +63,7 @@ e2e_close_button "$E2E_MAIN"
 question=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "closing question")
 e2e_wait_shown "$question" "the closing question"
 expect_saved_on_sigterm cashdesk
-e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv events.head
 
 e2e_step "SIGTERM while PC 01's settlement dialog is open: no journal line"
 start_with_goods
@@ -78,7 +78,7 @@ Vyúčtování\ -\ PC\ 01*) ;;
 *) e2e_fail "not the settlement dialog: $(xdotool getwindowname "$settlement")" ;;
 esac
 expect_saved_on_sigterm cashdesk
-e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv
+e2e_expect_only_files "$E2E_WORK" zbozi.dat restore.dat backup velmorin.lock events.csv events.head
 [[ "$(e2e_restore_summary "$E2E_WORK/restore.dat")" == *$'\n'"pc 1 "* ]] ||
     e2e_fail "restore.dat does not hold PC 01: $(e2e_restore_summary "$E2E_WORK/restore.dat")"
 e2e_step "... and the next start has PC 01's account open again"

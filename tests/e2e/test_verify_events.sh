@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# `velmorin --verify-events` as a console program, without a display: a chained events.csv is
-# "v pořádku" with status 0; an amount edited in it names the line and ends with status 1; a
-# missing file ends with status 3.
+# `velmorin --verify-events` as a console program, without a display: a chained events.csv with
+# its head is "v pořádku" with status 0; an amount edited in it names the line, lines deleted at
+# its end or a missing head are told, each with status 1; a missing file ends with status 3.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_fresh
@@ -28,12 +28,39 @@ for line in '2026-12-14T08:00:00;Jana;Přihlášení;;;;;' \
         sha256sum | cut -d' ' -f1)
     { printf '%s' "$line" | iconv -f UTF-8 -t CP1250; printf '%s\r\n' "$check"; } >>"$events"
 done
+# The head as the cash desk writes it with every event: the count of lines and the last check.
+head=$E2E_WORK/events.head
+printf 'řádky;kontrola\r\n3;%s\r\n' "$check" | iconv -f UTF-8 -t CP1250 >"$head"
+cp "$events" "$E2E_RUN/events.whole"
 
 e2e_step "an intact log"
 status=0
 out=$(verify 2>&1) || status=$?
 [ "$status" = 0 ] || e2e_fail "an intact log ended with status $status: $out"
 [[ $out == *"v pořádku"* ]] || e2e_fail "no \"v pořádku\": $out"
+
+e2e_step "the last line deleted"
+sed -i '$d' "$events"
+status=0
+out=$(verify 2>&1) || status=$?
+[ "$status" = 1 ] || e2e_fail "a log cut by a line ended with status $status: $out"
+[[ $out == *"chybí 1 řádků na konci"* ]] || e2e_fail "the cut is not told: $out"
+
+e2e_step "cut back to its header"
+sed -i '2,$d' "$events"
+status=0
+out=$(verify 2>&1) || status=$?
+[ "$status" = 1 ] || e2e_fail "a log cut to its header ended with status $status: $out"
+[[ $out == *"chybí 3 řádků na konci"* ]] || e2e_fail "the cut is not told: $out"
+
+e2e_step "no head"
+cp "$E2E_RUN/events.whole" "$events"
+mv "$head" "$E2E_RUN/events.head"
+status=0
+out=$(verify 2>&1) || status=$?
+[ "$status" = 1 ] || e2e_fail "a log without its head ended with status $status: $out"
+[[ $out == *"chybí hlava logu"* ]] || e2e_fail "the missing head is not told: $out"
+mv "$E2E_RUN/events.head" "$head"
 
 e2e_step "an amount edited on line 3"
 sed -i 's/;45,50;internet/;4,50;internet/' "$events"

@@ -1,3 +1,4 @@
+#include "core/eventlog/eventhead.h"
 #include "eventfixture.h"
 #include "testsupport.h"
 #include "ui/eventlog/eventlogform.h"
@@ -69,10 +70,15 @@ class TestEventLogForm : public QObject
 
     QString path() const { return m_dir.filePath(QStringLiteral("events.csv")); }
 
-    void writeLog(const QByteArray &bytes)
+    // With the head the cash desk wrote for the whole of Log(), unless told otherwise.
+    void writeLog(const QByteArray &bytes, bool head = true)
     {
         QFile::remove(path());
+        QFile::remove(EventHeadPath(path()));
         QVERIFY(WriteBytes(path(), bytes));
+        const EventFixture log = Log();
+        if (head)
+            QVERIFY(WriteEventHead(path(), {int64_t(log.lines.size()), log.check}).ok);
     }
 
     static void waitForChain(TEventLogForm &form)
@@ -190,28 +196,36 @@ private slots:
     void warningBar_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("head");
         QTest::addColumn<QString>("warning");
         const EventFixture log = Log();
-        QTest::newRow("intact") << log.bytes << QString();
-        QTest::newRow("no log yet") << QByteArray() << QString();
+        QTest::newRow("intact") << log.bytes << true << QString();
+        QTest::newRow("no log yet") << QByteArray() << false << QString();
         QTest::newRow("line removed")
-            << QByteArray(log.bytes).replace(log.lines[1], "") << QStringLiteral("řádek 3");
-        QTest::newRow("amount edited")
-            << QByteArray(log.bytes).replace(";120,00;", ";12,00;") << QStringLiteral("řádek 6");
-        QTest::newRow("torn") << log.bytes.chopped(9) << QStringLiteral("řádek 8");
+            << QByteArray(log.bytes).replace(log.lines[1], "") << true << QStringLiteral("řádek 3");
+        QTest::newRow("amount edited") << QByteArray(log.bytes).replace(";120,00;", ";12,00;")
+                                       << true << QStringLiteral("řádek 6");
+        QTest::newRow("torn") << log.bytes.chopped(9) << true << QStringLiteral("řádek 8");
+        QTest::newRow("last line removed") << log.bytes.chopped(log.lines.last().size()) << true
+                                           << QStringLiteral("chybí 1 řádků na konci");
+        QTest::newRow("cut to its header")
+            << EventsHeader() << true
+            << QStringLiteral("chybí %1 řádků na konci").arg(log.lines.size());
+        QTest::newRow("no head") << log.bytes << false << QStringLiteral("chybí hlava logu");
     }
     void warningBar()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, head);
         QFETCH(QString, warning);
         if (bytes.isEmpty())
             QFile::remove(path());
         else
-            writeLog(bytes);
+            writeLog(bytes, head);
         TEventLogForm form(nullptr, path(), QDate(2026, 12, 14));
         form.show();
         // The window is there with its rows before the chain is checked.
-        QCOMPARE(Rows(form).isEmpty(), bytes.isEmpty());
+        QCOMPARE(Rows(form).isEmpty(), bytes.size() <= EventsHeader().size());
         waitForChain(form);
         auto *bar = Control<QLabel>(form, "LB_Warning");
         QCOMPARE(bar->isVisible(), !warning.isEmpty());

@@ -1,3 +1,4 @@
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventlog.h"
 #include "core/users/userobject.h"
 #include "eventlogsupport.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(int, failures);
         QFile::remove(m_dir.filePath(EventsFile));
+        QFile::remove(m_dir.filePath(EventsHeadFile));
         EventLog.SetFolder(m_dir.path());
         EventLog.Reset();
         TUserObject users = freshStore();

@@ -393,18 +393,26 @@ private Q_SLOTS:
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
                 ->setText(QStringLiteral("602123456"));
+            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
+                ->setText(QStringLiteral("Kavárna"));
             dialog->close();
         });
         form.MI_MoznostiClick();
         Settings.Telefon.clear();
+        Settings.ReceiptPaper = TReceiptPaper::Roll80;
+        Settings.ReceiptHeader[0].clear();
         EventLog.SetFolder(QString());
         QStringList seen;
         for (const QStringList &row : EventRows(EventsFile))
             seen << row.value(2) + u'|' + row.value(6);
-        QCOMPARE(seen, (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
-                                    QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
-                                    QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
-                                    QStringLiteral("Změna nastavení|Telefon:  -> 602123456")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("Nová položka|Káva (25,50)"),
+                              QStringLiteral("Změna položky|Zboží 0 (10,00) -> Čaj (12,00)"),
+                              QStringLiteral("Smazání položky|Zboží 1 (11,00)"),
+                              QStringLiteral("Změna nastavení|Telefon:  -> 602123456"),
+                              QStringLiteral("Změna nastavení|Uctenka/Papir: 80 mm -> 58 mm"),
+                              QStringLiteral("Změna nastavení|Uctenka/Radek1:  -> Kavárna")}));
     }
 
     // With accounts open the administrator may append an item (no index moves) but not change or
@@ -591,10 +599,15 @@ private Q_SLOTS:
             QVERIFY(dialog);
             dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
                 ->setText(QStringLiteral("602123456"));
+            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
+                ->setText(QStringLiteral("Kavárna"));
             dialog->close();
         });
         form.MI_MoznostiClick();
         Settings.Telefon.clear();
+        Settings.ReceiptPaper = TReceiptPaper::Roll80;
+        Settings.ReceiptHeader[0].clear();
         if (writable) {
             QVERIFY(m_questions.isEmpty());
             QVERIFY(ReadBytes(path).contains("Telefon=602123456\r\n"));

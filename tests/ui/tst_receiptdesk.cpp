@@ -3,6 +3,8 @@
 #include "testsupport.h"
 #include "ui/receipt/receiptdesk.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,11 +12,17 @@ using namespace Qt::StringLiterals;
 
 // The choices of the settings page against a printer that the system does not have: the bill
 // is settled before the desk is told, so all that can go wrong is one line in the status bar.
+// The printing system is a server of the test's own (CUPS_SERVER): one that drops every
+// connection (no printers), or one that takes the requests and answers nothing, as a slow or
+// remote server does.
 class TestReceiptDesk : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QLocalServer m_cups;
+    bool m_stall = false;
+    QList<QLocalSocket *> m_held;
     QStringList m_questions;
     QList<QMessageBox::StandardButton> m_defaults;
     bool m_answer = false;
@@ -38,6 +46,18 @@ class TestReceiptDesk : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        const QString socket = m_dir.filePath(u"cups.sock"_s);
+        QVERIFY(m_cups.listen(socket));
+        connect(&m_cups, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *client = m_cups.nextPendingConnection()) {
+                if (m_stall)
+                    m_held << client;
+                else
+                    delete client;
+            }
+        });
+        // Read by the printing system's library at its first use, on whichever thread.
+        qputenv("CUPS_SERVER", QFile::encodeName(socket));
         PinCzechRegionalSettings();
         MessageBox::setResponder([this](const MessageBox::Request &request) {
             m_questions << request.text;
@@ -81,12 +101,33 @@ private Q_SLOTS:
         if (asked)
             QCOMPARE(m_defaults.first(), QMessageBox::No);
         const QStringList missing{u"Účtenku nelze vytisknout: tiskárna Vyřazená není dostupná."_s};
-        QCOMPARE(m_status, printed ? missing : QStringList());
+        QTRY_COMPARE(m_status, printed ? missing : QStringList());
 
         // The last receipt prints again on demand, whatever the choice.
         desk.PrintLast();
-        QCOMPARE(m_status.size(), printed ? 2 : 1);
+        QTRY_COMPARE(m_status.size(), printed ? 2 : 1);
         QCOMPARE(m_status.last(), missing.first());
+    }
+
+    // A printing system that does not answer holds up neither the settlement nor the window:
+    // the receipt waits on its own thread while the interface goes on, and its outcome comes
+    // once the server lets go.
+    void slowPrintingSystemHoldsNothingUp()
+    {
+        TSettings settings;
+        settings.ReceiptPrint = TReceiptPrint::Always;
+        settings.ReceiptPrinter = u"Vzdálená"_s;
+        m_stall = true;
+        TReceiptDesk desk(nullptr, settings, [this](const QString &text) { m_status << text; });
+        desk.Settled(*settledBill(settings));
+        // Back here while the request sits unanswered at the server.
+        QTRY_VERIFY(!m_held.isEmpty());
+        QVERIFY(m_status.isEmpty());
+        m_stall = false;
+        qDeleteAll(m_held);
+        m_held.clear();
+        QTRY_COMPARE(m_status,
+                     QStringList{u"Účtenku nelze vytisknout: tiskárna Vzdálená není dostupná."_s});
     }
 
     void nothingToReprint()

@@ -1,3 +1,4 @@
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventlog.h"
 #include "core/stations/accounts.h"
 #include "eventlogsupport.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(QStringLiteral("log.csv")));
         QFile::remove(m_dir.filePath(QStringLiteral("bills.csv")));
         QFile::remove(m_dir.filePath(EventsFile));
+        QFile::remove(m_dir.filePath(EventsHeadFile));
         EventLog.SetFolder(m_dir.path());
         EventLog.Reset();
         MessageBox::setResponder([this](const MessageBox::Request &request) {

@@ -58,7 +58,9 @@ class TestSettingsForm : public QObject
     struct Dialog
     {
         TSettingsForm form;
-        explicit Dialog(TSettings &settings) : form(nullptr, settings) {}
+        explicit Dialog(TSettings &settings, bool sessionsRunning = false)
+            : form(nullptr, settings, sessionsRunning)
+        {}
         TValidateEdit *edit(const char *name)
         {
             return form.findChild<TValidateEdit *>(QString::fromLatin1(name));
@@ -253,6 +255,29 @@ private Q_SLOTS:
         dialog.type(dialog.edit("JVVE_FixedCost"), u"-1"_s);
         dialog.form.close();
         QCOMPARE(InternetPrice(running, settings), -1.0 + 10 * 2.5);
+    }
+
+    // With a session running the tariff page says that a change reprices it; the note lies
+    // inside the page.
+    void tariffNoteWhileSessionsRun_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("sessions running") << true;
+        QTest::newRow("none running") << false;
+    }
+    void tariffNoteWhileSessionsRun()
+    {
+        QFETCH(bool, running);
+        TSettings settings;
+        Dialog dialog(settings, running);
+        auto *note = dialog.form.findChild<QLabel *>(u"L_TarifNote"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), u"Změna tarifu platí i pro běžící sezení."_s);
+        QCOMPARE(note->parentWidget()->objectName(), u"TS_Uctovani"_s);
+        dialog.focus(dialog.edit("JVVE_TSCost"));
+        QCOMPARE(note->isVisible(), running);
+        QVERIFY(note->parentWidget()->rect().contains(note->geometry()));
+        dialog.form.close();
     }
 
     void webDoubleClick_data()

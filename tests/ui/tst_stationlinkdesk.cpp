@@ -357,9 +357,15 @@ void TestStationLinkDesk::settingsPage()
     QVERIFY(!client->Connected());
 
     auto *port = page.findChild<TValidateEdit *>(QStringLiteral("JVVE_StationPort"));
+    const QString before = port->text();
     port->setText(QStringLiteral("47990"));
     page.Save();
     QCOMPARE(int(TStationLink::LoadPort(ini)), 47990);
+    // The change is in the event log, once.
+    const QByteArray logged =
+        ToCp1250(QStringLiteral(";Změna nastavení;;;;Stanice/Port: %1 -> 47990;").arg(before));
+    page.Save();
+    QCOMPARE(ReadWholeFile(EventLog.Path()).data.count(logged), 1);
 }
 
 QTEST_MAIN(TestStationLinkDesk)

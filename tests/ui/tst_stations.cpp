@@ -1,3 +1,4 @@
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventlog.h"
 #include "core/stations/accounts.h"
 #include "eventlogsupport.h"
@@ -439,6 +440,7 @@ private Q_SLOTS:
     void accountEventsLogged()
     {
         QFile::remove(EventsFile);
+        QFile::remove(EventsHeadFile);
         EventLog.SetFolder(m_dir.path());
         EventLog.Reset();
         QString first;

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/eventlog/event.h"
+#include "core/eventlog/eventhead.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
 #include "core/settlement/journals.h"
@@ -108,12 +109,11 @@ QStringList DataFiles()
 {
     const QDir data = QDir::current();
     return {data.absoluteFilePath(GoodsCatalogue::DefaultFile),
-            data.absoluteFilePath(TUserObject::DefaultFile),
-            SettingsPath(),
-            data.absoluteFilePath(JournalTextFile),
-            data.absoluteFilePath(JournalCsvFile),
+            data.absoluteFilePath(TUserObject::DefaultFile), SettingsPath(),
+            data.absoluteFilePath(JournalTextFile), data.absoluteFilePath(JournalCsvFile),
             data.absoluteFilePath(BillsFile),
-            data.absoluteFilePath(EventsFile)};
+            // The head before its log: lines written meanwhile leave the copy longer, never cut.
+            data.absoluteFilePath(EventsHeadFile), data.absoluteFilePath(EventsFile)};
 }
 
 FileResult Make(const QString &backupFolder, const QStringList &files, const QDate &today,

@@ -2,7 +2,9 @@
 
 #include "core/app/dailybackup.h"
 #include "core/catalogue/goodscatalogue.h"
+#include "core/catalogue/previouspricelist.h"
 #include "core/eventlog/event.h"
+#include "core/eventlog/eventhead.h"
 #include "core/recovery/restorefile.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
@@ -39,10 +41,14 @@ QString realPath(const QString &path)
 bool IsProgramFile(const QString &path, const TFileLocations &locations)
 {
     const QDir data(locations.dataFolder.isEmpty() ? QDir::currentPath() : locations.dataFolder);
-    QStringList files = {
-        data.filePath(JournalTextFile),    data.filePath(JournalCsvFile),
-        data.filePath(BillsFile),          data.filePath(EventsFile),
-        data.filePath(DataFolderLockFile), QDir(locations.settingsFolder).filePath(SettingsFile)};
+    QStringList files = {data.filePath(JournalTextFile),
+                         data.filePath(JournalCsvFile),
+                         data.filePath(BillsFile),
+                         data.filePath(EventsFile),
+                         data.filePath(EventsHeadFile),
+                         data.filePath(GoodsCatalogue::DefaultFile + PreviousPriceList::Suffix),
+                         data.filePath(DataFolderLockFile),
+                         QDir(locations.settingsFolder).filePath(SettingsFile)};
     for (const QString &name :
          {GoodsCatalogue::DefaultFile, TUserObject::DefaultFile, RestoreFile::DefaultFile}) {
         for (const QString &companion : {QString(), QStringLiteral(".bad"), QStringLiteral(".bak")})

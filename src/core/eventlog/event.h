@@ -36,6 +36,8 @@ inline const QString UserDisabled = QStringLiteral("Zakázání uživatele");
 inline const QString UserRoleChanged = QStringLiteral("Změna role");
 inline const QString UserPasswordChanged = QStringLiteral("Změna hesla");
 inline const QString FileDamaged = QStringLiteral("Poškozený soubor");
+// The chain's head (events.head) did not match the log and was written anew.
+inline const QString EventHeadRenewed = QStringLiteral("Nová hlava logu");
 inline const QString JournalWriteFailed = QStringLiteral("Chyba zápisu");
 inline const QString StationLinkLost = QStringLiteral("Ztráta spojení se stanicí");
 inline const QString StationLinkRegained = QStringLiteral("Obnova spojení se stanicí");

@@ -19,19 +19,24 @@ QByteArray EventCheck(QByteArrayView previousCheck, QByteArrayView lineBeforeChe
 
 enum class EventChainStatus
 {
-    Intact,    // every line chains (also an empty file or one with the header alone)
-    Broken,    // `Line` was changed, removed (the line after it) or inserted, or is damaged
-    TornLine,  // `Line`, the last one, has no line end: a write cut short, or a cut file
-    Unreadable // `Error` says why
+    Intact,       // every line chains (also an empty file or one with the header alone)
+    Broken,       // `Line` was changed, removed (the line after it) or inserted, or is damaged
+    TornLine,     // `Line`, the last one, has no line end: a write cut short, or a cut file
+    Cut,          // the chain holds, but `Missing` lines that the head counts are gone at the end
+    HeadMismatch, // `Line` is where the head's last line should be, with another check
+    NoHead,       // lines but no usable head (eventhead.h): the end cannot be told; `Error` why
+    Unreadable    // `Error` says why
 };
 
 struct TEventChainResult
 {
     EventChainStatus Status = EventChainStatus::Intact;
     int64_t Line = 0; // in the file, counted from 1 (the header is line 1)
+    int64_t Missing = 0;
     QString Error;
 };
 
 // Reads the file in pieces (its memory does not grow with it) and follows the chain to the first
-// line that breaks it. `stop`, when given and set, ends the reading early (reported Unreadable).
+// line that breaks it, then holds its end against the head beside it. `stop`, when given and set,
+// ends the reading early (reported Unreadable).
 TEventChainResult VerifyEventChain(const QString &path, const std::atomic<bool> *stop = nullptr);

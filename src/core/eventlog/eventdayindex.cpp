@@ -37,8 +37,9 @@ FileResult TEventDayIndex::Update(const QString &path)
             return true;
         }
         const qint64 bytes = (end - begin) + 1; // with its "\n"
-        const QDate date = EventLineDay(begin, end);
-        const int day = date.isValid() ? DayKey(date) : lastDay;
+        QDate date;
+        QTime time;
+        const int day = EventLineWhen(begin, end, date, time) ? DayKey(date) : lastDay;
         if (day == 0)
             return true; // the header, or damage before the first dated line
         if (last && day == lastDay && last->Offset + last->Bytes == offset) {

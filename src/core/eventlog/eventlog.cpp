@@ -1,12 +1,17 @@
 #include "core/eventlog/eventlog.h"
 
 #include "core/eventlog/eventchain.h"
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
+#include "core/eventlog/eventreader.h"
+#include "platform/core/csvline.h"
 #include "platform/core/journalfile.h"
+#include "platform/core/linecutter.h"
 
 #include <QDir>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +90,7 @@ void TEventLog::Reset()
 {
     const std::lock_guard lock(m_mutex);
     m_lastCheck.clear();
+    m_headNote.clear();
     m_failureTold = false;
 }
 
@@ -132,6 +138,72 @@ int TEventLog::readTail(int fd)
     // The header's own last field: no line before this one is in the chain.
     m_lastCheck =
         field == "kontrola" ? QByteArray(FirstEventCheck.data(), FirstEventCheck.size()) : field;
+    return readLines(fd);
+}
+
+int TEventLog::readLines(int fd)
+{
+    const QString path = QDir(m_folder).filePath(EventsFile);
+    const TEventHeadRead head = ReadEventHead(path);
+    m_headNote.clear();
+    // The usual start: the head names the log's last line.
+    if (head.status == TEventHeadRead::Read && head.head.Check == m_lastCheck) {
+        m_lines = head.head.Lines;
+        return 0;
+    }
+    int64_t lines = 0;
+    QByteArray checkAtHead; // of the line the head counts to
+    const QByteArray header = EventsHeader().chopped(2);
+    const auto take = [&](const char *begin, const char *end, qint64 offset, bool overlong) {
+        if (!overlong && offset == 0 &&
+            QByteArrayView(begin, CsvLineEnd(begin, end) - begin) == header)
+            return true;
+        ++lines;
+        if (head.status == TEventHeadRead::Read && lines == head.head.Lines && !overlong) {
+            end = CsvLineEnd(begin, end);
+            const char *semicolon =
+                static_cast<const char *>(memrchr(begin, ';', size_t(end - begin)));
+            checkAtHead = semicolon ? QByteArray(semicolon + 1, end - semicolon - 1) : QByteArray();
+        }
+        return true;
+    };
+    TLineCutter cutter(MaxEventLineBytes);
+    QByteArray chunk(TailChunk, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, chunk.data(), size_t(chunk.size()), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        cutter.Add(chunk.constData(), got, take);
+        at += got;
+    }
+    cutter.Finish(take);
+    m_lines = lines;
+    switch (head.status) {
+    case TEventHeadRead::Missing:
+        // A new log, or one from before there were heads.
+        if (lines > 0)
+            m_headNote = QStringLiteral("%1 chyběla; %2 má %3 řádků")
+                             .arg(EventsHeadFile, EventsFile)
+                             .arg(lines);
+        break;
+    case TEventHeadRead::Damaged:
+    case TEventHeadRead::Unreadable:
+        m_headNote = QStringLiteral("%1; %2 má %3 řádků").arg(head.error, EventsFile).arg(lines);
+        break;
+    case TEventHeadRead::Read:
+        // Longer than the head, and the head's line in place: a stop between the append and
+        // the head's write.
+        if (lines >= head.head.Lines && checkAtHead == head.head.Check)
+            break;
+        m_headNote = QStringLiteral("%1 uvádí %2; %3 má %4 řádků")
+                         .arg(EventsHeadFile, head.head.Summary(), EventsFile)
+                         .arg(lines);
+        break;
+    }
     return 0;
 }
 
@@ -145,14 +217,33 @@ FileResult TEventLog::Write(TEvent event)
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
     event.When = now.addMSecs(-now.time().msec());
     QByteArray check;
+    int64_t added = 0;
     const bool tailKnown = !m_lastCheck.isEmpty();
-    const FileResult result = AppendJournalEntry(
-        QDir(m_folder).filePath(EventsFile), EventsHeader(),
-        [&] { return EventLine(event, m_lastCheck, &check); },
+    const QString path = QDir(m_folder).filePath(EventsFile);
+    FileResult result = AppendJournalEntry(
+        path, EventsHeader(),
+        [&] {
+            QByteArray lines;
+            check = m_lastCheck;
+            added = 0;
+            if (!m_headNote.isEmpty()) {
+                const TEvent note{event.When,   event.User, EventKind::EventHeadRenewed, {}, {},
+                                  std::nullopt, m_headNote};
+                lines += EventLine(note, check, &check);
+                ++added;
+            }
+            lines += EventLine(event, QByteArray(check), &check);
+            ++added;
+            return lines;
+        },
         tailKnown ? std::function<int(int)>() : [this](int fd) { return readTail(fd); });
     if (result) {
         m_lastCheck = check;
-        return result;
+        m_lines += added;
+        m_headNote.clear();
+        result = WriteEventHead(path, {m_lines, m_lastCheck});
+        if (result)
+            return result;
     }
     // What the failure left is looked at again by the next write.
     m_lastCheck.clear();

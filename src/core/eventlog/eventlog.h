@@ -7,14 +7,18 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 
 // events.csv, the owner's record of what was done at the counter: each event is appended and on
 // the disk before Write returns, chained to the line before it (eventchain.h). The file is never
-// rewritten; only a last line that a crash left torn is cut off before the next append. A failed
-// write is told once per run and stops nothing.
+// rewritten; only a last line that a crash left torn is cut off before the next append. After each
+// append the chain's head (eventhead.h) is replaced. A head that does not match the log at the
+// first write of a run (missing, damaged, or the log cut or changed at its end) is written anew,
+// and an event saying what was found goes into the log first. A failed write is told once per run
+// and stops nothing.
 class TEventLog
 {
 public:
@@ -41,6 +45,8 @@ public:
 
 private:
     int readTail(int fd);
+    // Counts the lines and compares them with the head on the disk; a note when they disagree.
+    int readLines(int fd);
 
     mutable std::mutex m_mutex;
     QString m_folder;
@@ -48,6 +54,8 @@ private:
     std::function<void(const QString &)> m_onFailure;
     std::function<QString()> m_currentUser;
     QByteArray m_lastCheck; // empty until the file's tail was read in this run
+    int64_t m_lines = 0;    // data lines in the file, once the tail was read
+    QString m_headNote;     // what the head on the disk said, when it did not match
     bool m_failureTold = false;
 };
 

@@ -24,22 +24,6 @@ enum TEventField
     EventFieldCount
 };
 
-// yyyy-MM-ddTHH:mm:ss
-bool ParseWhen(const TCsvSpan &field, QDateTime &when)
-{
-    if (field.end - field.begin != 19)
-        return false;
-    const char *p = field.begin;
-    int h, mi, s;
-    const QDate day = EventLineDay(p, field.end);
-    if (!day.isValid() || p[10] != 'T' || !CsvDigits(p + 11, 2, h) || p[13] != ':' ||
-        !CsvDigits(p + 14, 2, mi) || p[16] != ':' || !CsvDigits(p + 17, 2, s) ||
-        !QTime::isValid(h, mi, s))
-        return false;
-    when = QDateTime(day, QTime(h, mi, s));
-    return true;
-}
-
 bool IsCheck(const TCsvSpan &field)
 {
     return field.end - field.begin == 64 && std::all_of(field.begin, field.end, [](char c) {
@@ -55,13 +39,29 @@ QString Text(const TCsvSpan &field)
 
 } // namespace
 
-QDate EventLineDay(const char *p, const char *end)
+bool EventLineWhen(const char *begin, const char *end, QDate &day, QTime &time)
 {
-    int y, m, d;
-    if (end - p < 10 || !CsvDigits(p, 4, y) || p[4] != '-' || !CsvDigits(p + 5, 2, m) ||
-        p[7] != '-' || !CsvDigits(p + 8, 2, d))
-        return {};
-    return QDate(y, m, d);
+    // A time holds no quote or ";": a quoted one is the same 19 bytes between quotes.
+    const char *p = begin;
+    if (p < end && *p == '"')
+        ++p;
+    constexpr int Length = 19;
+    if (end - p < Length)
+        return false;
+    const char *after = p + Length;
+    if (p != begin && (after == end || *after++ != '"'))
+        return false;
+    if (after != end && *after != ';')
+        return false;
+    int y, mo, d, h, mi, s;
+    if (!CsvDigits(p, 4, y) || p[4] != '-' || !CsvDigits(p + 5, 2, mo) || p[7] != '-' ||
+        !CsvDigits(p + 8, 2, d) || p[10] != 'T' || !CsvDigits(p + 11, 2, h) || p[13] != ':' ||
+        !CsvDigits(p + 14, 2, mi) || p[16] != ':' || !CsvDigits(p + 17, 2, s) ||
+        !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, s))
+        return false;
+    day = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return true;
 }
 
 bool ParseEventLine(const char *begin, const char *end, TEventLine &line)
@@ -72,8 +72,11 @@ bool ParseEventLine(const char *begin, const char *end, TEventLine &line)
     if (!SplitCsvLine(begin, end, fields, EventFieldCount, count) || count != EventFieldCount)
         return false;
     TEvent &event = line.Event;
-    if (!ParseWhen(fields[efWhen], event.When) || !IsCheck(fields[efCheck]))
+    QDate day;
+    QTime time;
+    if (!EventLineWhen(begin, end, day, time) || !IsCheck(fields[efCheck]))
         return false;
+    event.When = QDateTime(day, time);
     const TCsvSpan &amount = fields[efAmount];
     event.Amount.reset();
     if (amount.begin != amount.end) {

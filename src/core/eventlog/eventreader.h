@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QTime>
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,9 @@ struct TEventLine
 // or a number with two decimals, a check of 64 hex digits. False for anything else.
 bool ParseEventLine(const char *begin, const char *end, TEventLine &line);
 
-// The day of a line, told from its first ten bytes (yyyy-MM-dd); invalid when they are no date.
-QDate EventLineDay(const char *begin, const char *end);
+// The time of a line: its first field, quoted or not, as yyyy-MM-ddTHH:mm:ss. False when it is
+// no date and time. The reader and the day index both tell a line's time by this alone.
+bool EventLineWhen(const char *begin, const char *end, QDate &day, QTime &time);
 
 // Reads events.csv as its bytes come, handing each whole data line to `event`, which stops the
 // reading by returning false. Damaged lines (unreadable, or longer than MaxEventLineBytes) are

@@ -1,5 +1,6 @@
 #include "core/recovery/recovery.h"
 
+#include "core/catalogue/previouspricelist.h"
 #include "core/recovery/recoveryevents.h"
 #include "core/recovery/settledbills.h"
 #include "core/settlement/billrecord.h"
@@ -100,6 +101,11 @@ FileResult TRecovery::RetryRemoval()
     return RemoveFile();
 }
 
+QString TRecovery::goodsFile() const
+{
+    return QFileInfo(m_path).dir().filePath(GoodsCatalogue::DefaultFile);
+}
+
 QString TRecovery::badFile() const
 {
     return QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath() + QStringLiteral(".bad"));
@@ -117,17 +123,22 @@ void TRecovery::RestoreAccounts()
     };
     bool priceListChanged = false;
     Restored restored;
+    const QDateTime written = QFileInfo(m_path).lastModified();
     m_restoring = true;
     const DataFileLoad load = DataFile::Load(
         m_path, messages,
         [&](const QByteArray &data) {
             const RestoreFile::Contents contents = RestoreFile::Parse(data);
             // Accounts refer to goods by index: against another price list they would be wrong.
-            if (data.size() >= 4 && contents.goodsCount != m_accounts.Goods().GoodsCount()) {
+            // A list that only grew by appended items since (a crash after "Nová položka",
+            // before this file caught up) keeps every index: its new items count 0.
+            const GoodsCatalogue &goods = m_accounts.Goods();
+            if (data.size() >= 4 && contents.goodsCount != goods.GoodsCount() &&
+                !PreviousPriceList::GrewFrom(contents.goodsCount, goods, goodsFile())) {
                 priceListChanged = true;
                 return DataFileParse::Damaged;
             }
-            restored = restore(contents);
+            restored = restore(contents, written);
             // What was not reopened stays in the kept original.
             if (!restored.beyondGrid.isEmpty() || !restored.settled.isEmpty())
                 return DataFileParse::Damaged;
@@ -166,7 +177,8 @@ void TRecovery::RestoreAccounts()
         m_report(load.rewritten.error);
 }
 
-TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
+TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents,
+                                       const QDateTime &written)
 {
     Restored restored;
     const TDirectSaleAccount &sale = m_accounts.DirectSaleAccount();
@@ -188,11 +200,19 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
             {record.accountNo.value_or(QString()), record.position + 1,
              QDateTime::fromMSecsSinceEpoch(record.start.time_since_epoch().count())});
     }
-    const std::vector<int32_t> saleCounts = contents.directSaleCounts.value_or(sale.GoodsCounts());
+    // Counts of a shorter price list, with the appended items at 0.
+    const auto counts = [this](std::vector<int32_t> read) {
+        read.resize(size_t(m_accounts.Goods().GoodsCount()), 0);
+        return read;
+    };
+    const std::vector<int32_t> saleCounts =
+        counts(contents.directSaleCounts.value_or(sale.GoodsCounts()));
     const bool saleHoldsGoods =
         std::any_of(saleCounts.cbegin(), saleCounts.cend(), [](int32_t n) { return n != 0; });
+    // The direct-sale account has no start of its own; the file's last write held it open, so a
+    // bill of the same number settled before then is an earlier account's that drew it too.
     if (contents.directSaleNo && saleHoldsGoods)
-        queries.push_back({*contents.directSaleNo, TAccounts::DirectSale, QDateTime()});
+        queries.push_back({*contents.directSaleNo, TAccounts::DirectSale, written, 1});
     const std::vector<bool> settled =
         SettledInBills(QFileInfo(m_path).dir().filePath(BillsFile), queries);
     auto setAside = [&](size_t query) {
@@ -212,7 +232,7 @@ TRecovery::Restored TRecovery::restore(const RestoreFile::Contents &contents)
         TStationAccount &station = m_accounts.Station(record.position + 1);
         station.StartSessionAt(record.start);
         station.RestoreAccount(record.accountNo.value_or(station.AccountNo()),
-                               record.counts.value_or(station.GoodsCounts()));
+                               counts(record.counts.value_or(station.GoodsCounts())));
     }
     return restored;
 }

@@ -65,7 +65,9 @@ private:
         QStringList beyondGrid; // "PC 22"
         QStringList settled;    // "#2612140001 (PC 03)"
     };
-    Restored restore(const RestoreFile::Contents &contents);
+    // `written`: when the file was last written.
+    Restored restore(const RestoreFile::Contents &contents, const QDateTime &written);
+    QString goodsFile() const;
     QString badFile() const;
 
     TAccounts &m_accounts;

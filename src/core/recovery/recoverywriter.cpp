@@ -40,6 +40,13 @@ void TRecoveryWriter::Write(QByteArray state)
         std::unique_lock locker(m_lock);
         if (m_removed)
             return;
+        // Nothing in flight and the file still the one that holds this state: the thread sleeps
+        // on, and the newest state is on the disk.
+        if (!m_pending && m_finished == m_handedOver && !m_written.isNull() && state == m_written &&
+            stamp() == m_writtenStamp) {
+            m_last = FileResult::success();
+            return;
+        }
         m_pending = Job{false, std::move(state)};
         ++m_handedOver;
     }
@@ -77,35 +84,46 @@ void TRecoveryWriter::run()
         m_pending.reset();
         const uint64_t ticket = m_handedOver;
         locker.unlock();
-        const std::optional<FileResult> result = perform(job);
-        if (result && m_outcome)
-            m_outcome(*result);
+        const Outcomes done = perform(job);
+        if (done.carriedOut && m_outcome)
+            m_outcome(done.result);
         locker.lock();
-        if (result)
-            m_last = *result;
+        m_last = done.result;
         m_finished = ticket;
         m_done.notify_all();
     }
 }
 
-std::optional<FileResult> TRecoveryWriter::perform(const Job &job)
+// m_written and m_writtenStamp change under the lock: Write reads them on the caller's thread.
+TRecoveryWriter::Outcomes TRecoveryWriter::perform(const Job &job)
 {
     const QByteArray name = QFile::encodeName(m_path);
     if (job.remove) {
-        m_written = QByteArray();
+        {
+            const std::lock_guard locker(m_lock);
+            m_written = QByteArray();
+        }
         if (::unlink(name.constData()) != 0 && errno != ENOENT)
-            return FileResult::failure(DescribeFileError(m_path, errno));
-        return SyncFolderOf(m_path);
+            return {FileResult::failure(DescribeFileError(m_path, errno)), true};
+        return {SyncFolderOf(m_path), true};
     }
-    if (!m_written.isNull() && job.state == m_written && stamp() == m_writtenStamp)
-        return std::nullopt;
-    // Left for the next change or tick, as the file then is.
+    {
+        const std::lock_guard locker(m_lock);
+        if (!m_written.isNull() && job.state == m_written && stamp() == m_writtenStamp)
+            return {FileResult::success(), false};
+    }
+    // Left for the next change or tick, as the file then is; whoever waits learns that the
+    // file does not hold this state.
     if (FileBusy(m_path))
-        return std::nullopt;
+        return {FileResult::failure(
+                    DescribeFileError(m_path, QStringLiteral("soubor drží otevřený jiný proces"))),
+                false};
     const FileResult saved = WriteFileAtomically(m_path, job.state);
+    const FileStamp written = saved.ok ? stamp() : FileStamp();
+    const std::lock_guard locker(m_lock);
     m_written = saved.ok ? job.state : QByteArray();
-    m_writtenStamp = saved.ok ? stamp() : FileStamp();
-    return saved;
+    m_writtenStamp = written;
+    return {saved, true};
 }
 
 TRecoveryWriter::FileStamp TRecoveryWriter::stamp() const

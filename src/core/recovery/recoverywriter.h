@@ -15,7 +15,8 @@
 // Writes restore.dat on a thread of its own, so that the interface never waits for the disk: the
 // newest state handed over wins, and one write is in flight at a time. A state equal to the one
 // last written is not written again while the file is still the one written, and nothing is
-// written while another process holds the file locked (flock).
+// written while another process holds the file locked (flock). The thread sleeps until a state
+// that needs writing is handed over: an unchanged state is seen to on the caller's thread.
 class TRecoveryWriter
 {
 public:
@@ -32,7 +33,8 @@ public:
     void Write(QByteArray state);
     // The file goes for good: nothing writes it again.
     void Remove();
-    // Waits until everything handed over so far is done; the outcome of the last of it.
+    // Waits until everything handed over so far is done. The outcome is the newest state's: a
+    // failure when it was held back because another process holds the file.
     FileResult Wait();
 
     // Another process holds an advisory lock (flock) on the file.
@@ -54,8 +56,12 @@ private:
     };
 
     void run();
-    // Empty when there was nothing to do.
-    std::optional<FileResult> perform(const Job &job);
+    struct Outcomes
+    {
+        FileResult result;
+        bool carriedOut = false; // false: nothing written (unchanged, or the file busy)
+    };
+    Outcomes perform(const Job &job);
     FileStamp stamp() const;
 
     const QString m_path;
@@ -70,8 +76,7 @@ private:
     FileResult m_last;
     bool m_removed = false;
     bool m_stop = false;
-
-    // The writer thread's own.
+    // The state last written whole and the file it made; null when unknown.
     QByteArray m_written;
     FileStamp m_writtenStamp;
 

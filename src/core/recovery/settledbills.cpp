@@ -52,7 +52,7 @@ public:
             if (query.started.isValid()) {
                 const QDateTime settled =
                     QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate);
-                if (!settled.isValid() || settled.secsTo(query.started) > 3600)
+                if (!settled.isValid() || settled.secsTo(query.started) > query.slackSeconds)
                     continue;
             }
             m_settled[it.value()] = true;

@@ -29,6 +29,9 @@ struct TEventsReport
     int64_t Damaged = 0;
     QList<int64_t> FirstDamagedLines;
     QString Refused; // a limit was passed; empty otherwise
+    // The chain's head when the report was made ("1234 řádků, kontrola 0123456789ab"), so that a
+    // printed report anchors the log; empty when there was none.
+    QString Head;
 };
 
 // Sums events.csv as its bytes come, dated from `from` to `to`, both included.

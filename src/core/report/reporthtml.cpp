@@ -85,5 +85,7 @@ QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events)
         html += QStringLiteral("<p>%1</p>\n").arg(Escaped(skipped));
     if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())
         html += QStringLiteral("<p>%1</p>\n").arg(Escaped(damaged));
+    if (const QString head = EventHeadText(events); !head.isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(Escaped(head));
     return (html + QStringLiteral("</body>\n</html>\n")).toUtf8();
 }

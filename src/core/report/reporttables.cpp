@@ -151,3 +151,11 @@ QString NoBillsText()
 {
     return QStringLiteral("Žádné účty.");
 }
+
+QString EventHeadText(const TEventsReport &events)
+{
+    if (!events.Read)
+        return QString();
+    return events.Head.isEmpty() ? QStringLiteral("Hlava logu událostí chybí.")
+                                 : QStringLiteral("Hlava logu událostí: %1.").arg(events.Head);
+}

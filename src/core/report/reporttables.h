@@ -24,6 +24,8 @@ QList<TReportTable> CurrencyTables(const TCurrencyReport &currency);
 TReportTable EventsTable(const TEventsReport &events);
 // Empty when no line was damaged.
 QString DamagedEventsText(const TEventsReport &events);
+// The report's foot: the event log's head, or that it has none; empty without events.csv.
+QString EventHeadText(const TEventsReport &events);
 
 QString ReportTitle(const TBillsReport &report);
 // Empty when no line was skipped.

@@ -60,5 +60,7 @@ QString ReportText(const TBillsReport &report, const TEventsReport &events)
         text += u'\n' + skipped + u'\n';
     if (const QString damaged = DamagedEventsText(events); !damaged.isEmpty())
         text += u'\n' + damaged + u'\n';
+    if (const QString head = EventHeadText(events); !head.isEmpty())
+        text += u'\n' + head + u'\n';
     return text;
 }

@@ -3,6 +3,8 @@
 #include "core/eventlog/eventlog.h"
 #include "platform/core/regionalsettings.h"
 
+#include <QStringList>
+
 QList<std::pair<QString, QString>> SettingValues(const TSettings &settings)
 {
     return {
@@ -14,16 +16,32 @@ QList<std::pair<QString, QString>> SettingValues(const TSettings &settings)
         {QStringLiteral("Mena"), settings.Mena},
         {QStringLiteral("Web"), settings.Web},
         {QStringLiteral("Telefon"), settings.Telefon},
+        // The "Účtenka" page, named as in settings.ini's [Uctenka].
+        {QStringLiteral("Uctenka/Tisk"),
+         QStringList{QStringLiteral("nikdy"), QStringLiteral("na dotaz"), QStringLiteral("vždy")}
+             .value(int(settings.ReceiptPrint))},
+        {QStringLiteral("Uctenka/Tiskarna"), settings.ReceiptPrinter.isEmpty()
+                                                 ? QStringLiteral("(výchozí tiskárna)")
+                                                 : settings.ReceiptPrinter},
+        {QStringLiteral("Uctenka/Papir"),
+         QStringList{QStringLiteral("58 mm"), QStringLiteral("80 mm"), QStringLiteral("A4")}.value(
+             int(settings.ReceiptPaper))},
+        {QStringLiteral("Uctenka/Radek1"), settings.ReceiptHeader[0]},
+        {QStringLiteral("Uctenka/Radek2"), settings.ReceiptHeader[1]},
+        {QStringLiteral("Uctenka/Radek3"), settings.ReceiptHeader[2]},
     };
+}
+
+void LogSettingChanged(const QString &name, const QString &before, const QString &after)
+{
+    if (before != after)
+        EventLog.Write(EventKind::SettingChanged, {}, {}, std::nullopt,
+                       name + QStringLiteral(": ") + before + EventArrow + after);
 }
 
 void LogSettingsChanged(const QList<std::pair<QString, QString>> &before, const TSettings &after)
 {
     const QList<std::pair<QString, QString>> now = SettingValues(after);
-    for (qsizetype i = 0; i < now.size() && i < before.size(); ++i) {
-        if (now[i].second != before[i].second)
-            EventLog.Write(EventKind::SettingChanged, {}, {}, std::nullopt,
-                           now[i].first + QStringLiteral(": ") + before[i].second + EventArrow +
-                               now[i].second);
-    }
+    for (qsizetype i = 0; i < now.size() && i < before.size(); ++i)
+        LogSettingChanged(now[i].first, before[i].second, now[i].second);
 }

@@ -51,8 +51,11 @@ void TAccounts::setAccountsChanged(TGoodsAccount::Record changed)
 
 bool TAccounts::AnyAccountOpen() const
 {
-    if (m_directSale.Open())
-        return true;
+    return m_directSale.Open() || AnySessionRunning();
+}
+
+bool TAccounts::AnySessionRunning() const
+{
     for (const auto &station : m_stations) {
         if (station->Active())
             return true;

@@ -34,6 +34,8 @@ public:
 
     // Any unit on the direct-sale account, or any station open: the price list must not change.
     bool AnyAccountOpen() const;
+    // A station's session runs (the tariff prices it).
+    bool AnySessionRunning() const;
     // New entries at the price list's end: every open account counts them as 0.
     void GoodsAppended();
 

@@ -131,5 +131,5 @@ QTime SpanTimeOfDay(TDateTime span)
 
 QString FormatSpan(TDateTime span)
 {
-    return FormatLongTime(SpanTimeOfDay(span));
+    return FormatClockTime(SpanTimeOfDay(span));
 }

@@ -31,5 +31,5 @@ TDateTime OleNow();
 
 // The time of day of a span: 25 hours show as 1:00:00.
 QTime SpanTimeOfDay(TDateTime span);
-// The span as text in the regional long time format.
+// The span as text: hours:minutes:seconds on a 24-hour clock, with the regional separators.
 QString FormatSpan(TDateTime span);

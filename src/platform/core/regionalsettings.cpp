@@ -112,3 +112,22 @@ QString FormatLongTime(const QTime &time)
     tm.tm_sec = time.second();
     return formatTm(RegionalSettings::current().longTimeFormat, tm);
 }
+
+QString FormatClockTime(const QTime &time)
+{
+    // Read off 01:02:03 as the long time format writes it: the two separators, and whether the
+    // hours have two digits.
+    const QString sample = FormatLongTime(QTime(1, 2, 3));
+    const qsizetype one = sample.indexOf(u'1');
+    const qsizetype two = one < 0 ? -1 : sample.indexOf(QStringLiteral("02"), one + 1);
+    const qsizetype three = two < 0 ? -1 : sample.indexOf(QStringLiteral("03"), two + 2);
+    const bool padded = two > 0 && one > 0 && sample.at(one - 1) == u'0';
+    const QString first = two > 0 ? sample.mid(one + 1, two - one - 1) : QStringLiteral(":");
+    // A format without seconds: they follow the minutes as the minutes follow the hours.
+    const QString second = three > 0 ? sample.mid(two + 2, three - two - 2) : first;
+    const auto twoDigits = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+    };
+    return (padded ? twoDigits(time.hour()) : QString::number(time.hour())) + first +
+           twoDigits(time.minute()) + second + twoDigits(time.second());
+}

@@ -36,6 +36,9 @@ QString FormatFixed(double value, int decimals = 2);
 QString FormatMoney(double value, const QString &currency);
 QString FormatShortDate(const QDate &date);
 QString FormatLongTime(const QTime &time);
+// Hours, minutes and seconds on a 24-hour clock with the long time format's separators and its
+// width of the hours, whatever clock that format keeps (a span is no time of day: no AM or PM).
+QString FormatClockTime(const QTime &time);
 
 // A number written with '.' in the regional form, and back.
 QString ToRegionalDecimal(QString number);

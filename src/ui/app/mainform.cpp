@@ -398,7 +398,7 @@ void TMainForm::MI_MoznostiClick()
 {
     Guarded([this] {
         const auto before = SettingValues(Settings);
-        TSettingsForm::Execute(this, Settings);
+        TSettingsForm::Execute(this, Settings, m_accounts->AnySessionRunning());
         LogSettingsChanged(before, Settings);
         LB_Zbozi->pricesChanged();
         update();

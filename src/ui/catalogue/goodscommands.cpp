@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogueevents.h"
 #include "core/catalogue/goodscatalogue.h"
+#include "core/catalogue/previouspricelist.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/menuicon.h"
@@ -142,7 +143,7 @@ void TGoodsCommands::DeleteItem()
 // recovered accounts disagreeing on the goods indexes; a change that cannot be saved is not made.
 bool TGoodsCommands::Changed(const GoodsCatalogue &edited)
 {
-    const FileResult saved = edited.SaveGoods();
+    const FileResult saved = PreviousPriceList::SaveEdit(m_goods, edited);
     if (!saved.ok) {
         MessageBox::error(m_window, saved.error + QStringLiteral("\r\nZměna ceníku se neprovedla, "
                                                                  "ceník zůstává, jak byl."));

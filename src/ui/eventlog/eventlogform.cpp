@@ -2,6 +2,7 @@
 
 #include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
+#include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "platform/core/filelocations.h"
 #include "platform/ui/messagebox.h"
@@ -52,6 +53,7 @@ const QStringList Kinds = {EventKind::Logon,
                            EventKind::UserRoleChanged,
                            EventKind::UserPasswordChanged,
                            EventKind::FileDamaged,
+                           EventKind::EventHeadRenewed,
                            EventKind::JournalWriteFailed,
                            EventKind::StationLinkLost,
                            EventKind::StationLinkRegained,
@@ -276,6 +278,22 @@ void TEventLogForm::ChainChecked(const TEventChainResult &result)
     case EventChainStatus::TornLine:
         warning = QStringLiteral("Log událostí je neúplný: poslední řádek %1 nebyl celý zapsán.")
                       .arg(result.Line);
+        break;
+    case EventChainStatus::Cut:
+        warning = QStringLiteral("Log událostí byl zkrácen: chybí %1 řádků na konci.")
+                      .arg(result.Missing);
+        break;
+    case EventChainStatus::HeadMismatch:
+        warning = QStringLiteral("Log událostí byl pozměněn na konci: řádek %1 nesouhlasí s "
+                                 "hlavou logu (%2).")
+                      .arg(result.Line)
+                      .arg(EventsHeadFile);
+        break;
+    case EventChainStatus::NoHead:
+        warning = result.Error.isEmpty()
+                      ? QStringLiteral("Konec logu událostí nelze ověřit: chybí hlava logu (%1).")
+                            .arg(EventsHeadFile)
+                      : QStringLiteral("Konec logu událostí nelze ověřit: %1").arg(result.Error);
         break;
     case EventChainStatus::Unreadable:
         // No log yet is no warning.

@@ -3,11 +3,15 @@
 #include "core/receipt/receipttext.h"
 #include "core/settlement/journals.h"
 #include "platform/ui/messagebox.h"
-#include "ui/receipt/receiptprinter.h"
+#include "ui/receipt/receiptspooler.h"
 
 TReceiptDesk::TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatusFn postStatus)
-    : m_owner(owner), m_settings(settings), m_postStatus(std::move(postStatus))
+    : m_owner(owner), m_settings(settings), m_postStatus(std::move(postStatus)),
+      m_spooler(std::make_unique<TReceiptSpooler>(
+          [this](const QString &status) { m_postStatus(status); }))
 {}
+
+TReceiptDesk::~TReceiptDesk() = default;
 
 void TReceiptDesk::Settled(const TJournalEntry &entry)
 {
@@ -38,9 +42,5 @@ void TReceiptDesk::PrintLast()
 
 void TReceiptDesk::print()
 {
-    const QString error =
-        PrintReceipt(m_lines, QStringLiteral("Účtenka #%1").arg(m_accountNo), m_settings);
-    m_postStatus(error.isEmpty() ? QStringLiteral("Účtenka #%1 odeslána na tiskárnu %2.")
-                                       .arg(m_accountNo, ReceiptTarget(m_settings).printer)
-                                 : error);
+    m_spooler->Print({m_lines, m_accountNo, m_settings.ReceiptPrinter, m_settings.ReceiptPaper});
 }

@@ -5,18 +5,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TJournalEntry;
+class TReceiptSpooler;
 
 // The receipts of the settled bills: printed as the settings say after each settlement, the
-// last one kept for a reprint. Printing never stands in the way of the sale: what goes wrong
-// is one line in the status bar.
+// last one kept for a reprint. Printing never stands in the way of the sale: it runs on a thread
+// of its own (receiptspooler.h), and what goes wrong is one line in the status bar.
 class TReceiptDesk
 {
 public:
     using PostStatusFn = std::function<void(const QString &)>;
     TReceiptDesk(QWidget *owner, const TSettings &settings, PostStatusFn postStatus);
+    // Waits for the receipts handed over to be printed.
+    ~TReceiptDesk();
 
     // A bill has just been settled as `entry` holds it.
     void Settled(const TJournalEntry &entry);
@@ -31,4 +35,5 @@ private:
     PostStatusFn m_postStatus;
     QString m_accountNo;
     QStringList m_lines;
+    std::unique_ptr<TReceiptSpooler> m_spooler;
 };

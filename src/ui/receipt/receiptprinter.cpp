@@ -42,68 +42,70 @@ constexpr double MmPerPoint = 25.4 / 72;
 
 } // namespace
 
-TReceiptTarget ReceiptTarget(const TSettings &settings)
+TReceiptTarget ReceiptTarget(const QString &printer)
 {
-    const QPrinterInfo info = settings.ReceiptPrinter.isEmpty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(settings.ReceiptPrinter);
+    const QPrinterInfo info =
+        printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printer);
     if (!info.isNull())
         return {info.printerName(), QString()};
-    if (settings.ReceiptPrinter.isEmpty())
+    if (printer.isEmpty())
         return {QString(), QStringLiteral("Účtenku nelze vytisknout: systém nemá výchozí "
                                           "tiskárnu (zvolte ji v Možnostech, strana Účtenka).")};
-    return {QString(), QStringLiteral("Účtenku nelze vytisknout: tiskárna %1 není dostupná.")
-                           .arg(settings.ReceiptPrinter)};
+    return {QString(),
+            QStringLiteral("Účtenku nelze vytisknout: tiskárna %1 není dostupná.").arg(printer)};
 }
 
-QString PrintReceipt(const QStringList &lines, const QString &title, const TSettings &settings)
+TReceiptTarget PrintReceipt(const QStringList &lines, const QString &title, const QString &printer,
+                            TReceiptPaper kind)
 {
-    const TReceiptTarget target = ReceiptTarget(settings);
+    const TReceiptTarget target = ReceiptTarget(printer);
     if (target.printer.isEmpty())
-        return target.error;
+        return target;
     const QPrinterInfo info = QPrinterInfo::printerInfo(target.printer);
 
     // A monospaced face whose advance fills the printable width with the receipt's columns.
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    const int columns = ReceiptColumns(settings.ReceiptPaper);
-    const double paper = PaperMm(settings.ReceiptPaper);
-    const double printable = PrintableMm(settings.ReceiptPaper);
+    const int columns = ReceiptColumns(kind);
+    const double paper = PaperMm(kind);
+    const double printable = PrintableMm(kind);
     // Liberation Mono advances 0.6 em.
     const double points = std::min(printable / columns / 0.6 / MmPerPoint, 11.0);
     font.setPointSizeF(points);
     const double lineMm = points * 1.25 * MmPerPoint;
     const double margin = (paper - printable) / 2;
 
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setFullPage(true);
+    QPrinter device(info, QPrinter::HighResolution);
+    device.setDocName(title);
+    device.setFullPage(true);
     const QPageSize size =
-        settings.ReceiptPaper == TReceiptPaper::A4
+        kind == TReceiptPaper::A4
             ? QPageSize(QPageSize::A4)
             : QPageSize(QSizeF(paper, std::max(lines.size() * lineMm + 2 * margin + 10, 60.0)),
                         QPageSize::Millimeter, title, QPageSize::ExactMatch);
-    printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+    device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("Účtenku nelze vytisknout na tiskárně %1.").arg(target.printer);
+    const TReceiptTarget failed = {
+        QString(), QStringLiteral("Účtenku nelze vytisknout na tiskárně %1.").arg(target.printer)};
+    if (!painter.begin(&device))
+        return failed;
     painter.setFont(font);
-    const double dotsPerMm = printer.resolution() / 25.4;
+    const double dotsPerMm = device.resolution() / 25.4;
     const double left = margin * dotsPerMm;
     const double lineHeight = lineMm * dotsPerMm;
-    const double bottom = printer.height() - margin * dotsPerMm;
-    double y = margin * dotsPerMm + QFontMetricsF(font, &printer).ascent();
+    const double bottom = device.height() - margin * dotsPerMm;
+    double y = margin * dotsPerMm + QFontMetricsF(font, &device).ascent();
     for (const QString &line : lines) {
         if (y > bottom) {
-            printer.newPage();
-            y = margin * dotsPerMm + QFontMetricsF(font, &printer).ascent();
+            device.newPage();
+            y = margin * dotsPerMm + QFontMetricsF(font, &device).ascent();
         }
         painter.drawText(QPointF(left, y), line);
         y += lineHeight;
     }
     if (!painter.end())
-        return QStringLiteral("Účtenku nelze vytisknout na tiskárně %1.").arg(target.printer);
-    return QString();
+        return failed;
+    return target;
 }

@@ -13,8 +13,11 @@ struct TReceiptTarget
     QString printer;
     QString error;
 };
-TReceiptTarget ReceiptTarget(const TSettings &settings);
+// `printer`: the one chosen in the settings, empty for the default. Asks the printing system, which
+// may take as long as a slow or remote server does: off the interface thread.
+TReceiptTarget ReceiptTarget(const QString &printer);
 
 // Paints the lines in a monospaced font across the paper; a roll's page is as long as the
-// receipt. Empty on success, else why nothing was printed.
-QString PrintReceipt(const QStringList &lines, const QString &title, const TSettings &settings);
+// receipt. Works on any thread. The target's error when nothing was printed.
+TReceiptTarget PrintReceipt(const QStringList &lines, const QString &title, const QString &printer,
+                            TReceiptPaper paper);

@@ -46,7 +46,7 @@ bool isEnter(const QKeyEvent *event)
 
 } // namespace
 
-TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
+TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsRunning)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Možnosti nastavení"));
@@ -89,6 +89,10 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     JVVE_TSCost = addRow(internet, QStringLiteral("L_TSCost"),
                          QStringLiteral("Cena časového okna               %s"),
                          QStringLiteral("JVVE_TSCost"), Kind::Real);
+    L_TarifNote = new QLabel(QStringLiteral("Změna tarifu platí i pro běžící sezení."), internet);
+    L_TarifNote->setObjectName(QStringLiteral("L_TarifNote"));
+    L_TarifNote->setWordWrap(true);
+    L_TarifNote->setVisible(sessionsRunning);
     L_FixedCost = m_rows[internet].at(0).label;
     L_TSCost = m_rows[internet].at(2).label;
 
@@ -113,9 +117,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings)
     PG_Nastaveni->setCurrentIndex(0);
 }
 
-void TSettingsForm::Execute(QWidget *owner, TSettings &settings)
+void TSettingsForm::Execute(QWidget *owner, TSettings &settings, bool sessionsRunning)
 {
-    TSettingsForm form(owner, settings);
+    TSettingsForm form(owner, settings, sessionsRunning);
     form.exec();
 }
 
@@ -257,8 +261,12 @@ void TSettingsForm::placeControls()
     // its size; the tallest page sets the height.
     const int noteTop = Margin + RowHeight * int(m_rows.value(m_pages.first()).size());
     const int noteWidth = width - 2 * Margin;
-    const int noteHeight = L_StanicNote->heightForWidth(noteWidth);
-    L_StanicNote->setGeometry(Margin, noteTop, noteWidth, noteHeight);
+    int noteHeight = 0;
+    for (QLabel *note : {L_StanicNote, L_TarifNote}) {
+        const int height = note->heightForWidth(noteWidth);
+        note->setGeometry(Margin, noteTop, noteWidth, height);
+        noteHeight = std::max(noteHeight, height);
+    }
     qsizetype rows = 3;
     for (QWidget *page : std::as_const(m_pages))
         rows = std::max(rows, m_rows.value(page).size());

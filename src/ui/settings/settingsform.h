@@ -20,10 +20,11 @@ class TSettingsForm : public QDialog
 {
     Q_OBJECT
 public:
-    TSettingsForm(QWidget *owner, TSettings &settings);
+    // `sessionsRunning`: a station's session runs, which a tariff change reprices.
+    TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsRunning = false);
 
     // A new dialog, shown modally over the owner.
-    static void Execute(QWidget *owner, TSettings &settings);
+    static void Execute(QWidget *owner, TSettings &settings, bool sessionsRunning = false);
 
     void done(int result) override;
 
@@ -66,6 +67,8 @@ private:
     QLabel *L_TSCost = nullptr;
     // The grid is built once, at start: a new number of stations waits for the next one.
     QLabel *L_StanicNote = nullptr;
+    // Running sessions are priced by the tariff as it is when they end, the time used included.
+    QLabel *L_TarifNote = nullptr;
     TValidateEdit *JVVE_Stanic = nullptr;
     TStationsPage *m_stationsPage = nullptr;
     TValidateEdit *JVVE_DPH = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/settings/stationspage.h"
 
+#include "core/settings/settingsevents.h"
+
 #include "core/stations/stationname.h"
 #include "link/linkidentity.h"
 #include "link/linkserver.h"
@@ -130,6 +132,10 @@ void TStationsPage::Save()
         ini.writeString(Section, PortKey, QString::number(int(JVVE_StationPort->value())));
         saved = ini.save();
     }
-    if (!saved)
+    if (!saved) {
         MessageBox::error(this, saved.error);
+        return;
+    }
+    LogSettingChanged(QStringLiteral("Stanice/Port"), m_loadedPort, JVVE_StationPort->text());
+    m_loadedPort = JVVE_StationPort->text();
 }
