@@ -1,5 +1,6 @@
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventdayindex.h"
+#include "core/eventlog/eventdayscan.h"
 #include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "core/eventlog/eventlog.h"
@@ -302,6 +303,64 @@ private slots:
         QCOMPARE(event.Amount, lowered.Amount);
         QCOMPARE(event.Details, lowered.Details);
         QVERIFY(!back.lines[1].Event.Amount);
+    }
+
+    // A long day comes in batches of where its lines lie and their keys; each line reads back
+    // from its place as it was written, the names are shared, and a limit or a stop ends it.
+    void dayScannedInBatches()
+    {
+        EventFixture events;
+        events.add(QStringLiteral("2026-12-13T23:00:00"), QStringLiteral("Jana"), EventKind::Logon);
+        for (int i = 0; i < 7; ++i)
+            events.add(QStringLiteral("2026-12-14T08:00:%1").arg(i, 2, 10, QChar(u'0')),
+                       i % 2 ? QStringLiteral("Petr") : QStringLiteral("Šárka"),
+                       EventKind::Discount, QStringLiteral("PC 01"), QString::number(i),
+                       i == 3 ? QString() : QStringLiteral("%1,50").arg(i));
+        const QString path = m_dir.filePath(QStringLiteral("scan.csv"));
+        QVERIFY(WriteBytes(path, events.bytes));
+        TEventDayIndex index;
+        QVERIFY(index.Update(path).ok);
+        const QList<TEventRange> ranges = index.Ranges(QDate(2026, 12, 14));
+
+        QList<qsizetype> sizes;
+        QList<TEventRow> rows;
+        TEventRowBatch last;
+        const TEventDayScan scan = ScanEventDay(
+            path, ranges, 100,
+            [&](TEventRowBatch &&batch) {
+                sizes << batch.Rows.size();
+                rows << batch.Rows;
+                last = std::move(batch);
+            },
+            nullptr, 3);
+        QVERIFY(scan.file.ok);
+        QVERIFY(!scan.Truncated);
+        QCOMPARE(sizes, (QList<qsizetype>{3, 3, 1}));
+        QCOMPARE(last.Users, (QStringList{QStringLiteral("Šárka"), QStringLiteral("Petr")}));
+        QCOMPARE(last.Kinds, QStringList{EventKind::Discount});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (int i = 0; i < rows.size(); ++i) {
+            TEventLine line;
+            QVERIFY(ReadEventRow(file, rows[i], line));
+            QCOMPARE(line.Raw + "\r\n", events.lines[i + 1]);
+            QCOMPARE(rows[i].Line, int64_t(i + 3));
+            QCOMPARE(rows[i].User, quint16(i % 2));
+            QCOMPARE(rows[i].AmountCents, i == 3 ? NoEventAmount : int64_t(i * 100 + 50));
+        }
+
+        rows.clear();
+        const TEventDayScan limited = ScanEventDay(
+            path, ranges, 4, [&](TEventRowBatch &&batch) { rows << batch.Rows; }, nullptr, 3);
+        QVERIFY(limited.Truncated);
+        QCOMPARE(rows.size(), 4);
+
+        const std::atomic<bool> stop = true;
+        rows.clear();
+        const TEventDayScan stopped = ScanEventDay(
+            path, ranges, 100, [&](TEventRowBatch &&batch) { rows << batch.Rows; }, &stop, 3);
+        QVERIFY(stopped.Stopped);
+        QVERIFY(rows.isEmpty());
     }
 
     void unreadableFile()

@@ -118,6 +118,15 @@ private Q_SLOTS:
         QCOMPARE(loaded.ReceiptPrinter, settings.ReceiptPrinter);
         QCOMPARE(loaded.ReceiptPaper, TReceiptPaper::Roll58);
         QCOMPARE(loaded.ReceiptHeader, settings.ReceiptHeader);
+        QVERIFY(!ReadBytes(path()).contains("[Reporty]"));
+
+        // The report's printer, once there is one, and the goods column's width only when chosen.
+        settings.ReportPrinter = QStringLiteral("Kancelář");
+        QFile::remove(path());
+        QVERIFY(SaveSettings(path(), settings, TWindowLayout{880, 600, NoLeftWidth}).ok);
+        QVERIFY(!ReadBytes(path()).contains("LB_Width"));
+        LoadSettings(path(), loaded, TWindowLayout{});
+        QCOMPARE(loaded.ReportPrinter, settings.ReportPrinter);
 
         loadFrom("[Uctenka]\r\nTisk=7\r\nPapir=A5\r\n", loaded);
         QCOMPARE(loaded.ReceiptPrint, TReceiptPrint::Never);

@@ -90,6 +90,34 @@ e2e_poll()
     done
 }
 
+# A real window manager (openbox) on the display, for the frames and places it gives windows.
+e2e_start_openbox()
+{
+    command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps)" >&2; exit 2; }
+    mkdir -p "$E2E_ROOT/wm-home"
+    HOME="$E2E_ROOT/wm-home" openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
+    E2E_PIDS[openbox]=$!
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        ((SECONDS < deadline)) || e2e_fail "openbox did not start: $(cat "$E2E_ROOT/openbox.log")"
+        sleep 0.05
+    done
+}
+
+# A window's frame under openbox as "LEFT TOP RIGHT BOTTOM" (exclusive), from its place and the
+# frame extents that openbox announces; "none" before it has framed the window.
+e2e_frame()
+{
+    local id=$1 x y w h extents
+    eval "$(timeout 10 xwininfo -id "$id" | awk '
+        /Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
+        /Width:/ {print "w=" $NF} /Height:/ {print "h=" $NF}')"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || { echo "none"; return; }
+    IFS=, read -r el er et eb <<<"$extents"
+    echo $((x - el)) $((y - et)) $((x + w + er)) $((y + h + eb))
+}
+
 # Starts an X server on a free display (of E2E_DISPLAYS when given) with the screen geometry $1
 # and its log in $2; sets E2E_X_PID and E2E_X_DISPLAY (":N").
 e2e_launch_xvfb()
@@ -526,9 +554,9 @@ e2e_station_desk()
     main=$E2E_MAIN
     e2e_locate "$main"
     read -r px py <<<"$(e2e_pc 1)"
-    # The dot is 10 pixels wide, 4 pixels in from the panel's top right corner.
-    mx=$((px + 160 - 4 - 5))
-    my=$((py + 4 + 5))
+    # The dot is 10 pixels wide, right under the right end of the start button (75, 6, 75 x 20).
+    mx=$((px + 75 + 75 - 5))
+    my=$((py + 6 + 20 + 3 + 5))
 }
 
 e2e_row_y()

@@ -6,7 +6,7 @@ e2e_init "$@"
 
 ini_value()
 {
-    grep -a "^$2=" "$1" | head -n 1 | cut -d= -f2 | tr -d '\r'
+    { grep -a "^$2=" "$1" || true; } | head -n 1 | cut -d= -f2 | tr -d '\r'
 }
 
 # Arguments: the stored layout ("" for no settings.ini), then the expected one; each as
@@ -33,8 +33,8 @@ check_layout()
     [ "$saved" = "$expected" ] || e2e_fail "saved layout \"$saved\", expected \"$expected\""
 }
 
-e2e_step "no settings.ini: the designed layout"
-check_layout "" "880 600 180"
+e2e_step "no settings.ini: the designed size, and no goods column width the user never chose"
+check_layout "" "880 600 "
 e2e_step "a stored layout comes back unchanged"
 check_layout "1000 700 240" "1000 700 240"
 e2e_step "a stored size below the minimum"

@@ -3,7 +3,8 @@
 # PDF that reaches the printer holds the header, every goods line, the total, the money received
 # and the change exactly as bills.csv holds them; "Tisk poslední účtenky" prints it again. With
 # "na dotaz" the question's default "Ne" prints nothing and "Ano" prints. A printer that is gone
-# leaves the bill settled and opens no window. The day report's "Tisk…" prints the report.
+# leaves the bill settled and opens no window. The day report's "Tisk…" prints the report on a
+# printer other than the one the receipts go to.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups.sh"
 e2e_init "$@"
@@ -112,7 +113,7 @@ e2e_click "$menu" 30 $((height - 12))
 again=$(e2e_wait_print Uctenky 1 "the reprint")
 [ "$again" = "$text" ] || e2e_fail "the reprint differs: $again"
 
-e2e_step "the day report's Tisk… prints the report through the print dialog"
+e2e_step "the day report's Tisk… proposes a printer other than the receipts' and prints the report"
 e2e_keys "$E2E_MAIN" F10
 file=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Soubor menu")
 e2e_keys "$file" Right
@@ -125,9 +126,10 @@ report=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file $settings $reports" "Denn
 sleep 1 # the report is read on a thread of its own
 e2e_keys "$report" alt+t
 print=$(e2e_wait_new_window cashdesk "$E2E_MAIN $report" "print dialog")
-jobs=$(e2e_jobs Uctenky)
+jobs=$(e2e_jobs Kancelar)
 e2e_keys "$print" Return
-page=$(e2e_wait_print Uctenky "$jobs" "the report")
+page=$(e2e_wait_print Kancelar "$jobs" "the report")
+[ "$(e2e_jobs Uctenky)" = 2 ] || e2e_fail "the report went to the receipt printer"
 total=$(tail -n 1 "$E2E_WORK/bills.csv" | cut -d';' -f11)
 grep -q "$total" <<<"$page" || e2e_fail "the printed report has not the total $total: $page"
 grep -q "Administrátor" <<<"$page" || e2e_fail "the printed report has not the user: $page"
@@ -140,14 +142,14 @@ sell
 question=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Vytisknout účtenku?")
 e2e_keys "$question" Return
 e2e_wait_gone "$question" "the question"
-expect_no_print Kancelar 0 "a receipt refused with Ne"
+expect_no_print Kancelar 1 "a receipt refused with Ne"
 [ "$(bills)" = 1 ] || e2e_fail "bills.csv holds $(bills) bills, not 1"
 sell
 question=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Vytisknout účtenku?")
 e2e_keys "$question" a
-text=$(e2e_wait_print Kancelar 0 "the receipt after Ano")
+text=$(e2e_wait_print Kancelar 1 "the receipt after Ano")
 check_receipt "$text"
-[ "$(e2e_jobs Uctenky)" = 3 ] || e2e_fail "the default printer got the receipt for Kancelar"
+[ "$(e2e_jobs Uctenky)" = 2 ] || e2e_fail "the default printer got the receipt for Kancelar"
 
 e2e_step "a printer that is gone: the bill stays settled, no window opens"
 start 2 Vymazana

@@ -4,32 +4,13 @@
 # reachable. "Maximise, Konec, Ano, restart" gives a window within the screen again.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps)" >&2; exit 2; }
-
 SCREEN_W=1024
 SCREEN_H=768
+e2e_start_openbox
 
-mkdir -p "$E2E_ROOT/wm-home"
-HOME="$E2E_ROOT/wm-home" openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
-E2E_PIDS[openbox]=$!
-deadline=$((SECONDS + E2E_DEADLINE))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    ((SECONDS < deadline)) || e2e_fail "openbox did not start: $(cat "$E2E_ROOT/openbox.log")"
-    sleep 0.05
-done
-
-# The window's frame as "LEFT TOP RIGHT BOTTOM" (exclusive), from its place and the frame
-# extents that openbox announces.
 frame_of()
 {
-    local id=$1 x y w h extents
-    eval "$(timeout 10 xwininfo -id "$id" | awk '
-        /Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
-        /Width:/ {print "w=" $NF} /Height:/ {print "h=" $NF}')"
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    [ -n "$extents" ] || { echo "none"; return; }
-    IFS=, read -r el er et eb <<<"$extents"
-    echo $((x - el)) $((y - et)) $((x + w + er)) $((y + h + eb))
+    e2e_frame "$@"
 }
 
 # Waits until the window's frame is known and lies inside the screen; prints it.

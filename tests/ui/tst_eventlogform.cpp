@@ -4,8 +4,10 @@
 #include "ui/eventlog/eventlogform.h"
 #include "ui/eventlog/eventlogmodel.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -47,6 +49,8 @@ T *Control(const QWidget &form, const char *name)
 // The shown rows as "time|user|kind|amount", in the shown order.
 QStringList Rows(const TEventLogForm &form)
 {
+    if (!QTest::qWaitFor([&form] { return !form.loading(); }, 10000))
+        return {QStringLiteral("<still loading>")};
     const QAbstractItemModel *model = Control<QTableView>(form, "TV_Events")->model();
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -83,8 +87,11 @@ class TestEventLogForm : public QObject
 
     static void waitForChain(TEventLogForm &form)
     {
-        QSignalSpy checked(&form, &TEventLogForm::chainChecked);
-        QVERIFY(checked.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(form.chainKnown(), 5000);
+    }
+    static void waitForDay(TEventLogForm &form)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!form.loading(), 10000);
     }
 
 private slots:
@@ -137,6 +144,7 @@ private slots:
         TEventLogForm form(nullptr, path(), QDate(2026, 12, 15));
         auto *kind = Control<QComboBox>(form, "CB_Kind");
         auto *user = Control<QComboBox>(form, "CB_User");
+        waitForDay(form);
         QCOMPARE(user->count(), 2); // all, Petr
         kind->setCurrentText(EventKind::Discount);
         QCOMPARE(Rows(form), (QStringList{
@@ -144,6 +152,7 @@ private slots:
                                  QStringLiteral("2026-12-15 08:00:00|Petr|Sleva|12,30"),
                              }));
         Control<QToolButton>(form, "B_PrevDay")->click();
+        waitForDay(form);
         QCOMPARE(user->count(), 3); // all, Jana, Petr
         QVERIFY(Rows(form).isEmpty());
         kind->setCurrentIndex(0);
@@ -155,6 +164,7 @@ private slots:
         Control<QToolButton>(form, "B_NextDay")->click();
         QCOMPARE(user->currentText(), QStringLiteral("Petr"));
         QVERIFY(Rows(form).isEmpty());
+        QTRY_VERIFY(Control<QLabel>(form, "LB_Status")->text().contains(QStringLiteral("0 z 1")));
         QVERIFY(Control<QLabel>(form, "LB_Status")->text().contains(QStringLiteral("0 z 1")));
         waitForChain(form);
     }
@@ -177,6 +187,7 @@ private slots:
         const EventFixture log = Log();
         writeLog(log.bytes);
         TEventLogForm form(nullptr, path(), QDate(2026, 12, 15));
+        waitForDay(form);
         Control<QComboBox>(form, "CB_Kind")->setCurrentText(EventKind::Discount);
         Control<QTableView>(form, "TV_Events")
             ->sortByColumn(TEventLogModel::Amount, Qt::DescendingOrder);
@@ -243,6 +254,42 @@ private slots:
         QVERIFY2(Control<QLabel>(form, "LB_Status")->text().contains(QStringLiteral("(3)")),
                  qPrintable(Control<QLabel>(form, "LB_Status")->text()));
         waitForChain(form);
+    }
+
+    // On an 800 x 600 screen the window fits, over the main window; a screen reader hears a
+    // window; the details show whole as a tooltip; a column read only for the rows on screen
+    // does not sort.
+    void fitsTheScreenAndReadsAsAWindow()
+    {
+        EventFixture log = Log();
+        const QString details = QStringLiteral("internet 1:20:00; zboží 2× Káva, 1× Minerálka");
+        log.add(QStringLiteral("2026-12-14T23:59:50"), QStringLiteral("Jana"), EventKind::Discount,
+                QStringLiteral("PC 02"), QStringLiteral("7"), QStringLiteral("1,00"), details);
+        writeLog(log.bytes);
+        QWidget owner;
+        owner.setGeometry(300, 200, 400, 300);
+        owner.show();
+        auto *form = new TEventLogForm(&owner, path(), QDate(2026, 12, 14));
+        form->show();
+        const QRect area = form->screen()->availableGeometry();
+        QVERIFY2(area.contains(form->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(form->frameGeometry().x())
+                                .arg(form->frameGeometry().y())
+                                .arg(form->frameGeometry().width())
+                                .arg(form->frameGeometry().height())));
+        QVERIFY(form->frameGeometry().contains(owner.frameGeometry().center()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Window);
+
+        auto *view = Control<QTableView>(*form, "TV_Events");
+        QCOMPARE(Rows(*form).size(), 4);
+        const QModelIndex last = view->model()->index(3, TEventLogModel::Details);
+        QCOMPARE(last.data(Qt::ToolTipRole).toString(), details);
+        view->sortByColumn(TEventLogModel::Details, Qt::DescendingOrder);
+        QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(TEventLogModel::When));
+        QCOMPARE(Rows(*form).first(), QStringLiteral("2026-12-14 08:00:00|Jana|Přihlášení|"));
+        waitForChain(*form);
+        delete form;
     }
 
     void controlsHaveAccessibleNames()

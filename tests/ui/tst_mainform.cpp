@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QtTest>
 
 #include <optional>
@@ -156,6 +157,51 @@ private Q_SLOTS:
         QVERIFY2(shown > 180, qPrintable(QString::number(shown)));
         QVERIFY(shown >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
         QVERIFY(list->width() >= std::min(list->wholeRowsWidth(), TMainForm::MaxLeftWidth));
+    }
+
+    // Only a width the user chose reaches settings.ini: a column sized for the names at one
+    // start is sized again at the next, for the names it then has.
+    void goodsColumnWidthStoredOnlyWhenChosen_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<QString>("stored"); // empty: no LB_Width key
+        QTest::newRow("never moved") << QByteArray() << 0 << QString();
+        QTest::newRow("stored earlier")
+            << QByteArray("[Layout]\r\nLB_Width=190\r\n") << 0 << QStringLiteral("190");
+        QTest::newRow("moved by the user") << QByteArray() << 40 << QStringLiteral("moved");
+    }
+    void goodsColumnWidthStoredOnlyWhenChosen()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, drag);
+        QFETCH(QString, stored);
+        if (!ini.isEmpty())
+            WriteBytes(settingsPath(), ini);
+        writeGoods(2);
+        int width = 0;
+        {
+            TMainForm form(administrator(), settingsPath());
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            if (drag != 0) {
+                auto *splitter = control<QSplitter>(form, "Splitter");
+                QWidget *handle = splitter->handle(1);
+                const QPoint from = handle->rect().center();
+                QTest::mousePress(handle, Qt::LeftButton, {}, from);
+                QTest::mouseMove(handle, from + QPoint(drag, 0));
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(drag, 0));
+            }
+            width = control<QWidget>(form, "P_Left")->width();
+            QVERIFY(form.close());
+        }
+        const QByteArray saved = ReadBytes(settingsPath());
+        if (stored.isEmpty())
+            QVERIFY2(!saved.contains("LB_Width"), saved.constData());
+        else if (stored == u"moved")
+            QVERIFY2(saved.contains("LB_Width=" + QByteArray::number(width)), saved.constData());
+        else
+            QVERIFY2(saved.contains("LB_Width=" + stored.toLatin1()), saved.constData());
     }
 
     // The window's own texts are laid out without shaping; a dialog over it, which may show a path

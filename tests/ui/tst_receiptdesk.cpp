@@ -1,3 +1,4 @@
+#include "core/receipt/receipttext.h"
 #include "core/settlement/journals.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport.h"
@@ -107,6 +108,25 @@ private Q_SLOTS:
         desk.PrintLast();
         QTRY_COMPARE(m_status.size(), printed ? 2 : 1);
         QCOMPARE(m_status.last(), missing.first());
+    }
+
+    // A receipt reprinted after the paper was changed is laid out for the new paper.
+    void reprintFitsTheNewPaper()
+    {
+        TSettings settings;
+        settings.ReceiptPaper = TReceiptPaper::Roll80;
+        TReceiptDesk desk(nullptr, settings, [this](const QString &text) { m_status << text; });
+        desk.Settled(*settledBill(settings));
+        const auto widest = [](const QStringList &lines) {
+            qsizetype width = 0;
+            for (const QString &line : lines)
+                width = std::max(width, line.size());
+            return width;
+        };
+        QCOMPARE(widest(desk.LastLines()), qsizetype(ReceiptColumns(TReceiptPaper::Roll80)));
+        settings.ReceiptPaper = TReceiptPaper::Roll58;
+        QVERIFY(widest(desk.LastLines()) <= ReceiptColumns(TReceiptPaper::Roll58));
+        QVERIFY(desk.LastLines().join(u'\n').contains(u"Kofola"_s));
     }
 
     // A printing system that does not answer holds up neither the settlement nor the window:

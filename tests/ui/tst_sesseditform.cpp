@@ -14,14 +14,18 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
 
 QString text(const QWidget *dialog, const char *name)
 {
-    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    if (auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name)))
+        return label->text();
+    if (auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name)))
+        return button->text();
+    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
 TValidateEdit *edit(const QWidget *dialog, const QString &name)
@@ -216,7 +220,7 @@ private Q_SLOTS:
         auto form = dialog(accounts, true);
         type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("10"));
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("90,00 Kč"));
-        auto *kind = form->findChild<QLabel *>(QStringLiteral("L_SlevaZbozi"));
+        auto *kind = form->findChild<QToolButton *>(QStringLiteral("L_SlevaZbozi"));
         QTest::mouseClick(kind, Qt::LeftButton);
         QCOMPARE(kind->text(), QStringLiteral("%"));
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("90,00 Kč"));
@@ -224,6 +228,14 @@ private Q_SLOTS:
         type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("50"));
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
         QTest::mouseClick(kind, Qt::LeftButton);
+        QCOMPARE(kind->text(), QStringLiteral("Kč"));
+        // The keyboard switches it too, and a screen reader hears the kind in its name.
+        QVERIFY(kind->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(kind, Qt::Key_Space);
+        QCOMPARE(kind->text(), QStringLiteral("%"));
+        QCOMPARE(kind->accessibleName(), QStringLiteral("Druh slevy na zboží: %"));
+        QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
+        QTest::keyClick(kind, Qt::Key_Space);
         QCOMPARE(kind->text(), QStringLiteral("Kč"));
         QCOMPARE(text(form.get(), "L_CenaCelkem"), QStringLiteral("50,00 Kč"));
         QTest::mouseClick(kind, Qt::LeftButton);
@@ -285,7 +297,8 @@ private Q_SLOTS:
         // The cashier tries a discount, another count, another kind and other money.
         type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("5"));
         type(edit(form.get(), QStringLiteral("CountEdit1")), QStringLiteral("2"));
-        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("L_SlevaInet")), Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("L_SlevaInet")),
+                          Qt::LeftButton);
         type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("40"));
         QCOMPARE(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi"))->value(), 0.0);
         QCOMPARE(edit(form.get(), QStringLiteral("CountEdit1"))->value(), 0.0);
@@ -400,7 +413,7 @@ private Q_SLOTS:
             accounts.DirectSaleAccount().AddGoods(0);
         const QString number = u'#' + accounts.DirectSaleAccount().AccountNo();
         auto form = dialog(accounts, true);
-        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("L_SlevaZbozi")),
+        QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("L_SlevaZbozi")),
                           Qt::LeftButton);
         type(edit(form.get(), QStringLiteral("JVVE_SlevaZbozi")), QStringLiteral("10"));
         type(edit(form.get(), QStringLiteral("JVVE_PrijCastka")), QStringLiteral("90"));

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -119,6 +120,39 @@ private Q_SLOTS:
 
     // The receipt page shows the stored choices, a chosen printer that is gone among them, and
     // gives back what was changed; a header line takes Windows-1250 text only.
+    // Every tab reads whole, the dialog fits an 800 x 600 screen, and every field is named by
+    // its caption, the currency in it.
+    void tabsReadableAndFieldsNamed()
+    {
+        TSettings settings;
+        fill(settings);
+        Dialog dialog(settings);
+        TSettingsForm &form = dialog.form;
+        form.show();
+        auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PG_Nastaveni"));
+        QTabBar *bar = tabs->tabBar();
+        QCOMPARE(bar->count(), 5);
+        for (int i = 0; i < bar->count(); ++i) {
+            const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+            QVERIFY2(bar->tabRect(i).width() >= text, qPrintable(bar->tabText(i)));
+            QVERIFY2(bar->tabRect(i).right() < form.width(), qPrintable(bar->tabText(i)));
+        }
+        QVERIFY(form.width() <= 800 && form.height() <= 560);
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("JVVE_DPH"))->accessibleName(),
+                 QStringLiteral("Sazba DPH: %"));
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("JVVE_TSCost"))->accessibleName(),
+                 QStringLiteral("Cena časového okna EUR"));
+        for (QWidget *field : form.findChildren<QWidget *>()) {
+            if (qobject_cast<QLineEdit *>(field) && field->parentWidget() &&
+                qobject_cast<QComboBox *>(field->parentWidget()))
+                continue; // the line of a combo box is the box
+            if (qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field))
+                QVERIFY2(!field->accessibleName().isEmpty() &&
+                             !field->accessibleName().contains(u"%s"),
+                         qPrintable(field->objectName()));
+        }
+    }
+
     void receiptPage()
     {
         TSettings settings;

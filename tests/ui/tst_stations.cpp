@@ -10,6 +10,7 @@
 #include "ui/catalogue/goodscommands.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/settlement/sesseditform.h"
+#include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/primyprodej.h"
@@ -128,6 +129,21 @@ private Q_SLOTS:
         // Six rows of four at 700: the last row's top is 430.
         if (width == 700)
             QCOMPARE(grid.FPanels().back()->pos(), QPoint(500, 430));
+    }
+
+    // A paired station's link mark sits inside its panel, clear of the start button.
+    void linkMarkClearOfTheButton()
+    {
+        GoodsCatalogue goods;
+        TAccounts accounts(1, goods);
+        TPC_Container grid(accounts, Settings, nullptr, {}, {}, nullptr);
+        TPC_Panel *panel = grid.Panel(1);
+        auto *mark = new TLinkMark(panel);
+        mark->SetMark(TStationLinkState::Mark::Connected);
+        const QRect button = panel->findChild<QPushButton *>(QStringLiteral("B_Start"))->geometry();
+        QVERIFY(panel->rect().contains(mark->geometry()));
+        QVERIFY(!mark->geometry().intersects(button.adjusted(-1, -1, 1, 1)));
+        QCOMPARE(mark->geometry().right(), button.right());
     }
 
     // Every station's panel is there as soon as the grid is, also those out of view.

@@ -14,7 +14,7 @@ int DayKey(const QDate &date)
 
 } // namespace
 
-FileResult TEventDayIndex::Update(const QString &path)
+FileResult TEventDayIndex::Update(const QString &path, const std::atomic<bool> *stop)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -31,6 +31,8 @@ FileResult TEventDayIndex::Update(const QString &path)
     int lastDay = 0;
     int64_t line = 0;
     const auto take = [&](const char *begin, const char *end, qint64 offset, bool overlong) {
+        if (stop && *stop)
+            return false;
         ++line;
         if (overlong) {
             last = nullptr;
@@ -60,6 +62,8 @@ FileResult TEventDayIndex::Update(const QString &path)
     }
     if (read.file.status != ReadStatus::Ok)
         return FileResult::failure(read.file.error);
+    if (stop && *stop)
+        return FileResult::success();
     m_days = std::move(days);
     m_size = info.size();
     m_modified = info.lastModified();

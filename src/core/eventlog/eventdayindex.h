@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 
@@ -26,8 +27,8 @@ class TEventDayIndex
 {
 public:
     // Reads the file again when its size or time changed since the last time; a missing file is
-    // an empty log.
-    FileResult Update(const QString &path);
+    // an empty log. A `stop` raised meanwhile leaves the index as it was.
+    FileResult Update(const QString &path, const std::atomic<bool> *stop = nullptr);
     QList<TEventRange> Ranges(const QDate &day) const;
 
 private:

@@ -10,7 +10,7 @@ namespace {
 const QString Style =
     QStringLiteral("body{font-family:sans-serif;margin:2em;color:#222}"
                    "table{border-collapse:collapse;margin:.5em 0 1.5em}"
-                   "th,td{border:1px solid #bbb;padding:.2em .6em}"
+                   "th,td{border:1px solid #bbb;padding:.2em .6em;white-space:nowrap}"
                    "th{background:#eee}td{text-align:right}td:first-child{text-align:left}"
                    "tr:last-child td{font-weight:bold}"
                    ".chart td{border:none}.chart tr:last-child td{font-weight:normal}"
@@ -64,9 +64,9 @@ QString DaysChart(const TCurrencyReport &currency)
 
 } // namespace
 
-QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events)
+QByteArray ReportHtml(const TBillsReport &report, const TEventsReport &events, TReportDates dates)
 {
-    const QString title = Escaped(ReportTitle(report));
+    const QString title = Escaped(ReportTitle(report, dates));
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta "
                                   "charset=\"utf-8\">\n<title>%1</title>\n<style>%2</style>\n"
                                   "</head>\n<body>\n<h1>%1</h1>\n")

@@ -125,12 +125,14 @@ QString DamagedEventsText(const TEventsReport &events)
         .arg(LineList(events.FirstDamagedLines, events.Damaged));
 }
 
-QString ReportTitle(const TBillsReport &report)
+QString ReportTitle(const TBillsReport &report, TReportDates dates)
 {
+    const auto text = [dates](const QDate &day) {
+        return dates == TReportDates::Regional ? FormatShortDate(day) : day.toString(IsoDate);
+    };
     if (report.From == report.To)
-        return QStringLiteral("Tržby za %1").arg(report.From.toString(IsoDate));
-    return QStringLiteral("Tržby od %1 do %2")
-        .arg(report.From.toString(IsoDate), report.To.toString(IsoDate));
+        return QStringLiteral("Tržby za %1").arg(text(report.From));
+    return QStringLiteral("Tržby od %1 do %2").arg(text(report.From), text(report.To));
 }
 
 QString SkippedText(const TBillsReport &report)

@@ -27,7 +27,14 @@ QString DamagedEventsText(const TEventsReport &events);
 // The report's foot: the event log's head, or that it has none; empty without events.csv.
 QString EventHeadText(const TEventsReport &events);
 
-QString ReportTitle(const TBillsReport &report);
+// How the report's heading writes its dates: ISO in the console's report and its files, the
+// regional short date in the cash desk's window, beside its regional date fields.
+enum class TReportDates
+{
+    Iso,
+    Regional
+};
+QString ReportTitle(const TBillsReport &report, TReportDates dates = TReportDates::Iso);
 // Empty when no line was skipped.
 QString SkippedText(const TBillsReport &report);
 QString NoBillsText();

@@ -16,6 +16,7 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Layout = QStringLiteral("Layout");
 const QString Receipt = QStringLiteral("Uctenka");
+const QString Reports = QStringLiteral("Reporty");
 
 // Decimal, or hexadecimal after "0x" when at least one digit follows; anything else is unreadable.
 bool parseInteger(const QString &text, int32_t &value)
@@ -137,6 +138,8 @@ SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
         settings.ReceiptHeader[i] =
             ini.readString(Receipt, QStringLiteral("Radek%1").arg(i + 1), QString());
 
+    settings.ReportPrinter = ini.readString(Reports, QStringLiteral("Tiskarna"), QString());
+
     result.layout.MainWidth =
         readInteger(ini, Layout, QStringLiteral("MainWidth"), current.MainWidth);
     result.layout.MainHeight =
@@ -174,7 +177,8 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
     ini.writeString(General, QStringLiteral("Mena"), settings.Mena);
     ini.writeString(Layout, QStringLiteral("MainWidth"), QString::number(layout.MainWidth));
     ini.writeString(Layout, QStringLiteral("MainHeight"), QString::number(layout.MainHeight));
-    ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
+    if (layout.LB_Width != NoLeftWidth)
+        ini.writeString(Layout, QStringLiteral("LB_Width"), QString::number(layout.LB_Width));
 
     ini.writeString(Receipt, QStringLiteral("Tisk"),
                     QString::number(int32_t(settings.ReceiptPrint)));
@@ -184,6 +188,8 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
     ini.writeString(Receipt, QStringLiteral("Papir"), papers[int32_t(settings.ReceiptPaper)]);
     for (size_t i = 0; i < settings.ReceiptHeader.size(); ++i)
         ini.writeString(Receipt, QStringLiteral("Radek%1").arg(i + 1), settings.ReceiptHeader[i]);
+    if (!settings.ReportPrinter.isEmpty())
+        ini.writeString(Reports, QStringLiteral("Tiskarna"), settings.ReportPrinter);
     if (!ini.save())
         return FileResult::failure(
             QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));

@@ -43,6 +43,7 @@ struct TSettings
     QString ReceiptPrinter; // empty: the system's default printer
     TReceiptPaper ReceiptPaper = TReceiptPaper::Roll80;
     std::array<QString, 3> ReceiptHeader; // the café's name, address and tax number
+    QString ReportPrinter;                // the last printer a report went to; empty: none yet
 };
 
 // The one process-wide settings record; read at the moment of use, never copied.
@@ -53,8 +54,9 @@ struct TWindowLayout
 {
     int MainWidth = 880;
     int MainHeight = 600;
-    int LB_Width = 180;
+    int LB_Width = 180; // NoLeftWidth: the user never chose one, and none is written
 };
+inline constexpr int NoLeftWidth = -1;
 
 inline const QString SettingsFile = QStringLiteral("settings.ini");
 

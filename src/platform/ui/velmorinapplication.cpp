@@ -1,5 +1,6 @@
 #include "platform/ui/velmorinapplication.h"
 
+#include "platform/ui/applicationaccessible.h"
 #include "platform/ui/exceptionreporter.h"
 
 #include <QIcon>
@@ -10,6 +11,7 @@ VelmorinApplication::VelmorinApplication(int &argc, char **argv) : QApplication(
     // The menu bar belongs to the window, with help at its right end, also where the desktop
     // offers a global one; asking the desktop for one would cost the start a bus round trip.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
+    InstallApplicationAccessible();
 
     // Every window carries the menu entry's icon, and the desktop can match the windows to the
     // entry (velmorin.desktop) by name. The sizes of a title bar and a task list only: each window

@@ -1,5 +1,6 @@
 #include "ui/app/dialogstyle.h"
 
+#include "platform/ui/fixedcolours.h"
 #include "platform/ui/validateedit.h"
 
 void StyleDialogEdit(TValidateEdit *edit)
@@ -8,9 +9,7 @@ void StyleDialogEdit(TValidateEdit *edit)
     font.setBold(true);
     edit->setFont(font);
     edit->setFrame(false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, EditYellow);
-    edit->setPalette(palette);
+    SetFixedBackground(edit, EditYellow);
     if (!edit->isNumeric())
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

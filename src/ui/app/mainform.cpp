@@ -47,8 +47,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Velmorin");
-// Stands for a goods column width that settings.ini does not hold.
-constexpr int NoLeftWidth = -1;
 
 } // namespace
 
@@ -99,7 +97,8 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
     // keeps three stations a row at the designed width.
-    if (layout.LB_Width == NoLeftWidth)
+    m_leftWidthChosen = layout.LB_Width != NoLeftWidth;
+    if (!m_leftWidthChosen)
         layout.LB_Width = std::clamp(LB_Zbozi->wholeRowsWidth(), DesignLeftWidth, MaxLeftWidth);
     applyLayout(layout);
 
@@ -155,7 +154,7 @@ void TMainForm::buildMenus()
         settings->addAction(QStringLiteral("Správa uživatelů"), this, &TMainForm::MI_UsersClick);
     SetMenuIcon(settings, MI_Users, "system-users", ":/users.svg");
 
-    m_reports = new TReportMenu(bar, this);
+    m_reports = new TReportMenu(bar, this, Settings);
 
     // The help menu stands at the right end of the same bar, so the arrows reach it.
     bar->addSeparator();
@@ -303,7 +302,7 @@ void TMainForm::applyUser(const TLoggedOnUser &user)
 TWindowLayout TMainForm::layout() const
 {
     const QSize outer = m_placer.OuterSize();
-    return {outer.width(), outer.height(), P_Left->width()};
+    return {outer.width(), outer.height(), m_leftWidthChosen ? P_Left->width() : NoLeftWidth};
 }
 
 void TMainForm::applyLayout(const TWindowLayout &layout)
@@ -360,6 +359,7 @@ void TMainForm::FormResize()
 // The right-aligned prices follow the new width.
 void TMainForm::SplitterMoved()
 {
+    m_leftWidthChosen = true;
     LB_Zbozi->viewport()->update();
 }
 

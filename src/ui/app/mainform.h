@@ -97,6 +97,8 @@ private:
     bool m_administrator = false;
     QString m_userName;
     TWindowPlacer m_placer;
+    // Only a width the user chose is stored; without one the column fits the names at each start.
+    bool m_leftWidthChosen = false;
     QString m_settingsPath;
     GoodsCatalogue FGoods;
     TGoodsCommands *m_goods = nullptr;

@@ -52,7 +52,8 @@ void GoodsItemDelegate::LB_ZboziDrawItem(QPainter *painter, const QStyleOptionVi
     painter->drawText(text, flags | Qt::AlignLeft,
                       metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                          std::max(nameWidth, 0)));
-    painter->setPen(option.palette.color(QPalette::WindowText));
+    // The text colour that belongs to the background: black on the fixed yellow.
+    painter->setPen(selected ? QColor(Qt::black) : option.palette.color(QPalette::ToolTipText));
     painter->drawText(text, flags | Qt::AlignRight, price);
     painter->restore();
 }

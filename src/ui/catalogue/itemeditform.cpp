@@ -3,6 +3,7 @@
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
 #include "platform/ui/dialogframe.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "ui/app/dialogstyle.h"
@@ -37,12 +38,15 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
 
     E_NazevZbozi = new TValidateEdit(TValidateEdit::Kind::AnyText, this);
     E_NazevZbozi->setObjectName(QStringLiteral("E_NazevZbozi"));
+    // One label captions both fields: each is named by its own words of it.
+    E_NazevZbozi->setAccessibleName(CaptionName(NameLead));
     E_NazevZbozi->setMaxLength(GoodsCatalogue::MaxNameBytes);
     StyleDialogEdit(E_NazevZbozi);
     E_NazevZbozi->setTextColour(Green);
 
     JVVE_Cost = new TValidateEdit(TValidateEdit::Kind::Real, this);
     JVVE_Cost->setObjectName(QStringLiteral("JVVE_Cost"));
+    JVVE_Cost->setAccessibleName(CaptionName(PriceLead) + u' ' + settings.Mena);
     JVVE_Cost->setDecimals(2);
     // Every price of the range fits the list and the journals; negative stays possible (a
     // bottle deposit given back).

@@ -5,8 +5,8 @@
 #include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventline.h"
 #include "platform/core/filelocations.h"
+#include "platform/ui/dialogframe.h"
 #include "platform/ui/messagebox.h"
-#include "ui/eventlog/eventlogfilter.h"
 #include "ui/eventlog/eventlogmodel.h"
 
 #include <QComboBox>
@@ -76,15 +76,14 @@ QString ChoiceOf(const QComboBox *box)
 } // namespace
 
 TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &day)
-    : QWidget(owner, Qt::Window), m_path(path)
+    : QMainWindow(owner, Qt::Window), m_path(path)
 {
     setWindowTitle(QStringLiteral("Log událostí"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 560);
+    auto *centre = new QWidget(this);
+    setCentralWidget(centre);
 
     m_model = new TEventLogModel(this);
-    m_filter = new TEventLogFilter(this);
-    m_filter->setSourceModel(m_model);
 
     B_PrevDay = Named(new QToolButton(this), "B_PrevDay", QStringLiteral("Předchozí den"));
     B_PrevDay->setArrowType(Qt::LeftArrow);
@@ -108,7 +107,7 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
                                              "padding:6px;font-weight:bold}"));
     LB_Warning->hide();
     TV_Events = Named(new QTableView(this), "TV_Events", QStringLiteral("Události dne"));
-    TV_Events->setModel(m_filter);
+    TV_Events->setModel(m_model);
     TV_Events->setSortingEnabled(true);
     TV_Events->sortByColumn(TEventLogModel::When, Qt::AscendingOrder);
     TV_Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,7 +138,7 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
     tools->addWidget(CB_User);
     tools->addStretch();
     tools->addWidget(B_SaveCsv);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(centre);
     layout->addLayout(tools);
     layout->addWidget(LB_Warning);
     layout->addWidget(TV_Events, 1);
@@ -152,15 +151,24 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
             showDay(date);
     });
     connect(CB_Kind, &QComboBox::currentIndexChanged, this, [this] {
-        m_filter->setKind(ChoiceOf(CB_Kind));
+        m_model->SetKind(ChoiceOf(CB_Kind));
         UpdateStatus();
     });
     connect(CB_User, &QComboBox::currentIndexChanged, this, [this] {
-        m_filter->setUser(ChoiceOf(CB_User));
+        m_model->SetUser(ChoiceOf(CB_User));
         UpdateStatus();
     });
+    // Place, account and details are read only for the rows on screen: they do not sort.
+    connect(TV_Events->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column) {
+                if (!TEventLogModel::Sortable(column))
+                    TV_Events->horizontalHeader()->setSortIndicator(TEventLogModel::When,
+                                                                    Qt::AscendingOrder);
+            });
     connect(B_SaveCsv, &QPushButton::clicked, this, &TEventLogForm::B_SaveCsvClick);
 
+    // The designed size where the screen has room for it, over the main window.
+    PlaceOverOwner(this, QSize(900, 560));
     showDay(day);
     // The whole file is read for the chain: never on the way to the window.
     m_check = std::thread([this] {
@@ -171,42 +179,88 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
 
 TEventLogForm::~TEventLogForm()
 {
+    stopLoading();
     m_stopCheck = true;
     m_check.join();
 }
 
+void TEventLogForm::stopLoading()
+{
+    if (!m_load.joinable())
+        return;
+    m_stopLoad = true;
+    m_load.join();
+    m_stopLoad = false;
+}
+
 void TEventLogForm::showDay(const QDate &day)
 {
+    // A day still coming in gives way; what it sent after this is dropped by its generation.
+    stopLoading();
+    const int generation = ++m_generation;
     m_day = day;
     {
         const QSignalBlocker blocker(DE_Day);
         DE_Day->setDate(day);
     }
-    m_readError.clear();
-    TEventDay events;
-    if (const FileResult indexed = m_index.Update(m_path); !indexed)
-        m_readError = indexed.error;
-    else if (const FileResult read =
-                 ReadEventDay(m_path, m_index.Ranges(day), MaxShownEvents, events);
-             !read)
-        m_readError = read.error;
-    m_events.Truncated = events.Truncated;
-    m_events.Damaged = events.Damaged;
-    m_events.FirstDamagedLines = events.FirstDamagedLines;
-    m_model->setLines(std::move(events.Lines));
+    m_scan = {};
+    m_loading = true;
+    m_model->Reset(m_path);
     FillUsers();
     UpdateStatus();
+    m_load = std::thread([this, generation, day] {
+        TEventDayScan scan;
+        if (const FileResult indexed = m_index.Update(m_path, &m_stopLoad); !indexed)
+            scan.file = indexed;
+        else
+            scan = ScanEventDay(
+                m_path, m_index.Ranges(day), MaxShownEvents,
+                [this, generation](TEventRowBatch &&batch) {
+                    auto rows = std::make_shared<TEventRowBatch>(std::move(batch));
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, rows] {
+                            if (generation == m_generation)
+                                RowsRead(std::move(*rows));
+                        },
+                        Qt::QueuedConnection);
+                },
+                &m_stopLoad);
+        if (m_stopLoad)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, scan] {
+                if (generation == m_generation)
+                    DayRead(scan);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TEventLogForm::RowsRead(TEventRowBatch &&batch)
+{
+    const qsizetype users = m_model->Users().size();
+    m_model->Append(std::move(batch));
+    if (m_model->Users().size() != users)
+        FillUsers();
+    UpdateStatus();
+}
+
+void TEventLogForm::DayRead(const TEventDayScan &scan)
+{
+    m_scan = scan;
+    m_loading = false;
+    m_model->Finish();
+    FillUsers();
+    UpdateStatus();
+    emit dayShown();
 }
 
 void TEventLogForm::FillUsers()
 {
     const QString chosen = ChoiceOf(CB_User);
-    QStringList users;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QString &user = m_model->line(row).Event.User;
-        if (!users.contains(user))
-            users.append(user);
-    }
+    QStringList users = m_model->Users();
     users.sort(Qt::CaseInsensitive);
     // The chosen user stays chosen on a day without them: the filter shows nothing then.
     if (!chosen.isEmpty() && !users.contains(chosen))
@@ -220,23 +274,25 @@ void TEventLogForm::FillUsers()
 
 void TEventLogForm::UpdateStatus()
 {
-    if (!m_readError.isEmpty()) {
-        LB_Status->setText(m_readError);
+    if (!m_scan.file) {
+        LB_Status->setText(m_scan.file.error);
         return;
     }
     QString text = QStringLiteral("Zobrazeno událostí: %1 z %2")
-                       .arg(m_filter->rowCount())
-                       .arg(m_model->rowCount());
-    if (m_events.Truncated)
+                       .arg(m_model->rowCount())
+                       .arg(m_model->Total());
+    if (m_loading)
+        text += QStringLiteral("; načítám…");
+    if (m_scan.Truncated)
         text += QStringLiteral("; den má víc událostí, zobrazeno prvních %1").arg(MaxShownEvents);
-    if (m_events.Damaged > 0) {
+    if (m_scan.Damaged > 0) {
         QStringList lines;
-        for (const int64_t line : std::as_const(m_events.FirstDamagedLines))
+        for (const int64_t line : std::as_const(m_scan.FirstDamagedLines))
             lines << QString::number(line);
-        if (m_events.Damaged > m_events.FirstDamagedLines.size())
+        if (m_scan.Damaged > m_scan.FirstDamagedLines.size())
             lines << QStringLiteral("…");
         text += QStringLiteral("; poškozené řádky: %1 (%2)")
-                    .arg(m_events.Damaged)
+                    .arg(m_scan.Damaged)
                     .arg(lines.join(QStringLiteral(", ")));
     }
     LB_Status->setText(text);
@@ -245,10 +301,8 @@ void TEventLogForm::UpdateStatus()
 FileResult TEventLogForm::saveAs(const QString &path) const
 {
     QByteArray bytes = EventsHeader();
-    for (int row = 0; row < m_filter->rowCount(); ++row) {
-        const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
-        bytes += m_model->line(source).Raw + "\r\n";
-    }
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        bytes += m_model->RawLine(row) + "\r\n";
     return WriteExportedFile(path, bytes);
 }
 
@@ -303,5 +357,6 @@ void TEventLogForm::ChainChecked(const TEventChainResult &result)
     }
     LB_Warning->setText(warning);
     LB_Warning->setVisible(!warning.isEmpty());
+    m_chainKnown = true;
     emit chainChecked();
 }

@@ -15,9 +15,8 @@ TReceiptDesk::~TReceiptDesk() = default;
 
 void TReceiptDesk::Settled(const TJournalEntry &entry)
 {
-    m_accountNo = entry.Bill().AccountNo;
-    m_lines = ReceiptLines(entry.Bill(), entry.Time(), m_settings.ReceiptHeader,
-                           ReceiptColumns(m_settings.ReceiptPaper));
+    m_bill = entry.Bill();
+    m_when = entry.Time();
     switch (m_settings.ReceiptPrint) {
     case TReceiptPrint::Never:
         return;
@@ -33,14 +32,23 @@ void TReceiptDesk::Settled(const TJournalEntry &entry)
 
 void TReceiptDesk::PrintLast()
 {
-    if (m_lines.isEmpty()) {
+    if (!m_bill) {
         m_postStatus(QStringLiteral("Od spuštění nebyl vyúčtován žádný účet, není co tisknout."));
         return;
     }
     print();
 }
 
+QStringList TReceiptDesk::LastLines() const
+{
+    if (!m_bill)
+        return {};
+    return ReceiptLines(*m_bill, m_when, m_settings.ReceiptHeader,
+                        ReceiptColumns(m_settings.ReceiptPaper));
+}
+
 void TReceiptDesk::print()
 {
-    m_spooler->Print({m_lines, m_accountNo, m_settings.ReceiptPrinter, m_settings.ReceiptPaper});
+    m_spooler->Print(
+        {LastLines(), m_bill->AccountNo, m_settings.ReceiptPrinter, m_settings.ReceiptPaper});
 }

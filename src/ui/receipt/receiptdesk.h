@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/settlement/billrecord.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TJournalEntry;
@@ -26,6 +29,9 @@ public:
     void Settled(const TJournalEntry &entry);
     // "Tisk poslední účtenky".
     void PrintLast();
+    // The last receipt laid out for the paper the settings name now: a reprint after a change
+    // of paper fits the new one. Empty before the first settlement.
+    QStringList LastLines() const;
 
 private:
     void print();
@@ -33,7 +39,7 @@ private:
     QWidget *m_owner;
     const TSettings &m_settings;
     PostStatusFn m_postStatus;
-    QString m_accountNo;
-    QStringList m_lines;
+    std::optional<TBillRecord> m_bill;
+    QDateTime m_when;
     std::unique_ptr<TReceiptSpooler> m_spooler;
 };

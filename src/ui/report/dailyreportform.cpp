@@ -3,8 +3,12 @@
 #include "core/app/programfiles.h"
 #include "core/eventlog/event.h"
 #include "core/report/reporthtml.h"
+#include "core/report/reportprinterchoice.h"
 #include "platform/core/fileio.h"
+#include "platform/ui/dialogframe.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
+#include "ui/report/reportview.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -13,17 +17,18 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
-TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
-    : QDialog(owner), m_billsPath(billsPath)
+TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings)
+    : QDialog(owner), m_billsPath(billsPath), m_settings(settings)
 {
     setObjectName(QStringLiteral("TDailyReportForm"));
     setWindowTitle(QStringLiteral("Denní přehled"));
-    resize(760, 560);
+    PlaceOverOwner(this, QSize(760, 560));
     auto *column = new QVBoxLayout(this);
     auto *range = new QHBoxLayout;
     const QDate today = QDate::currentDate();
@@ -35,17 +40,19 @@ TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     }
-    range->addWidget(new QLabel(QStringLiteral("Od:"), this));
+    auto *fromCaption = new QLabel(QStringLiteral("&Od:"), this);
+    auto *toCaption = new QLabel(QStringLiteral("&Do:"), this);
+    NameByCaption(fromCaption, DE_From);
+    NameByCaption(toCaption, DE_To);
+    range->addWidget(fromCaption);
     range->addWidget(DE_From);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), this));
+    range->addWidget(toCaption);
     range->addWidget(DE_To);
     range->addStretch(1);
     column->addLayout(range);
 
-    TB_Report = new QTextBrowser(this);
-    TB_Report->setObjectName(QStringLiteral("TB_Report"));
-    TB_Report->setOpenLinks(false);
-    column->addWidget(TB_Report, 1);
+    P_Report = new TReportView(this);
+    column->addWidget(P_Report, 1);
 
     auto *buttons = new QHBoxLayout;
     BB_Save = new QPushButton(QStringLiteral("&Uložit jako HTML…"), this);
@@ -97,7 +104,7 @@ void TDailyReportForm::load()
     m_html.clear();
     BB_Save->setEnabled(false);
     BB_Print->setEnabled(false);
-    TB_Report->setPlainText(QStringLiteral("Načítám…"));
+    P_Report->ShowMessage(QStringLiteral("Načítám…"));
     m_reader = std::thread([this, generation, path = m_billsPath, from = DE_From->date(),
                             to = DE_To->date()] {
         // The event log beside bills.csv gives the report's table of what was given away.
@@ -116,23 +123,23 @@ void TDailyReportForm::load()
 void TDailyReportForm::showReport(const TBillsReportRead &read)
 {
     if (read.file.status == ReadStatus::Missing) {
-        TB_Report->setPlainText(
+        P_Report->ShowMessage(
             QStringLiteral("Zatím nebyl vyúčtován žádný účet (%1 neexistuje).").arg(m_billsPath));
     } else if (read.file.status != ReadStatus::Ok) {
-        TB_Report->setPlainText(read.file.error);
+        P_Report->ShowMessage(read.file.error);
     } else if (!read.report.Refused.isEmpty()) {
-        TB_Report->setPlainText(
+        P_Report->ShowMessage(
             DescribeFileError(m_billsPath, QStringLiteral("%1, více než kavárna má; soubor je "
                                                           "považován za poškozený.")
                                                .arg(read.report.Refused)));
     } else if (read.eventsFile.status != ReadStatus::Ok &&
                read.eventsFile.status != ReadStatus::Missing) {
-        TB_Report->setPlainText(read.eventsFile.error);
+        P_Report->ShowMessage(read.eventsFile.error);
     } else if (!read.events.Refused.isEmpty()) {
-        TB_Report->setPlainText(read.events.Refused);
+        P_Report->ShowMessage(read.events.Refused);
     } else {
-        m_html = ReportHtml(read.report, read.events);
-        TB_Report->setHtml(QString::fromUtf8(m_html));
+        m_html = ReportHtml(read.report, read.events, TReportDates::Regional);
+        P_Report->ShowReport(read.report, read.events);
         BB_Save->setEnabled(true);
         BB_Print->setEnabled(true);
     }
@@ -155,10 +162,20 @@ void TDailyReportForm::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
+    const QString proposed = ProposedReportPrinter(
+        m_settings, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+    if (!proposed.isEmpty())
+        printer.setPrinterName(proposed);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        m_settings.ReportPrinter = printer.printerName();
     QTextDocument document;
+    // A table cell breaks at blanks only, never inside a name.
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
     document.setHtml(QString::fromUtf8(m_html));
     document.print(&printer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/billsreportfile.h"
+#include "core/settings/settings.h"
 #include "core/threading/uithreadcall.h"
 
 #include <QDialog>
@@ -11,18 +12,18 @@
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QTextBrowser;
+class TReportView;
 
-// "Denní přehled": the day report of the console mode for a range of days, the same HTML page
-// shown, saved and printed. bills.csv is read on a thread of its own, so a long file never
-// stops the window.
+// "Denní přehled": the day report of the console mode for a range of days, shown as headings
+// and tables, saved and printed as its HTML page. bills.csv is read on a thread of its own, so
+// a long file never stops the window.
 class TDailyReportForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    // `billsPath`: the bills.csv to read.
-    TDailyReportForm(QWidget *owner, const QString &billsPath);
+    // `billsPath`: the bills.csv to read; `settings` keeps the printer the last report went to.
+    TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings);
     ~TDailyReportForm() override;
 
     // The page as shown; empty while reading or when there is no report.
@@ -39,9 +40,10 @@ private:
     void stopReading();
 
     const QString m_billsPath;
+    TSettings &m_settings;
     QDateEdit *DE_From;
     QDateEdit *DE_To;
-    QTextBrowser *TB_Report;
+    TReportView *P_Report;
     QPushButton *BB_Save;
     QPushButton *BB_Print;
     QByteArray m_html;

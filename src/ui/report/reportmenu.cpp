@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window) : QObject(window), m_window(window)
+TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window, TSettings &settings)
+    : QObject(window), m_window(window), m_settings(settings)
 {
     M_Reporty = bar->addMenu(QStringLiteral("Reporty"));
     M_Reporty->setObjectName(QStringLiteral("M_Reporty"));
@@ -39,7 +40,7 @@ void TReportMenu::SetUser(const QString &name, bool administrator)
 void TReportMenu::ShowDailyReport()
 {
     Guarded([this] {
-        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile));
+        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile), m_settings);
         report.exec();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settings.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -15,7 +17,8 @@ class TReportMenu : public QObject
     Q_OBJECT
 
 public:
-    TReportMenu(QMenuBar *bar, QWidget *window);
+    // `settings` keeps the printer the last day report went to.
+    TReportMenu(QMenuBar *bar, QWidget *window, TSettings &settings);
 
     // The reports show what every user did: the administrator's alone; a cashier sees only
     // their own takings.
@@ -27,6 +30,7 @@ public:
 
 private:
     QWidget *m_window;
+    TSettings &m_settings;
     QString m_userName;
     QMenu *M_Reporty;
     QAction *MI_OwnTakings;

@@ -4,6 +4,7 @@
 #include "link/pairings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "ui/app/dialogstyle.h"
 #include "ui/settings/stationspage.h"
 
@@ -54,6 +55,9 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsR
     PG_Nastaveni->setObjectName(QStringLiteral("PG_Nastaveni"));
     PG_Nastaveni->tabBar()->setAttribute(Qt::WA_Hover);
     PG_Nastaveni->setUsesScrollButtons(false);
+    // Every tab shows its whole caption: the dialog is as wide as the tabs need.
+    PG_Nastaveni->tabBar()->setElideMode(Qt::ElideNone);
+    PG_Nastaveni->tabBar()->setExpanding(false);
 
     using Kind = TValidateEdit::Kind;
     QWidget *general = addPage(QStringLiteral("TS_Obecne"), QStringLiteral("Obecné"));
@@ -110,10 +114,10 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsR
     connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
         L_StanicNote->setVisible(JVVE_Stanic->text() != m_loaded.value(JVVE_Stanic));
     });
-    placeControls();
     m_stationsPage = new TStationsPage(
         SettingsPath(), QDir::current().filePath(Pairings::DefaultFile), PG_Nastaveni);
     PG_Nastaveni->addTab(m_stationsPage, QStringLiteral("Stanice"));
+    placeControls();
     PG_Nastaveni->setCurrentIndex(0);
 }
 
@@ -146,6 +150,7 @@ TValidateEdit *TSettingsForm::addRow(QWidget *page, const QString &labelName, co
     edit->setObjectName(editName);
     StyleDialogEdit(edit);
     edit->installEventFilter(this);
+    NameByCaption(label, edit);
     m_rows[page].append({label, edit, width});
     return edit;
 }
@@ -161,6 +166,7 @@ QComboBox *TSettingsForm::addChoice(QWidget *page, const QString &labelName, con
     auto *combo = new QComboBox(page);
     combo->setObjectName(comboName);
     combo->addItems(items);
+    NameByCaption(label, combo);
     m_rows[page].append({label, combo, width});
     return combo;
 }
@@ -198,8 +204,10 @@ void TSettingsForm::buildReceiptPage()
 
 void TSettingsForm::FormCreate()
 {
-    for (QLabel *label : {L_FixedCost, L_TSCost})
+    for (QLabel *label : {L_FixedCost, L_TSCost}) {
         label->setText(label->text().replace(Placeholder, m_settings.Mena));
+        NameByCaption(label, label->buddy());
+    }
 
     JVVE_Stanic->setMaximum(TSettings::MaxStanic);
     load(JVVE_Stanic, m_settings.Stanic);
@@ -270,10 +278,14 @@ void TSettingsForm::placeControls()
     qsizetype rows = 3;
     for (QWidget *page : std::as_const(m_pages))
         rows = std::max(rows, m_rows.value(page).size());
-    const int height =
+    int height =
         std::max(DesignHeight, PG_Nastaveni->tabBar()->sizeHint().height() +
                                    std::max(int(rows) * RowHeight, noteTop - Margin + noteHeight) +
                                    3 * Margin);
+    width = std::max({width, PG_Nastaveni->tabBar()->sizeHint().width() + 2 * Margin,
+                      m_stationsPage->minimumSizeHint().width() + 2 * Margin});
+    height = std::max(height, PG_Nastaveni->tabBar()->sizeHint().height() +
+                                  m_stationsPage->minimumSizeHint().height() + 3 * Margin);
     PG_Nastaveni->setGeometry(0, 0, width, height);
     setFixedSize(width, height);
 }

@@ -7,6 +7,7 @@
 #include "link/linkserver.h"
 #include "link/pairings.h"
 #include "platform/core/inifile.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "ui/stations/stationlink.h"
@@ -34,6 +35,7 @@ TStationsPage::TStationsPage(const QString &settingsPath, const QString &pairing
     portLabel->setFont(bold);
     JVVE_StationPort = new TValidateEdit(TValidateEdit::Kind::Integer, this);
     JVVE_StationPort->setObjectName(QStringLiteral("JVVE_StationPort"));
+    NameByCaption(portLabel, JVVE_StationPort);
     JVVE_StationPort->setMinimum(0);
     JVVE_StationPort->setMaximum(65535);
     JVVE_StationPort->setMaxLength(5);

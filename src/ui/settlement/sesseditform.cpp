@@ -6,6 +6,8 @@
 #include "core/stations/accounts.h"
 #include "core/stations/tariff.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
+#include "platform/ui/fixedcolours.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
 #include "platform/ui/validateedit.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 
@@ -36,10 +39,7 @@ constexpr int WidestCount = 99999;
 
 void fill(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
+    SetFixedBackground(widget, colour);
     widget->setAutoFillBackground(true);
 }
 
@@ -187,6 +187,7 @@ void TSessEditForm::buildGoodsArea()
         row.PriceLabel->setFont(arial);
         row.CountEdit = new TValidateEdit(TValidateEdit::Kind::Integer, content);
         row.CountEdit->setObjectName(QStringLiteral("CountEdit%1").arg(i));
+        row.CountEdit->setAccessibleName(QStringLiteral("%1, počet").arg(goods.ItemName(i)));
         row.CountEdit->setGeometry(place("CountEdit", i));
         row.CountEdit->setFrame(false);
         row.CountEdit->setMinimum(0);
@@ -233,11 +234,19 @@ void TSessEditForm::buildSum(int top)
                 [this] { Guarded([this] { SlevaChanged(); }); });
         return edit;
     };
+    // A button, so that the keyboard and a screen reader switch it as the mouse does; its name
+    // says the kind it shows.
     auto kindLabel = [this](const char *name) {
-        QLabel *kind = label(P_Sum, name, m_settings.Mena, place(name));
+        auto *kind = new QToolButton(P_Sum);
+        kind->setObjectName(QString::fromLatin1(name));
+        kind->setText(m_settings.Mena);
+        kind->setGeometry(place(name));
+        kind->setAutoRaise(true);
+        kind->setFocusPolicy(Qt::StrongFocus);
         fill(kind, LightOrange);
         kind->setCursor(Qt::PointingHandCursor);
-        kind->installEventFilter(this);
+        connect(kind, &QToolButton::clicked, this,
+                [this, kind] { Guarded([this, kind] { L_SlevaDruhClick(kind); }); });
         return kind;
     };
     const auto value = [this](const char *name) {
@@ -248,12 +257,14 @@ void TSessEditForm::buildSum(int top)
           place("L_Internet"));
     L_PocetInet = value("L_PocetInet");
     JVVE_SlevaInet = discountEdit("JVVE_SlevaInet");
+    JVVE_SlevaInet->setAccessibleName(QStringLiteral("Sleva na internet"));
     L_SlevaInet = kindLabel("L_SlevaInet");
     L_CenaInet = value("L_CenaInet");
 
     label(P_Sum, "L_Zbozi", QStringLiteral("Zboží ............................"), place("L_Zbozi"));
     L_PocetZbozi = value("L_PocetZbozi");
     JVVE_SlevaZbozi = discountEdit("JVVE_SlevaZbozi");
+    JVVE_SlevaZbozi->setAccessibleName(QStringLiteral("Sleva na zboží"));
     L_SlevaZbozi = kindLabel("L_SlevaZbozi");
     L_CenaZbozi = value("L_CenaZbozi");
 
@@ -296,6 +307,7 @@ int TSessEditForm::buildControls(int top)
     L_PrijCastka->setFont(bold);
     JVVE_PrijCastka = new TValidateEdit(TValidateEdit::Kind::Real, P_Controls);
     JVVE_PrijCastka->setObjectName(QStringLiteral("JVVE_PrijCastka"));
+    NameByCaption(L_PrijCastka, JVVE_PrijCastka);
     JVVE_PrijCastka->setGeometry(place("JVVE_PrijCastka"));
     JVVE_PrijCastka->setMinimum(0);
     JVVE_PrijCastka->setRedAboveZero(true);
@@ -337,8 +349,8 @@ int TSessEditForm::buildControls(int top)
 void TSessEditForm::FormCreate()
 {
     JVVE_PrijCastka->setDisplaySuffix(u' ' + m_settings.Mena);
-    L_SlevaInet->setText(DiscountKindText(m_inetKind, m_settings));
-    L_SlevaZbozi->setText(DiscountKindText(m_goodsKind, m_settings));
+    showKind(L_SlevaInet, m_inetKind);
+    showKind(L_SlevaZbozi, m_goodsKind);
     LoadCounts();
     RecalcLines();
     RecalcTotals();
@@ -415,14 +427,24 @@ void TSessEditForm::SlevaChanged()
     RecalcTotals();
 }
 
-void TSessEditForm::L_SlevaDruhClick(QLabel *kindLabel)
+void TSessEditForm::L_SlevaDruhClick(QToolButton *kindLabel)
 {
-    if (m_bill.Frozen())
-        return;
     TDiscountKind &kind = kindLabel == L_SlevaInet ? m_inetKind : m_goodsKind;
-    kind = kind == dkAmount ? dkPercent : dkAmount;
-    kindLabel->setText(DiscountKindText(kind, m_settings));
-    RecalcTotals();
+    if (!m_bill.Frozen()) {
+        kind = kind == dkAmount ? dkPercent : dkAmount;
+        RecalcTotals();
+    }
+    showKind(kindLabel, kind);
+}
+
+void TSessEditForm::showKind(QToolButton *kindLabel, TDiscountKind kind)
+{
+    const QString text = DiscountKindText(kind, m_settings);
+    kindLabel->setText(text);
+    kindLabel->setAccessibleName((kindLabel == L_SlevaInet
+                                      ? QStringLiteral("Druh slevy na internet: %1")
+                                      : QStringLiteral("Druh slevy na zboží: %1"))
+                                     .arg(text));
 }
 
 void TSessEditForm::checkReceived()
@@ -530,7 +552,7 @@ void TSessEditForm::freezeBill()
         edit->setReadOnly(true);
         edit->setToolTip(FrozenText);
     }
-    for (QLabel *kind : {L_SlevaInet, L_SlevaZbozi}) {
+    for (QToolButton *kind : {L_SlevaInet, L_SlevaZbozi}) {
         kind->setCursor(Qt::ArrowCursor);
         kind->setToolTip(FrozenText);
     }
@@ -610,11 +632,6 @@ void TSessEditForm::done(int result)
 
 bool TSessEditForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == L_SlevaInet || watched == L_SlevaZbozi)) {
-        Guarded([&] { L_SlevaDruhClick(static_cast<QLabel *>(watched)); });
-        return true;
-    }
     if (event->type() == QEvent::KeyPress && qobject_cast<TValidateEdit *>(watched))
         return PocetKeyPress(watched, static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QScrollArea;
 class TAccounts;
 class TGoodsAccount;
@@ -71,7 +72,8 @@ private:
     void EndAccount();
     void KsChange();
     void SlevaChanged();
-    void L_SlevaDruhClick(QLabel *kindLabel);
+    void L_SlevaDruhClick(QToolButton *kindLabel);
+    void showKind(QToolButton *kindLabel, TDiscountKind kind);
     void JVVE_PrijCastkaValueChanged();
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
@@ -113,8 +115,9 @@ private:
     QScrollArea *ScrollBox;
     QLabel *L_NadpisSum;
     QWidget *P_Sum;
-    QLabel *L_PocetInet, *L_SlevaInet, *L_CenaInet;
-    QLabel *L_PocetZbozi, *L_SlevaZbozi, *L_CenaZbozi;
+    QLabel *L_PocetInet, *L_CenaInet;
+    QLabel *L_PocetZbozi, *L_CenaZbozi;
+    QToolButton *L_SlevaInet, *L_SlevaZbozi;
     QLabel *L_CenaZaokrouhl, *L_CenaCelkem;
     QLabel *L_DphSazba, *L_DphZaklad, *L_DphCastka;
     TValidateEdit *JVVE_SlevaInet, *JVVE_SlevaZbozi;

@@ -8,7 +8,12 @@ TLinkMark::TLinkMark(QWidget *panel) : QWidget(panel)
     setFixedSize(Size, Size);
     // Clicks go to the panel under it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    move(panel->width() - Size - 4, 4);
+    // Below the start button's right end, clear of the button and of the panel's texts.
+    const auto *button = panel->findChild<QWidget *>(QStringLiteral("B_Start"));
+    if (button)
+        move(button->geometry().right() - Size + 1, button->geometry().bottom() + 3);
+    else
+        move(panel->width() - Size - 4, 4);
     hide();
 }
 

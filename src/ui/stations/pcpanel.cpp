@@ -102,7 +102,8 @@ void TPC_Panel::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), m_colour);
     drawFrame(&painter);
     DrawSelectionFrame(painter, rect(), m_mark);
-    painter.setPen(palette().color(foregroundRole()));
+    // The panel's colours are the program's own, light ones: its text is black with them.
+    painter.setPen(Qt::black);
     for (const TPanelText *label : {&FNameLabel, &FInetLabel, &FGoodsLabel}) {
         if (!event->rect().intersects(label->rect))
             continue;

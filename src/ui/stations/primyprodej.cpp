@@ -4,6 +4,7 @@
 #include "core/stations/accounts.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fixedcolours.h"
 #include "ui/catalogue/goodslistbox.h"
 #include "ui/stations/hinttooltip.h"
 #include "ui/stations/selectionframe.h"
@@ -69,9 +70,7 @@ void TPrimyProdej::PaintSelection()
 // The colour, and what a screen reader is told: goods on the account count as open.
 void TPrimyProdej::showSelection(bool selected)
 {
-    QPalette palette = FPanel->palette();
-    palette.setColor(QPalette::Window, selected ? Selected : NotSelected);
-    FPanel->setPalette(palette);
+    SetFixedBackground(FPanel, selected ? Selected : NotSelected);
     m_frame->setMark(!selected            ? TSelectionMark::None
                      : FPanel->hasFocus() ? TSelectionMark::Focused
                                           : TSelectionMark::Selected);

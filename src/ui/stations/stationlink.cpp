@@ -10,10 +10,10 @@
 #include "platform/core/inifile.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
+#include "ui/stations/stationtextform.h"
 
 #include <QAction>
 #include <QDir>
-#include <QInputDialog>
 #include <QMenu>
 
 #include <cmath>
@@ -218,13 +218,9 @@ void TStationLink::AttachPanelMenu(QMenu *menu, std::function<int()> selected)
 
 void TStationLink::AskText(int station)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(m_window, QStringLiteral("Zpráva na stanici"),
-                              QStringLiteral("Text pro okno stanice %1:").arg(StationName(station)),
-                              QLineEdit::Normal, QString(), &ok);
-    if (ok)
-        SendText(station, text);
+    TStationTextForm form(m_window, StationName(station), LinkMessage::MaxText);
+    if (form.exec() == QDialog::Accepted)
+        SendText(station, form.Text());
 }
 
 void TStationLink::SendText(int station, const QString &text)

@@ -6,6 +6,7 @@
 #include "platform/core/exeversion.h"
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
 #include "ui/app/textshaping.h"
@@ -81,8 +82,12 @@ TLogonForm::TLogonForm(TUserObject &users, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(image, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Uživatel:"), this), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Heslo:"), this), 1, 1);
+    auto *userCaption = new QLabel(QStringLiteral("Uživatel:"), this);
+    auto *passwordCaption = new QLabel(QStringLiteral("Heslo:"), this);
+    NameByCaption(userCaption, CB_Users);
+    NameByCaption(passwordCaption, E_Password);
+    grid->addWidget(userCaption, 1, 0);
+    grid->addWidget(passwordCaption, 1, 1);
     grid->addWidget(CB_Users, 2, 0);
     grid->addWidget(E_Password, 2, 1);
 

@@ -5,6 +5,7 @@
 #include "core/users/usersevents.h"
 #include "platform/core/cp1250.h"
 #include "platform/ui/exceptionreporter.h"
+#include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/passwordstars.h"
 #include "platform/ui/validateedit.h"
@@ -83,6 +84,7 @@ TUsersForm::TUsersForm(QWidget *owner, TUserObject &users)
 
     LB_Users = new QListWidget(this);
     LB_Users->setObjectName(QStringLiteral("LB_Users"));
+    LB_Users->setAccessibleName(QStringLiteral("Uživatelé"));
     LB_Users->setGeometry(Left, Top, ListWidth, ListHeight);
     LB_Users->setUniformItemSizes(true);
     LB_Users->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,14 +101,18 @@ TUsersForm::TUsersForm(QWidget *owner, TUserObject &users)
     ChB_Enabled->setObjectName(QStringLiteral("ChB_Enabled"));
     ChB_Enabled->setGeometry(RightLeft, y, RightWidth, 22);
     y += 28;
-    boldLabel(QStringLiteral("Uživatel:"), this)->setGeometry(RightLeft, y, RightWidth, 18);
+    QLabel *nameCaption = boldLabel(QStringLiteral("Uživatel:"), this);
+    nameCaption->setGeometry(RightLeft, y, RightWidth, 18);
     LE_UserName = new TValidateEdit(TValidateEdit::Kind::AnyText, this);
+    NameByCaption(nameCaption, LE_UserName);
     LE_UserName->setObjectName(QStringLiteral("LE_UserName"));
     LE_UserName->setMaxLength(TUserRecord::MaxNameLength);
     LE_UserName->setGeometry(RightLeft, y + 18, RightWidth, 24);
     y += 48;
-    boldLabel(QStringLiteral("Heslo:"), this)->setGeometry(RightLeft, y, RightWidth, 18);
+    QLabel *passwordCaption = boldLabel(QStringLiteral("Heslo:"), this);
+    passwordCaption->setGeometry(RightLeft, y, RightWidth, 18);
     LE_Password = new QLineEdit(this);
+    NameByCaption(passwordCaption, LE_Password);
     LE_Password->setObjectName(QStringLiteral("LE_Password"));
     // The store keeps the digest of the first 32 characters only.
     LE_Password->setMaxLength(TUserRecord::MaxHashLength);
@@ -114,8 +120,10 @@ TUsersForm::TUsersForm(QWidget *owner, TUserObject &users)
     LE_Password->setValidator(new PasswordValidator(LE_Password));
     LE_Password->setGeometry(RightLeft, y + 18, RightWidth, 24);
     y += 48;
-    boldLabel(QStringLiteral("Oprávnění:"), this)->setGeometry(RightLeft, y, RightWidth, 18);
+    QLabel *roleCaption = boldLabel(QStringLiteral("Oprávnění:"), this);
+    roleCaption->setGeometry(RightLeft, y, RightWidth, 18);
     CB_UserRole = new QComboBox(this);
+    NameByCaption(roleCaption, CB_UserRole);
     CB_UserRole->setObjectName(QStringLiteral("CB_UserRole"));
     CB_UserRole->setEditable(false);
     CB_UserRole->setGeometry(RightLeft, y + 18, RightWidth, 24);
