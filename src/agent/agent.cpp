@@ -33,8 +33,7 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
         config.readString(section, QStringLiteral("Station"), QString()).toInt(&stationOk);
     const ReadResult counter = ReadWholeFile(folder.filePath(CounterFile), 64 * 1024);
     if (host.isEmpty() || counter.status == ReadStatus::Missing) {
-        *error =
-            QStringLiteral("Stanice není spárována: velmorin-agent --pair POKLADNA --station N");
+        *error = QStringLiteral("Stanice není spárována: velmorin-agent --pair POKLADNA");
         return nullptr;
     }
     const QSslCertificate counterCertificate(counter.data, QSsl::Pem);

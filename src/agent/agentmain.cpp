@@ -2,6 +2,8 @@
 #include "agent/agent.h"
 #include "core/stationlink/linkmessage.h"
 #include "link/linkclient.h"
+#include "link/linkidentity.h"
+#include "link/pairingcrypto.h"
 #include "platform/core/inifile.h"
 #include "platform/core/programcommandline.h"
 
@@ -9,10 +11,36 @@
 #include <QDir>
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
-int Pair(const TAgent::TOptions &options, const QString &target, int station)
+// The code the desk shows, typed at the station: read from standard input, never from the
+// command line, which every local user can read in the process list.
+std::optional<QString> AskCode()
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    for (int tries = 0; tries < 3; ++tries) {
+        std::fprintf(stderr, "Kód párování (na pokladně Stanice › Přidat stanici…): ");
+        std::fflush(stderr);
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return std::nullopt;
+        if (const auto code = PairingCrypto::ReadCode(QString::fromLocal8Bit(line)))
+            return code;
+        std::fprintf(stderr, "Kód má 12 znaků, například K7QX-M2PD-9WTE.\n");
+        if (!terminal)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// HOST[:PORT] of --pair; nothing for a port that is not one.
+std::optional<std::pair<QString, quint16>> Target(const QString &target)
 {
     QString host = target;
     quint16 port = LinkMessage::DefaultPort;
@@ -20,14 +48,17 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
     if (colon > 0 && !target.endsWith(u']')) {
         bool ok = false;
         const uint number = target.mid(colon + 1).toUInt(&ok);
-        if (!ok || number == 0 || number > 65535) {
-            std::fprintf(stderr, "Chybný port: %s\n", qPrintable(target));
-            return 2;
-        }
+        if (!ok || number == 0 || number > 65535)
+            return std::nullopt;
         host = target.left(colon);
         port = quint16(number);
     }
     host.remove(u'[').remove(u']');
+    return std::pair{host, port};
+}
+
+int Pair(const TAgent::TOptions &options, const QString &host, quint16 port)
+{
     if (!QDir().mkpath(options.stateDir) ||
         !QFile::setPermissions(options.stateDir,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
@@ -41,46 +72,48 @@ int Pair(const TAgent::TOptions &options, const QString &target, int station)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    TPairingClient client(*identity, station);
+    const std::optional<QString> code = AskCode();
+    if (!code) {
+        std::fprintf(stderr, "Párování se nezdařilo: chybí kód.\n");
+        return 2;
+    }
+    TPairingClient client(*identity);
     int status = 1;
-    QObject::connect(&client, &TPairingClient::CodeReady,
-                     [](const QString &code, const QString &fingerprint) {
-                         std::printf("Kód párování: %s\nOtisk stanice: %s\n"
-                                     "Potvrďte párování na pokladně.\n",
-                                     qPrintable(code), qPrintable(fingerprint));
-                         std::fflush(stdout);
-                     });
-    QObject::connect(&client, &TPairingClient::Finished,
-                     [&](bool paired, const QSslCertificate &counter, const QString &why) {
-                         if (!paired) {
-                             std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         const QDir folder(options.stateDir);
-                         IniFile config(folder.filePath(TAgent::ConfigFile));
-                         FileResult saved = config.load();
-                         const QString section = QStringLiteral("Agent");
-                         config.writeString(section, QStringLiteral("Counter"), host);
-                         config.writeString(section, QStringLiteral("Port"), QString::number(port));
-                         config.writeString(section, QStringLiteral("Station"),
-                                            QString::number(station));
-                         if (saved)
-                             saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile),
-                                                         counter.toPem(), FileAccess::OwnerOnly);
-                         if (saved)
-                             saved = config.save();
-                         if (!saved) {
-                             std::fprintf(stderr, "%s\n", qPrintable(saved.error));
-                             QCoreApplication::exit(1);
-                             return;
-                         }
-                         std::printf("Spárováno s pokladnou %s (otisk %s).\n", qPrintable(host),
-                                     qPrintable(LinkIdentity::Fingerprint(counter)));
-                         status = 0;
-                         QCoreApplication::exit(0);
-                     });
-    client.Pair(host, port);
+    QObject::connect(&client, &TPairingClient::Checking, [] {
+        std::printf("Ověřuji kód…\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(
+        &client, &TPairingClient::Finished,
+        [&](bool paired, const QSslCertificate &counter, int station, const QString &why) {
+            if (!paired) {
+                std::fprintf(stderr, "Párování se nezdařilo: %s\n", qPrintable(why));
+                QCoreApplication::exit(1);
+                return;
+            }
+            const QDir folder(options.stateDir);
+            IniFile config(folder.filePath(TAgent::ConfigFile));
+            FileResult saved = config.load();
+            const QString section = QStringLiteral("Agent");
+            config.writeString(section, QStringLiteral("Counter"), host);
+            config.writeString(section, QStringLiteral("Port"), QString::number(port));
+            config.writeString(section, QStringLiteral("Station"), QString::number(station));
+            if (saved)
+                saved = WriteFileAtomically(folder.filePath(TAgent::CounterFile), counter.toPem(),
+                                            FileAccess::OwnerOnly);
+            if (saved)
+                saved = config.save();
+            if (!saved) {
+                std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("Spárováno s pokladnou %s jako PC %02d (otisk pokladny %s).\n",
+                        qPrintable(host), station, qPrintable(LinkIdentity::Fingerprint(counter)));
+            status = 0;
+            QCoreApplication::exit(0);
+        });
+    client.Pair(host, port, *code);
     QCoreApplication::exec();
     return status;
 }
@@ -91,12 +124,10 @@ int main(int argc, char *argv[])
 {
     TProgramCommandLine commandLine(QStringLiteral("velmorin-agent"),
                                     QStringLiteral("Agent stanice kavárny Velmorin."));
-    const QCommandLineOption pair(QStringLiteral("pair"),
-                                  QStringLiteral("Spáruje stanici s pokladnou."),
-                                  QStringLiteral("počítač[:port]"));
-    const QCommandLineOption station(QStringLiteral("station"),
-                                     QStringLiteral("Číslo stanice (1 až 64) pro párování."),
-                                     QStringLiteral("číslo"));
+    const QCommandLineOption pair(
+        QStringLiteral("pair"),
+        QStringLiteral("Spáruje stanici s pokladnou; kód z pokladny se čte ze vstupu."),
+        QStringLiteral("počítač[:port]"));
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
                                       QStringLiteral("složka"));
@@ -106,7 +137,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
                                         QStringLiteral("složka"));
-    commandLine.AddOptions({pair, station, stateDir, bootId, runtimeDir});
+    commandLine.AddOptions({pair, stateDir, bootId, runtimeDir});
     if (const std::optional<int> status = commandLine.Parse(argc, argv))
         return *status;
     QCoreApplication app(argc, argv);
@@ -120,12 +151,11 @@ int main(int argc, char *argv[])
     if (commandLine.IsSet(runtimeDir))
         options.runtimeDir = commandLine.Value(runtimeDir);
     if (commandLine.IsSet(pair)) {
-        bool ok = false;
-        const int number = commandLine.Value(station).toInt(&ok);
-        if (!ok || number < 1 || number > LinkMessage::MaxStation)
-            return commandLine.Refuse(
-                QStringLiteral("Zadejte --station N (1 až %1).").arg(LinkMessage::MaxStation));
-        return Pair(options, commandLine.Value(pair), number);
+        const auto target = Target(commandLine.Value(pair));
+        if (!target || target->first.isEmpty())
+            return commandLine.Refuse(QStringLiteral("Chybná pokladna %1: zadejte počítač[:port].")
+                                          .arg(commandLine.Value(pair)));
+        return Pair(options, target->first, target->second);
     }
 
     QString error;

@@ -1,6 +1,8 @@
 #include "link/linkclient.h"
 
+#include "link/keystretch.h"
 #include "link/linkchannel.h"
+#include "link/pairingcrypto.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -151,51 +153,87 @@ void TLinkClient::Report(bool locked)
         FChannel->Send(state);
 }
 
-TPairingClient::TPairingClient(const TLinkIdentity &identity, int station, QObject *parent)
-    : QObject(parent), FIdentity(identity), FStation(station)
+TPairingClient::TPairingClient(const TLinkIdentity &identity, QObject *parent)
+    : QObject(parent), FIdentity(identity)
 {}
 
-void TPairingClient::Pair(const QString &host, quint16 port)
+TPairingClient::~TPairingClient() = default;
+
+void TPairingClient::Finish(bool paired, int station, const QString &error)
 {
+    if (FDone)
+        return;
+    FDone = true;
+    FKey.fill('\0');
+    if (FChannel)
+        FChannel->Close();
+    emit Finished(paired, paired ? FCounter : QSslCertificate(), station, error);
+}
+
+void TPairingClient::Pair(const QString &host, quint16 port, const QString &code)
+{
+    FCode = code;
     auto *socket = new QSslSocket(this);
     QSslConfiguration configuration = Configuration(FIdentity);
-    // The counter is not known yet: its certificate is taken as it comes, and the code that
-    // binds both certificates is what the staff compare before they confirm.
+    // The counter is not known yet: its certificate is taken as it comes, and the code's proofs
+    // over both certificates decide.
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     socket->setSslConfiguration(configuration);
-    const auto finish = [this](bool paired, const QSslCertificate &counter, const QString &error) {
-        if (FDone)
-            return;
-        FDone = true;
-        emit Finished(paired, counter, error);
-    };
     connect(socket, &QSslSocket::errorOccurred, this,
-            [socket, finish] { finish(false, QSslCertificate(), socket->errorString()); });
-    connect(socket, &QSslSocket::encrypted, this, [this, socket, finish] {
+            [this, socket] { Finish(false, 0, socket->errorString()); });
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] {
         socket->disconnect(this);
-        const QSslCertificate counter = socket->peerCertificate();
-        if (counter.isNull()) {
-            finish(false, QSslCertificate(), QStringLiteral("Pokladna neposlala certifikát."));
-            return;
-        }
-        const QString code = LinkIdentity::PairingCode(counter, FIdentity.certificate);
-        emit CodeReady(code, LinkIdentity::Fingerprint(FIdentity.certificate));
+        FCounter = socket->peerCertificate();
+        if (FCounter.isNull())
+            return Finish(false, 0, QStringLiteral("Pokladna neposlala certifikát."));
         FChannel = new TLinkChannel(socket, LinkMessage::From::Counter, this);
-        connect(FChannel, &TLinkChannel::Received, this,
-                [finish, counter](const TMessage &message) {
-                    if (message.kind == Kind::Paired)
-                        finish(true, counter, QString());
-                });
-        connect(FChannel, &TLinkChannel::Closed, this, [finish] {
-            finish(false, QSslCertificate(), QStringLiteral("Pokladna párování nepotvrdila."));
+        socket->setParent(FChannel);
+        connect(FChannel, &TLinkChannel::Received, this, &TPairingClient::Received);
+        connect(FChannel, &TLinkChannel::Closed, this, [this] {
+            Finish(false, 0,
+                   FSalt.isEmpty()
+                       ? QStringLiteral("Pokladna nemá otevřené párování (Stanice › Přidat "
+                                        "stanici…).")
+                       : QStringLiteral("Pokladna kód nepřijala; párování na ní skončilo."));
         });
         TMessage pair;
         pair.kind = Kind::Pair;
-        pair.station = FStation;
         pair.seq = 1;
-        pair.code = code;
         FChannel->Send(pair);
         FChannel->Start();
     });
     socket->connectToHostEncrypted(host, port);
+}
+
+void TPairingClient::Received(const TMessage &message)
+{
+    if (message.kind == Kind::Challenge && FSalt.isEmpty()) {
+        FSalt = message.salt;
+        emit Checking();
+        FStretch = std::make_unique<TKeyStretch>(this, FCode, FSalt,
+                                                 [this](const QByteArray &key) { Stretched(key); });
+        return;
+    }
+    if (message.kind != Kind::Paired || FKey.isEmpty())
+        return Finish(false, 0, QStringLiteral("Pokladna poslala nečekanou zprávu."));
+    const QByteArray transcript = PairingCrypto::Transcript(FSalt, FCounter, FIdentity.certificate);
+    if (!PairingCrypto::SameProof(message.proof,
+                                  PairingCrypto::CounterProof(FKey, transcript, message.station)))
+        return Finish(false, 0, QStringLiteral("Pokladna neprokázala znalost kódu."));
+    Finish(true, message.station, QString());
+}
+
+void TPairingClient::Stretched(const QByteArray &key)
+{
+    FKey = key;
+    if (FDone || !FChannel)
+        return;
+    if (FKey.isEmpty())
+        return Finish(false, 0, QStringLiteral("Klíč párování nelze odvodit."));
+    TMessage proof;
+    proof.kind = Kind::Proof;
+    proof.seq = 1;
+    proof.proof = PairingCrypto::StationProof(
+        FKey, PairingCrypto::Transcript(FSalt, FCounter, FIdentity.certificate));
+    FChannel->Send(proof);
 }

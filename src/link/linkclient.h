@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
 class QSslSocket;
+class TKeyStretch;
 class TLinkChannel;
 
 // The station's end of the link: connects out to the counter it is paired with, accepts only
@@ -57,24 +60,35 @@ private:
     QTimer FHeartbeat;
 };
 
-// `velmorin-agent --pair`: one connection to a counter not known yet. The station's code and
-// fingerprint are shown by `show` as soon as the counter's certificate is seen; the counter's
-// certificate comes back once the staff confirm it there.
+// `velmorin-agent --pair`: one connection to a counter not known yet, authenticated by the
+// one-time code the desk shows. The station proves the code first; the counter's certificate and
+// the station's number come back only with the counter's proof of the same code.
 class TPairingClient : public QObject
 {
     Q_OBJECT
 
 public:
-    TPairingClient(const TLinkIdentity &identity, int station, QObject *parent = nullptr);
-    void Pair(const QString &host, quint16 port);
+    explicit TPairingClient(const TLinkIdentity &identity, QObject *parent = nullptr);
+    ~TPairingClient() override;
+    // `code` as PairingCrypto::ReadCode gives it.
+    void Pair(const QString &host, quint16 port, const QString &code);
 
 signals:
-    void CodeReady(const QString &code, const QString &fingerprint);
-    void Finished(bool paired, const QSslCertificate &counter, const QString &error);
+    // The counter answered: the code is being checked.
+    void Checking();
+    void Finished(bool paired, const QSslCertificate &counter, int station, const QString &error);
 
 private:
+    void Received(const LinkMessage::TMessage &message);
+    void Stretched(const QByteArray &key);
+    void Finish(bool paired, int station, const QString &error);
+
     TLinkIdentity FIdentity;
-    int FStation;
+    QString FCode;
+    QSslCertificate FCounter;
+    QByteArray FSalt;
+    QByteArray FKey;
     TLinkChannel *FChannel = nullptr;
+    std::unique_ptr<TKeyStretch> FStretch;
     bool FDone = false;
 };

@@ -1,10 +1,9 @@
 #include "link/linkidentity.h"
 
+#include "link/selfsigned.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -56,31 +55,15 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
             return std::nullopt;
         return identity;
     }
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".link-XXXXXX")));
-    if (!work.isValid()) {
-        *error = DescribeFileError(folder, work.errorString());
+    const std::optional<SelfSigned::TPem> pem = SelfSigned::Make(commonName, error);
+    if (!pem)
+        return std::nullopt;
+    const std::optional<TLinkIdentity> made = TLinkIdentity{
+        QSslCertificate(pem->certificate, QSsl::Pem), QSslKey(pem->key, QSsl::Ec, QSsl::Pem)};
+    if (made->certificate.isNull() || made->key.isNull()) {
+        *error = QStringLiteral("libcrypto: nový certifikát nelze přečíst");
         return std::nullopt;
     }
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("36500"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=") + commonName, QStringLiteral("-keyout"),
-                   work.filePath(KeyFile), QStringLiteral("-out"), work.filePath(CertificateFile)});
-    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0) {
-        *error = QStringLiteral("openssl: ") +
-                 (openssl.error() == QProcess::FailedToStart
-                      ? openssl.errorString()
-                      : QString::fromLocal8Bit(openssl.readAll()).trimmed());
-        return std::nullopt;
-    }
-    const std::optional<TLinkIdentity> made = Read(work.path(), error);
-    if (!made || !error->isEmpty())
-        return std::nullopt;
     // The key first: a certificate never stands without its key.
     FileResult written = WriteFileAtomically(QDir(folder).filePath(KeyFile), made->key.toPem(),
                                              FileAccess::OwnerOnly);
@@ -97,16 +80,6 @@ std::optional<TLinkIdentity> LoadOrCreate(const QString &folder, const QString &
 QString Fingerprint(const QSslCertificate &certificate)
 {
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
-}
-
-QString PairingCode(const QSslCertificate &counter, const QSslCertificate &station)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(counter.toDer());
-    hash.addData(station.toDer());
-    const QByteArray digest = hash.result();
-    const quint64 number = qFromBigEndian<quint64>(digest.constData());
-    return QStringLiteral("%1").arg(number % 1000000, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace LinkIdentity

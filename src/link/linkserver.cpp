@@ -1,6 +1,7 @@
 #include "link/linkserver.h"
 
 #include "link/linkchannel.h"
+#include "link/pairingcrypto.h"
 
 #include <QDateTime>
 #include <QSslConfiguration>
@@ -11,20 +12,12 @@ using LinkMessage::Kind;
 using LinkMessage::TMessage;
 
 namespace {
-// Connections that are not a station's link yet: enough for several pairings at once, and a
-// bound for whatever else knocks.
-constexpr size_t MaxWaiting = 16;
-// A connection must say who it is within this.
-constexpr int HelloTimeoutMs = 10000;
-} // namespace
 
-TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent)
-    : QObject(parent), FIdentity(identity)
+// From a pairing's Pair to its proof: the station stretches the code meanwhile.
+constexpr int PairingExchangeMs = 15000;
+
+QSslConfiguration ServerConfiguration(const TLinkIdentity &identity)
 {
-    for (int k = 1; k <= stationCount; ++k)
-        FStations.emplace_back(k);
-    FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
-
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_3OrLater);
     configuration.setLocalCertificate(identity.certificate);
@@ -33,24 +26,25 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
     // fingerprint (self-signed certificates have no chain to verify); nothing is ignored.
     configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
     configuration.setCaCertificates({});
-    FServer.setSslConfiguration(configuration);
-    FServer.setHandshakeTimeout(HelloTimeoutMs);
-    FServer.setMaxPendingConnections(int(MaxWaiting));
-    connect(&FServer, &QSslServer::pendingConnectionAvailable, this, [this] {
-        while (FServer.hasPendingConnections()) {
-            auto *socket = qobject_cast<QSslSocket *>(FServer.nextPendingConnection());
-            if (socket)
-                Accepted(socket);
-        }
-    });
-    // A handshake that fails is the socket's own end; QSslServer deletes it.
+    return configuration;
+}
+
+} // namespace
+
+TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent)
+    : QObject(parent), FIdentity(identity), FListener(ServerConfiguration(identity))
+{
+    for (int k = 1; k <= stationCount; ++k)
+        FStations.emplace_back(k);
+    FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
+    connect(&FListener, &TLinkListener::Encrypted, this, &TLinkServer::Accepted);
     connect(&FTick, &QTimer::timeout, this, &TLinkServer::Tick);
     FTick.start(1000);
 }
 
 TLinkServer::~TLinkServer()
 {
-    FServer.close();
+    FListener.close();
     for (auto &[station, channel] : FLinked)
         delete channel;
     for (TLinkChannel *channel : FWaiting)
@@ -59,15 +53,15 @@ TLinkServer::~TLinkServer()
 
 bool TLinkServer::Listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (FServer.listen(address, port))
+    if (FListener.listen(address, port))
         return true;
-    *error = FServer.errorString();
+    *error = FListener.errorString();
     return false;
 }
 
 quint16 TLinkServer::Port() const
 {
-    return FServer.serverPort();
+    return FListener.serverPort();
 }
 
 int64_t TLinkServer::Now() const
@@ -122,11 +116,6 @@ TStationLinkState::Mark TLinkServer::LinkMark(int station) const
 
 void TLinkServer::Accepted(QSslSocket *socket)
 {
-    if (FWaiting.size() >= MaxWaiting) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
     auto *channel = new TLinkChannel(socket, LinkMessage::From::Station, this);
     socket->setParent(channel);
     FWaiting.push_back(channel);
@@ -138,10 +127,6 @@ void TLinkServer::Accepted(QSslSocket *socket)
         channel->Close();
         return;
     }
-    QTimer::singleShot(HelloTimeoutMs, channel, [this, channel] {
-        if (std::count(FWaiting.begin(), FWaiting.end(), channel))
-            channel->Close();
-    });
     channel->Start();
 }
 
@@ -149,10 +134,10 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
 {
     const auto waiting = std::find(FWaiting.begin(), FWaiting.end(), channel);
     if (waiting != FWaiting.end()) {
-        if (message.kind == Kind::Pair) {
-            ReceivedPair(channel, message);
-            return;
-        }
+        if (message.kind == Kind::Pair)
+            return ReceivedPair(channel);
+        if (message.kind == Kind::Proof)
+            return ReceivedProof(channel, message);
         // A hello on a station's own certificate makes the connection its link.
         const int station = StationOf(channel->Socket()->peerCertificate());
         if (message.kind != Kind::Hello || station == 0 || station != message.station) {
@@ -160,6 +145,7 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
             return;
         }
         FWaiting.erase(waiting);
+        FListener.Admit(channel->Socket());
         if (FLinked.count(station)) {
             TLinkChannel *old = FLinked.at(station);
             FLinked.erase(station);
@@ -194,62 +180,85 @@ void TLinkServer::Received(TLinkChannel *channel, const TMessage &message)
     NoteMark(station);
 }
 
-void TLinkServer::ReceivedPair(TLinkChannel *channel, const TMessage &message)
+TPairingSession *TLinkServer::OpenPairing(int station, int validMs)
 {
+    ClosePairing();
+    FPairing = std::make_unique<TPairingSession>(station, validMs);
+    return FPairing.get();
+}
+
+void TLinkServer::ClosePairing()
+{
+    if (FPairing)
+        FPairing->Finish(TPairingSession::State::Cancelled);
+    for (TLinkChannel *channel : std::vector(FChallenged.begin(), FChallenged.end()))
+        channel->Close();
+}
+
+void TLinkServer::ReceivedPair(TLinkChannel *channel)
+{
+    QSslSocket *socket = channel->Socket();
+    if (FChallenged.count(channel) || !socket)
+        return channel->Close();
+    if (!FPairing || !FPairing->Accepting()) {
+        emit PairingRefused(socket->peerAddress());
+        return channel->Close();
+    }
+    FChallenged.insert(channel);
+    // A person started it and scrypt runs at the station: more than a handshake's time.
+    FListener.Extend(socket, PairingExchangeMs);
+    FPairing->Contact(socket->peerAddress().toString());
+    TMessage challenge;
+    challenge.kind = Kind::Challenge;
+    challenge.seq = 1;
+    challenge.salt = FPairing->Salt();
+    channel->Send(challenge);
+}
+
+void TLinkServer::ReceivedProof(TLinkChannel *channel, const TMessage &message)
+{
+    if (!FChallenged.count(channel) || !FPairing || !FPairing->Accepting())
+        return channel->Close();
     const QSslCertificate certificate = channel->Socket()->peerCertificate();
-    for (const auto &[request, pending] : FPending) {
-        if (pending.channel == channel) {
-            channel->Close();
-            return;
+    const QByteArray transcript =
+        PairingCrypto::Transcript(FPairing->Salt(), FIdentity.certificate, certificate);
+    const QByteArray answer = FPairing->Check(message.proof, transcript);
+    if (answer.isEmpty())
+        return channel->Close();
+    const int station = FPairing->Station();
+    // One number per certificate: a PC paired again under another number leaves its old one.
+    Pairings::TMap stations;
+    for (const auto &[k, pinned] : FPairings) {
+        if (k != station && pinned.digest(QCryptographicHash::Sha256) !=
+                                certificate.digest(QCryptographicHash::Sha256))
+            stations[k] = pinned;
+    }
+    stations[station] = certificate;
+    if (FStore) {
+        const FileResult stored = FStore(stations);
+        if (!stored) {
+            FPairing->Finish(TPairingSession::State::Failed, stored.error);
+            return channel->Close();
         }
     }
-    // The code binds both certificates: one made against another certificate is refused here.
-    if (message.station < 1 || message.station > int(FStations.size()) ||
-        message.code != LinkIdentity::PairingCode(FIdentity.certificate, certificate)) {
-        channel->Close();
-        return;
-    }
-    const int request = FNextRequest++;
-    FPending[request] = {channel, message.station, certificate};
-    emit PairingRequested(request, message.station, message.code,
-                          LinkIdentity::Fingerprint(certificate));
-}
-
-QSslCertificate TLinkServer::PendingCertificate(int request) const
-{
-    const auto it = FPending.find(request);
-    return it == FPending.end() ? QSslCertificate() : it->second.certificate;
-}
-
-void TLinkServer::AnswerPairing(int request, bool yes)
-{
-    const auto it = FPending.find(request);
-    if (it == FPending.end())
-        return;
-    const TPending pending = it->second;
-    FPending.erase(it);
-    if (yes) {
-        Pairings::TMap stations = FPairings;
-        stations[pending.station] = pending.certificate;
-        SetPairings(stations);
-        TMessage paired;
-        paired.kind = Kind::Paired;
-        paired.station = pending.station;
-        paired.seq = 1;
-        pending.channel->Send(paired);
-        pending.channel->Socket()->flush();
-        emit Paired(pending.station);
-    }
+    SetPairings(stations);
+    TMessage paired;
+    paired.kind = Kind::Paired;
+    paired.station = station;
+    paired.seq = 1;
+    paired.proof = answer;
+    channel->Send(paired);
     // The station connects again as itself; this connection was only for the pairing.
-    pending.channel->Socket()->disconnectFromHost();
+    channel->Socket()->disconnectFromHost();
+    FPairing->Finish(TPairingSession::State::Paired);
+    emit Paired(station);
 }
 
 void TLinkServer::ChannelClosed(TLinkChannel *channel)
 {
     FWaiting.erase(std::remove(FWaiting.begin(), FWaiting.end(), channel), FWaiting.end());
-    for (auto it = FPending.begin(); it != FPending.end();) {
-        it = it->second.channel == channel ? FPending.erase(it) : std::next(it);
-    }
+    if (FChallenged.erase(channel) && FChallenged.empty() && FPairing)
+        FPairing->Uncontact();
     for (auto it = FLinked.begin(); it != FLinked.end(); ++it) {
         if (it->second == channel) {
             const int station = it->first;

@@ -2,15 +2,18 @@
 
 #include "core/stationlink/stationlinkstate.h"
 #include "link/linkidentity.h"
+#include "link/linklistener.h"
 #include "link/pairings.h"
+#include "link/pairingsession.h"
 
 #include <QHostAddress>
 #include <QObject>
-#include <QSslServer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TLinkChannel;
@@ -24,6 +27,8 @@ class TLinkServer : public QObject
 
 public:
     TLinkServer(const TLinkIdentity &identity, int stationCount, QObject *parent = nullptr);
+    // The connections not yet a station's link.
+    int Strangers() const { return FListener.Strangers(); }
     ~TLinkServer() override;
 
     bool Listen(const QHostAddress &address, quint16 port, QString *error);
@@ -45,15 +50,20 @@ public:
     void Price(int station, const QString &amount, int64_t elapsedSeconds);
     void Text(int station, const QString &text);
     void Continue(int station, const QString &account, bool yes);
-    // The certificate of a pairing request still waiting; null when it is gone.
-    QSslCertificate PendingCertificate(int request) const;
-    // The staff's answer to PairingRequested; only "yes" pairs.
-    void AnswerPairing(int request, bool yes);
+    // Opens a pairing of `station` at the desk, in place of any other; the server owns it.
+    // Only a station that proves its code in it is paired.
+    TPairingSession *OpenPairing(int station, int validMs = TPairingSession::ValidMs);
+    TPairingSession *Pairing() const { return FPairing.get(); }
+    // Ends the open pairing (the page closed, the user logged off).
+    void ClosePairing();
+    // Keeps the stations before a pairing is told to the station: a pairing the desk forgets
+    // never happened. Without it they are kept in memory only.
+    using StoreFn = std::function<FileResult(const Pairings::TMap &)>;
+    void SetPairingStore(StoreFn store) { FStore = std::move(store); }
 
 signals:
-    // A station that is not paired asks to be: `request` goes back with the answer.
-    void PairingRequested(int request, int station, const QString &code,
-                          const QString &fingerprint);
+    // A station asked to be paired while no pairing was open: nothing changed.
+    void PairingRefused(const QHostAddress &peer);
     void Paired(int station);
     void RebootQuestion(int station, const QString &account);
     // A station locked on its own, or a lock or unlock did not take.
@@ -64,16 +74,10 @@ signals:
     void LinkRegained(int station);
 
 private:
-    struct TPending
-    {
-        TLinkChannel *channel = nullptr;
-        int station = 0;
-        QSslCertificate certificate;
-    };
-
     void Accepted(QSslSocket *socket);
     void Received(TLinkChannel *channel, const LinkMessage::TMessage &message);
-    void ReceivedPair(TLinkChannel *channel, const LinkMessage::TMessage &message);
+    void ReceivedPair(TLinkChannel *channel);
+    void ReceivedProof(TLinkChannel *channel, const LinkMessage::TMessage &message);
     void ChannelClosed(TLinkChannel *channel);
     void Send(int station, const std::vector<LinkMessage::TMessage> &messages);
     void Tick();
@@ -82,15 +86,17 @@ private:
     int64_t Now() const;
 
     TLinkIdentity FIdentity;
-    QSslServer FServer;
+    TLinkListener FListener;
     Pairings::TMap FPairings;
     std::vector<TStationLinkState> FStations;
     // The connection each station's hello came on.
     std::map<int, TLinkChannel *> FLinked;
-    // Connections that have not said hello yet, and pairing requests waiting for an answer.
+    // Connections that have not said hello yet (the listener times them), and those of them
+    // that were given the open pairing's salt.
     std::vector<TLinkChannel *> FWaiting;
-    std::map<int, TPending> FPending;
-    int FNextRequest = 1;
+    std::set<TLinkChannel *> FChallenged;
+    std::unique_ptr<TPairingSession> FPairing;
+    StoreFn FStore;
     std::vector<TStationLinkState::Mark> FMarks;
     QTimer FTick;
 };

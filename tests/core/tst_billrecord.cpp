@@ -42,11 +42,13 @@ private Q_SLOTS:
         QTest::newRow("station") << stationBill() << "PC 03"
                                  << QByteArray("#2612140042;2026-12-14T14:05:09;PC 03;Jana;2820;"
                                                "60,00;6,00;69,90;5,00;0,10;119,00;19,00;19,00;"
-                                               "100,00;200,00;81,00;K\xe8\r\n");
+                                               "100,00;200,00;81,00;K\xe8;hotov\xec;;"
+                                               "19,00:100,00:19,00;\r\n");
         QTest::newRow("direct sale")
             << directSale() << "přímý prodej"
             << QByteArray("#2612140042;2026-12-14T14:05:09;p\xf8\xedm\xfd prodej;Jana;0;0,00;"
-                          "0,00;37,20;0,00;-0,20;37,00;19,00;5,91;31,09;50,00;13,00;K\xe8\r\n");
+                          "0,00;37,20;0,00;-0,20;37,00;19,00;5,91;31,09;50,00;13,00;K\xe8;"
+                          "hotov\xec;;19,00:31,09:5,91;\r\n");
     }
     void lines()
     {
@@ -120,10 +122,12 @@ private Q_SLOTS:
         bill.User = QStringLiteral("=HYPERLINK(\"x\")");
         bill.Rounding = -0.2;
         bill.Currency = QStringLiteral("-");
+        bill.VatRows = {{0, 0, 0, 0}};
         QCOMPARE(
             BillLine(bill, At),
             QByteArray("#1;2026-12-14T14:05:09;\"'@PC\";\"'=HYPERLINK(\"\"x\"\")\";0;0,00;0,00;"
-                       "0,00;0,00;-0,20;0,00;0,00;0,00;0,00;0,00;0,00;\"'-\"\r\n"));
+                       "0,00;0,00;-0,20;0,00;0,00;0,00;0,00;0,00;0,00;\"'-\";hotov\xec;;"
+                       "0,00:0,00:0,00;\r\n"));
     }
 
     // log.txt prints the span as the station counted it, milliseconds and all, not the whole

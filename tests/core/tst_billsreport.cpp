@@ -27,6 +27,7 @@ TBillRecord Bill(const QString &account, const QString &user, double inetTariff,
     bill.VatRate = vatRate;
     bill.Vat = vat;
     bill.VatBase = vatBase;
+    bill.VatRows = {{vatRate, total, vatBase, vat}};
     bill.Received = total;
     bill.Currency = QStringLiteral("Kč");
     return bill;
@@ -294,7 +295,7 @@ private Q_SLOTS:
             else if (varied == u"user")
                 bill.User = QString::number(i);
             else
-                bill.VatRate = i / 100.0;
+                bill.VatRows.front().Rate = i / 100.0;
             bills += BillLine(bill, At(14, 9));
         }
         const TBillsReport report = ReportBills(bills, QDate(2026, 12, 14), QDate(2026, 12, 14));

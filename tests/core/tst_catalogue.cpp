@@ -1,4 +1,5 @@
 #include "core/catalogue/goodscatalogue.h"
+#include "core/settings/settings.h"
 #include "platform/core/binarystream.h"
 #include "testsupport.h"
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     {
         QFile::remove(file());
         QFile::remove(file() + QStringLiteral(".bad"));
+        QFile::remove(GoodsCatalogue::RatesPath(file()));
+        QFile::remove(GoodsCatalogue::RatesPath(file()) + QStringLiteral(".bad"));
     }
 
     void fileFormat()
@@ -51,6 +54,8 @@ private Q_SLOTS:
         const QByteArray expected = header(2) + record("K\xE1va", 25.5) +
                                     record("Dlouh\xFD n\xE1zev zbo\x9E\xED, kter\xFD", -1.0);
         QCOMPARE(ReadBytes(file()), expected);
+        // No item has a rate of its own: no rates file beside it.
+        QVERIFY(!QFileInfo::exists(GoodsCatalogue::RatesPath(file())));
 
         GoodsCatalogue loaded;
         QCOMPARE(loaded.LoadGoods(file()).status, GoodsLoadResult::Loaded);
@@ -109,6 +114,59 @@ private Q_SLOTS:
             QCOMPARE(reread.LoadGoods(file()).status, GoodsLoadResult::Loaded);
             QCOMPARE(reread.GoodsCount(), names.size());
         }
+    }
+
+    // The rates live beside zbozi.dat, which stays as it was, and follow their items.
+    void ratesFollowTheirItems()
+    {
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Pivo"), 45, 21.0);
+        goods.AddItem(QStringLiteral("Espresso"), 49, 12.0);
+        goods.AddItem(QStringLiteral("Voda"), 20);
+        goods.PutItem(1, QStringLiteral("Espresso"), 52);
+        goods.DeleteItem(0);
+        goods.AddItem(QStringLiteral("Kola s sebou"), 35, 21.0);
+        goods.PutItem(1, QStringLiteral("Voda"), 20, 0.0);
+        QVERIFY(goods.SaveGoods(file()).ok);
+        QCOMPARE(ReadBytes(file()), header(3) + record("Espresso", 52) + record("Voda", 20) +
+                                        record("Kola s sebou", 35));
+
+        GoodsCatalogue loaded;
+        QCOMPARE(loaded.LoadGoods(file()).status, GoodsLoadResult::Loaded);
+        QCOMPARE(loaded.ItemRate(0), std::optional<double>(12.0));
+        QCOMPARE(loaded.ItemRate(1), std::optional<double>(0.0));
+        QCOMPARE(loaded.ItemRate(2), std::optional<double>(21.0));
+        // Without a rate of its own an item is at the settings' first rate.
+        TSettings settings;
+        settings.DphSazby = {12.0, 21.0};
+        GoodsCatalogue plain;
+        plain.AddItem(QStringLiteral("Čaj"), 30);
+        QCOMPARE(plain.ItemRate(0, settings), 12.0);
+    }
+
+    // A rates file for another list, or cut short, is damage: reported, the original kept, the
+    // rates of the items it knows kept, the others take the first rate.
+    void damagedRatesAreReported()
+    {
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Pivo"), 45, 21.0);
+        goods.AddItem(QStringLiteral("Espresso"), 49, 12.0);
+        QVERIFY(goods.SaveGoods(file()).ok);
+        const QString rates = GoodsCatalogue::RatesPath(file());
+        const QByteArray whole = ReadBytes(rates);
+        QVERIFY(WriteBytes(rates, whole.chopped(2)));
+
+        GoodsCatalogue loaded;
+        const GoodsLoadResult result = loaded.LoadGoods(file());
+        QCOMPARE(result.status, GoodsLoadResult::Damaged);
+        QCOMPARE(result.message,
+                 QStringLiteral("Data file zbozi_dph.dat read error (corrupted)..."));
+        QCOMPARE(ReadBytes(rates + QStringLiteral(".bad")), whole.chopped(2));
+        QCOMPARE(loaded.GoodsCount(), 2);
+        QCOMPARE(loaded.ItemRate(0), std::optional<double>(21.0));
+        QCOMPARE(loaded.ItemRate(1), std::nullopt);
+        GoodsCatalogue reread;
+        QCOMPARE(reread.LoadGoods(file()).status, GoodsLoadResult::Loaded);
     }
 
     void missingFileIsEmpty()

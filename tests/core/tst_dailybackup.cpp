@@ -51,6 +51,17 @@ class TestDailyBackup : public QObject
     }
 
 private Q_SLOTS:
+    // The goods' rates and the document counter go with the files they belong to.
+    void holdsEveryDataFile()
+    {
+        QStringList names;
+        for (const QString &file : DailyBackup::DataFiles())
+            names << QFileInfo(file).fileName();
+        for (const char *name : {"zbozi.dat", "zbozi_dph.dat", "users.dat", "settings.ini",
+                                 "log.txt", "log.csv", "bills.csv", "doklad.txt", "events.csv"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+    }
+
     void initTestCase() { m_startDir = QDir::currentPath(); }
     void cleanupTestCase() { QDir::setCurrent(m_startDir); }
 

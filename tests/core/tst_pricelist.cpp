@@ -47,9 +47,9 @@ class TestPriceList : public QObject
     static GoodsCatalogue sample()
     {
         GoodsCatalogue goods;
-        goods.AddItem(QStringLiteral("Káva"), 25.5);
+        goods.AddItem(QStringLiteral("Káva"), 25.5, 12.0);
         goods.AddItem(QStringLiteral("Čaj; zelený"), 18);
-        goods.AddItem(QStringLiteral("Tisk A4 \"barevný\""), 0);
+        goods.AddItem(QStringLiteral("Tisk A4 \"barevný\""), 0, 21.0);
         goods.AddItem(QStringLiteral("Sleva stálý zákazník"), -12.3);
         goods.AddItem(QStringLiteral("Žluťoučký kůň úpěl ódy!!"), 999999.99);
         goods.AddItem(QStringLiteral("čaj"), -999999.99);
@@ -76,16 +76,16 @@ private Q_SLOTS:
         QVERIFY(sample().SaveGoods(m_files.goods).ok);
         const TToolOutcome outcome = ExportPrices(csv(), false, m_files);
         QCOMPARE(outcome.status, 0);
-        const QString expected = QStringLiteral("název;cena\r\n"
-                                                "Káva;25,50\r\n"
-                                                "\"Čaj; zelený\";18,00\r\n"
-                                                "\"Tisk A4 \"\"barevný\"\"\";0,00\r\n"
-                                                "Sleva stálý zákazník;-12,30\r\n"
-                                                "Žluťoučký kůň úpěl ódy!!;999999,99\r\n"
-                                                "čaj;-999999,99\r\n"
-                                                "\"'=1+1\";1,00\r\n"
-                                                "\"''-sleva\";-1,00\r\n"
-                                                "\"'@Tisk A4 oboustranně 2 ks\";4,00\r\n");
+        const QString expected = QStringLiteral("název;cena;sazba_DPH\r\n"
+                                                "Káva;25,50;12,00\r\n"
+                                                "\"Čaj; zelený\";18,00;\r\n"
+                                                "\"Tisk A4 \"\"barevný\"\"\";0,00;21,00\r\n"
+                                                "Sleva stálý zákazník;-12,30;\r\n"
+                                                "Žluťoučký kůň úpěl ódy!!;999999,99;\r\n"
+                                                "čaj;-999999,99;\r\n"
+                                                "\"'=1+1\";1,00;\r\n"
+                                                "\"''-sleva\";-1,00;\r\n"
+                                                "\"'@Tisk A4 oboustranně 2 ks\";4,00;\r\n");
         QCOMPARE(ReadBytes(csv()), ToCp1250(expected));
         QVERIFY(ExportPrices(csv(), true, m_files).status == 0);
         QCOMPARE(ReadBytes(csv()), "\xEF\xBB\xBF" + expected.toUtf8());
@@ -109,11 +109,16 @@ private Q_SLOTS:
         RegionalSettings::setCurrent(regional);
         QVERIFY(sample().SaveGoods(m_files.goods).ok);
         const QByteArray before = ReadBytes(m_files.goods);
+        const QString rates = GoodsCatalogue::RatesPath(m_files.goods);
+        const QByteArray ratesBefore = ReadBytes(rates);
 
         QCOMPARE(ExportPrices(csv(), utf8, m_files).status, 0);
+        QVERIFY(QFile::remove(rates));
         const TToolOutcome imported = ImportPrices(csv(), m_files);
         QVERIFY2(imported.status == 0, qPrintable(imported.text));
         QCOMPARE(ReadBytes(m_files.goods), before);
+        // The rates come back with their items.
+        QCOMPARE(ReadBytes(rates), ratesBefore);
         QCOMPARE(ReadBytes(m_files.goods + QStringLiteral(".bak")), before);
     }
 
@@ -158,7 +163,7 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("Pivo"), QStringLiteral("Kofola")} << QString();
         QTest::newRow("bare CR between records")
             << QByteArray("Pivo;30\rKofola;20\r\n") << QStringList()
-            << QStringLiteral("1: očekávána 2 pole (název;cena), nalezeno 3");
+            << QStringLiteral("1: cena „30?Kofola“ není číslo");
         QTest::newRow("bare CR in a quoted name")
             << QByteArray("\"Pi\rvo\";30\r\n") << QStringList()
             << QStringLiteral("1: název obsahuje řídicí znak");
@@ -220,10 +225,16 @@ private Q_SLOTS:
         QTest::newRow("below the range")
             << "Čaj;-1000000,00"
             << "řádek 3: cena -1000000,00 leží mimo -999999.99 .. 999999.99";
-        QTest::newRow("one field") << "Čaj"
-                                   << "řádek 3: očekávána 2 pole (název;cena), nalezeno 1";
-        QTest::newRow("three fields") << "Čaj;5;6"
-                                      << "řádek 3: očekávána 2 pole (název;cena), nalezeno 3";
+        QTest::newRow("one field")
+            << "Čaj"
+            << "řádek 3: očekávána 2 nebo 3 pole (název;cena;sazba_DPH), nalezeno 1";
+        QTest::newRow("four fields")
+            << "Čaj;5;6;7"
+            << "řádek 3: očekávána 2 nebo 3 pole (název;cena;sazba_DPH), nalezeno 4";
+        QTest::newRow("rate above 100") << "Čaj;5;121"
+                                        << "řádek 3: sazba DPH 121 leží mimo";
+        QTest::newRow("rate with three decimals") << "Čaj;5;12,125"
+                                                  << "řádek 3: sazba DPH „12,125“ není číslo";
         QTest::newRow("two faults at once") << ";x"
                                             << "řádek 3: název je prázdný; cena „x“ není číslo";
         QTest::newRow("quote not closed") << "\"Čaj;5\r\nPivo;30"

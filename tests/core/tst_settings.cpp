@@ -38,13 +38,18 @@ private Q_SLOTS:
         QVERIFY(settings.Web.isEmpty() && settings.Telefon.isEmpty());
 
         QVERIFY(SaveSettings(path(), settings, loaded.layout).ok);
-        QCOMPARE(ReadBytes(path()), QByteArray("[General]\r\nTelefon=\r\nWeb=\r\nStanic=24\r\n"
-                                               "CenaFixed=15\r\nTimeSlotLength=900\r\n"
-                                               "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
-                                               "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
-                                               "LB_Width=180\r\n[Uctenka]\r\nTisk=0\r\n"
-                                               "Tiskarna=\r\nPapir=80\r\nRadek1=\r\n"
-                                               "Radek2=\r\nRadek3=\r\n"));
+        QCOMPARE(ReadBytes(path()),
+                 QByteArray("[General]\r\nTelefon=\r\nWeb=\r\nStanic=24\r\n"
+                            "CenaFixed=15\r\nTimeSlotLength=900\r\n"
+                            "CenaTimeSlot=15\r\nDPH=19\r\nMena=K\xE8\r\n"
+                            "ZaokrouhleniHotovosti=0,50\r\n"
+                            "[Layout]\r\nMainWidth=880\r\nMainHeight=600\r\n"
+                            "LB_Width=180\r\n[Uctenka]\r\nTisk=0\r\n"
+                            "Tiskarna=\r\nPapir=80\r\nRadek1=\r\n"
+                            "Radek2=\r\nRadek3=\r\n"
+                            "[DPH]\r\nPodlePolozek=0\r\nSazby=21;12\r\nInternet=21\r\n"
+                            "Neplatce=0\r\n[Prodejce]\r\nNazev=\r\nSidlo=\r\n"
+                            "ICO=\r\nDIC=\r\nProvozovna=\r\n"));
     }
 
     void numbers_data()
@@ -99,6 +104,59 @@ private Q_SLOTS:
         QCOMPARE(loaded.LB_Width, 250);
     }
 
+    // The rates, the rounding and the seller come back as saved; a bad value gives the default
+    // that keeps the one rate and the rounding to 0,50.
+    void billsByFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("byItem");
+        QTest::addColumn<QString>("rates");
+        QTest::addColumn<double>("internet");
+        QTest::addColumn<int>("rounding");
+        QTest::newRow("defaults") << QByteArray() << false << "21;12" << 21.0
+                                  << int(TCashRounding::Half);
+        QTest::newRow("set") << QByteArray("[DPH]\r\nPodlePolozek=1\r\nSazby=21;12;0;10,5\r\n"
+                                           "Internet=12\r\n[General]\r\n"
+                                           "ZaokrouhleniHotovosti=1,00\r\n")
+                             << true << "21;12;0;10,5" << 12.0 << int(TCashRounding::Whole);
+        QTest::newRow("no rounding") << QByteArray("[General]\r\nZaokrouhleniHotovosti=0\r\n")
+                                     << false << "21;12" << 21.0 << int(TCashRounding::None);
+        QTest::newRow("bad values")
+            << QByteArray("[DPH]\r\nPodlePolozek=ano\r\nSazby=21;abc\r\nInternet=121\r\n"
+                          "[General]\r\nZaokrouhleniHotovosti=0,10\r\n")
+            << false << "21;12" << 21.0 << int(TCashRounding::Half);
+        QTest::newRow("repeated rate") << QByteArray("[DPH]\r\nSazby=12;12;21\r\n") << false
+                                       << "12;21" << 21.0 << int(TCashRounding::Half);
+    }
+    void billsByFile()
+    {
+        QFETCH(QByteArray, ini);
+        TSettings settings;
+        loadFrom(ini, settings);
+        QTEST(settings.DphPodlePolozek, "byItem");
+        QTEST(VatRatesText(settings.DphSazby), "rates");
+        QTEST(settings.DphInternet, "internet");
+        QTEST(int(settings.ZaokrouhleniHotovosti), "rounding");
+
+        settings.Neplatce = true;
+        settings.Prodejce = {QStringLiteral("Kavárna U Čápa s.r.o."), QStringLiteral("Dlouhá 5"),
+                             QStringLiteral("12345678"), QStringLiteral("CZ12345678"),
+                             QStringLiteral("Krátká 3")};
+        QVERIFY(SaveSettings(path(), settings, {}).ok);
+        TSettings again;
+        LoadSettings(path(), again, {});
+        QCOMPARE(again.DphPodlePolozek, settings.DphPodlePolozek);
+        QCOMPARE(again.DphSazby, settings.DphSazby);
+        QCOMPARE(again.DphInternet, settings.DphInternet);
+        QCOMPARE(again.ZaokrouhleniHotovosti, settings.ZaokrouhleniHotovosti);
+        QVERIFY(again.Neplatce);
+        QCOMPARE(again.Prodejce.Nazev, settings.Prodejce.Nazev);
+        QCOMPARE(again.Prodejce.DIC, settings.Prodejce.DIC);
+        QCOMPARE(again.Prodejce.Provozovna, settings.Prodejce.Provozovna);
+        QVERIFY(
+            ReadBytes(path()).contains("[Prodejce]\r\nNazev=Kav\xE1rna U \xC8\xE1pa s.r.o.\r\n"));
+    }
+
     // The receipt's choices come back as saved, the header lines in Windows-1250; values no
     // choice knows print nothing on the 80 mm roll.
     void receipt()
@@ -145,14 +203,19 @@ private Q_SLOTS:
         QCOMPARE(settings.Mena, QStringLiteral("EUR"));
         settings.CenaTimeSlot = 12.5;
         QVERIFY(SaveSettings(path(), settings, layout).ok);
-        QCOMPARE(ReadBytes(path()),
-                 QByteArray("; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n"
-                            "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
-                            "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
-                            "DPH=19\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
-                            "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"
-                            "[Uctenka]\r\nTisk=0\r\nTiskarna=\r\nPapir=80\r\n"
-                            "Radek1=\r\nRadek2=\r\nRadek3=\r\n"));
+        QCOMPARE(
+            ReadBytes(path()),
+            QByteArray(
+                "; café\r\n[General]\r\nMena=EUR\r\nLogo=x.png\r\n"
+                "Telefon=\r\nWeb=\r\nStanic=24\r\nCenaFixed=15\r\n"
+                "TimeSlotLength=900\r\nCenaTimeSlot=12,5\r\n"
+                "DPH=19\r\nZaokrouhleniHotovosti=0,50\r\n\r\n[Printer]\r\nPort=LPT1\r\n[layout]\r\n"
+                "MainWidth=1\r\nMainHeight=600\r\nLB_Width=180\r\n"
+                "[Uctenka]\r\nTisk=0\r\nTiskarna=\r\nPapir=80\r\n"
+                "Radek1=\r\nRadek2=\r\nRadek3=\r\n"
+                "[DPH]\r\nPodlePolozek=0\r\nSazby=21;12\r\nInternet=21\r\n"
+                "Neplatce=0\r\n[Prodejce]\r\nNazev=\r\nSidlo=\r\n"
+                "ICO=\r\nDIC=\r\nProvozovna=\r\n"));
     }
 
     void unwritableFile()

@@ -125,10 +125,21 @@ void TestStationLink::roundTrip_data()
     state.failed = true;
     QTest::newRow("state") << state;
     QTest::newRow("heartbeat") << make(Kind::Heartbeat, QString());
-    QTest::newRow("paired") << make(Kind::Paired, QString());
+    TMessage paired = make(Kind::Paired, QString());
+    paired.proof = QByteArray(LinkMessage::ProofBytes, '\xa5');
+    QTest::newRow("paired") << paired;
+    // The pairing's first steps, before the station has a number.
     TMessage pair = make(Kind::Pair, QString());
-    pair.code = QStringLiteral("012345");
+    pair.station = 0;
     QTest::newRow("pair") << pair;
+    TMessage challenge = make(Kind::Challenge, QString());
+    challenge.station = 0;
+    challenge.salt = QByteArray(LinkMessage::SaltBytes, '\x01');
+    QTest::newRow("challenge") << challenge;
+    TMessage proof = make(Kind::Proof, QString());
+    proof.station = 0;
+    proof.proof = QByteArray::fromHex(QByteArray(64, 'f'));
+    QTest::newRow("proof") << proof;
 }
 
 void TestStationLink::roundTrip()
@@ -216,10 +227,18 @@ void TestStationLink::refused_data()
         << QByteArray(
                R"({"type":"hello","station":1,"account":"","seq":1,"boot":"ab","ack":0,"locked":1})")
         << S;
-    QTest::newRow("pair code short")
-        << QByteArray(R"({"type":"pair","station":1,"account":"","seq":1,"code":"12345"})") << S;
-    QTest::newRow("pair code letters")
-        << QByteArray(R"({"type":"pair","station":1,"account":"","seq":1,"code":"12345a"})") << S;
+    QTest::newRow("pair with a number")
+        << QByteArray(R"({"type":"pair","station":1,"account":"","seq":1})") << S;
+    QTest::newRow("proof short")
+        << QByteArray(R"({"type":"proof","station":0,"account":"","seq":1,"proof":"abcd"})") << S;
+    QTest::newRow("proof upper case")
+        << QByteArray(R"({"type":"proof","station":0,"account":"","seq":1,"proof":")") +
+               QByteArray(64, 'A') + "\"}"
+        << S;
+    QTest::newRow("paired without a number")
+        << QByteArray(R"({"type":"paired","station":0,"account":"","seq":1,"proof":")") +
+               QByteArray(64, 'a') + "\"}"
+        << C;
     QTest::newRow("state missing failed")
         << QByteArray(R"({"type":"state","station":1,"account":"","seq":1,"locked":true})") << S;
 }

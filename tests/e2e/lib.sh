@@ -16,6 +16,8 @@ LOGON_TITLE='Přihlášení uživatele'
 MAIN_TITLE='Velmorin'
 
 declare -A E2E_PIDS=()
+# Process groups of helper daemons (the accessibility buses), ended with the script.
+E2E_GROUPS=()
 # Further VAR=value settings of the program's environment, as a user's session would have them.
 E2E_ENV=()
 # A sanitizer build's options reach the program through the clean environment too.
@@ -49,6 +51,9 @@ e2e_cleanup()
     local pid
     for pid in "${E2E_PIDS[@]}"; do
         kill -KILL "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_GROUPS[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || true
     done
     if [ -n "$E2E_XVFB_PID" ]; then
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
@@ -541,6 +546,51 @@ e2e_locate()
 e2e_pc()
 {
     echo $((E2E_X0 - 2 + 165 * (($1 - 1) % 4))) $((E2E_Y0 - 2 + 85 * (($1 - 1) / 4)))
+}
+
+# A session bus and the accessibility bus of our own, each in a process group of its own so that
+# the daemons they start end with the script; the program's runs after this are on them.
+e2e_accessibility()
+{
+    local launcher=/usr/libexec/at-spi-bus-launcher tool
+    for tool in dbus-daemon "$launcher"; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps)" >&2; exit 2; }
+    done
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        { echo "python3-pyatspi is missing (scripts/install-deps)" >&2; exit 2; }
+    local bus=$E2E_ROOT/session-bus
+    setsid dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus" \
+        >"$E2E_ROOT/dbus.log" 2>&1 &
+    E2E_GROUPS+=($!)
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until [ -s "$bus" ]; do
+        ((SECONDS < deadline)) || e2e_fail "the session bus gave no address: $(cat "$E2E_ROOT/dbus.log")"
+        sleep 0.05
+    done
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus")
+    setsid "$launcher" --launch-immediately >"$E2E_ROOT/at-spi.log" 2>&1 &
+    E2E_GROUPS+=($!)
+    E2E_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+}
+
+# Pairs the station whose agent keeps its state in STATE with the running desk (started after
+# e2e_accessibility) as staff would: the administrator opens "Stanice › Přidat stanici…" and
+# "Spárovat" for the first station not paired, and the code the page shows is typed into
+# `velmorin-agent --pair` DELAY seconds later (0 by default).
+e2e_pair_station()
+{
+    local state=$1 delay=${2:-0} agent code
+    agent=$(dirname "$E2E_SOURCE")/velmorin-agent
+    code=$(timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/pairing.py" \
+        "$(e2e_pid cashdesk)") || e2e_fail "the desk's page showed no code"
+    [[ $code =~ ^[0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{4}$ ]] || e2e_fail "not a code: $code"
+    (sleep "$delay"; echo "$code") |
+        "$agent" --pair "127.0.0.1:$E2E_STATION_PORT" --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 ||
+        e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+    grep -q '^Spárováno s pokladnou 127.0.0.1 jako PC ' "$E2E_RUN/pair.log" ||
+        e2e_fail "the agent did not say it was paired: $(cat "$E2E_RUN/pair.log")"
+    timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/pairing.py" \
+        "$(e2e_pid cashdesk)" --close || e2e_fail "the pairing page did not close"
 }
 
 # A fresh cash desk that listens for station agents on a port of its own ($E2E_STATION_PORT),

@@ -39,6 +39,6 @@ expect 2 "velmorin-station: Neznámá volba --bogus." "$bin/velmorin-station" --
 expect 2 "velmorin-station: Nečekaný argument x." "$bin/velmorin-station" x
 expect 0 "Použití: velmorin-agent [volby]" "$bin/velmorin-agent" --help
 expect 2 "velmorin-agent: Neznámá volba --bogus." "$bin/velmorin-agent" --bogus
-expect 2 "velmorin-agent: Zadejte --station N (1 až 64)." "$bin/velmorin-agent" --pair host
+expect 2 "velmorin-agent: Chybná pokladna host:0: zadejte počítač[:port]." "$bin/velmorin-agent" --pair host:0
 
 echo PASS

@@ -16,8 +16,9 @@ console()
     ) >"$E2E_RUN/console.out" 2>"$E2E_RUN/console.err"
 }
 
-# Windows-1250, as the export writes it: "Káva" and "Čaj; zelený" (quoted), C locale's point.
-printf 'n\xe1zev;cena\r\nK\xe1va;25.50\r\n"\xc8aj; zelen\xfd";-18.00\r\nTisk;0.00\r\n' \
+# Windows-1250, as the export writes it: "Káva" and "Čaj; zelený" (quoted), C locale's point;
+# Káva at 12 %, Tisk at 21 %, the tea without a rate of its own.
+printf 'n\xe1zev;cena;sazba_DPH\r\nK\xe1va;25.50;12.00\r\n"\xc8aj; zelen\xfd";-18.00;\r\nTisk;0.00;21.00\r\n' \
     >"$E2E_RUN/cenik.csv"
 
 e2e_step "import with no display"
@@ -32,7 +33,7 @@ e2e_step "export with no display gives the same file"
 console --export-prices ../export.csv ||
     e2e_fail "export ended with $?: $(cat "$E2E_RUN/console.err")"
 cmp "$E2E_RUN/cenik.csv" "$E2E_RUN/export.csv" || e2e_fail "the export differs from the import"
-e2e_expect_only_files "$E2E_WORK" zbozi.dat velmorin.lock events.csv events.head
+e2e_expect_only_files "$E2E_WORK" zbozi.dat zbozi_dph.dat velmorin.lock events.csv events.head
 
 e2e_step "a bad line refuses the file"
 printf 'Pivo;30\r\n;5\r\n' >"$E2E_RUN/bad.csv"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A station paired with a real cash desk and kept linked across hard crashes: the real agent asks
-# with --pair, the administrator answers the desk's question, and PC 01's panel shows the link's
-# mark while the agent runs; the desk killed with SIGKILL and started again gets the station back
+# A station paired with a real cash desk and kept linked across hard crashes: the administrator
+# opens the pairing on the desk's page, the code it shows is typed into the real agent's --pair
+# 30 s later, at a person's pace, and PC 01's panel shows the link's mark while the agent runs; the desk killed with SIGKILL and started again gets the station back
 # by itself, a killed agent takes the mark's green away, and a link cut for 20 s comes back with
 # the session started meanwhile. The agent talks to a private
 # dbus-daemon with no login manager on it: locking is the login-manager test's business.
@@ -12,19 +12,14 @@ agent=$(dirname "$E2E_SOURCE")/velmorin-agent
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing (scripts/install-deps)" >&2; exit 2; }
 
 GREEN=00AA00
+e2e_accessibility
 e2e_station_desk
 port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
 
-e2e_step "velmorin-agent --pair: the desk asks, Ano pairs"
-"$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
-pair=$!
-E2E_PIDS[pair]=$pair
-question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
-code=$(sed -n 's/^Kód párování: \([0-9]\{6\}\)$/\1/p' "$E2E_RUN/pair.log")
-[ -n "$code" ] || e2e_fail "the agent printed no code: $(cat "$E2E_RUN/pair.log")"
-e2e_keys "$question" a
-wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+e2e_step "Stanice › Přidat stanici…: the code typed into velmorin-agent --pair after 30 s pairs PC 01"
+e2e_pair_station "$state" 30
+grep -q '^Station=1' "$state/agent.ini" || e2e_fail "the agent's number is not the desk's: $(cat "$state/agent.ini")"
 e2e_expect_file "$E2E_WORK/stations.pem" "the desk's paired stations"
 e2e_expect_file "$state/counter.pem" "the agent's counter certificate"
 [ "$(stat -c %a "$E2E_WORK/stations.pem")" = 600 ] || e2e_fail "stations.pem is not user-only"

@@ -21,16 +21,12 @@ e2e_launch_xvfb 800x600x24 "$E2E_ROOT/station-xvfb.log"
 E2E_PIDS[station_x]=$E2E_X_PID
 STATION=$E2E_X_DISPLAY
 
+e2e_accessibility
 e2e_station_desk
 port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
 
-"$agent" --pair "127.0.0.1:$port" --station 1 --state-dir "$state" >"$E2E_RUN/pair.log" 2>&1 &
-pair=$!
-E2E_PIDS[pair]=$pair
-question=$(e2e_wait_new_window cashdesk "$main" "pairing question")
-e2e_keys "$question" a
-wait "$pair" || e2e_fail "pairing failed: $(cat "$E2E_RUN/pair.log")"
+e2e_pair_station "$state"
 printf 'Locker=x11\r\nDisplay=%s\r\n' "$STATION" >>"$state/agent.ini"
 
 # A window on the station that tells which keys reach it.

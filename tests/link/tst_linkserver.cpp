@@ -2,12 +2,17 @@
 #include "link/linkclient.h"
 #include "link/linkidentity.h"
 #include "link/linkserver.h"
+#include "link/pairingcrypto.h"
 #include "link/pairings.h"
 
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +56,32 @@ struct RawClient
     }
 };
 
+// A paired station links this soon after a burst or during a flood.
+constexpr int LinkWithinMs = 2000;
+
+// The first TLS record a real client sends (its ClientHello), caught on a plain TCP server.
+QByteArray ClientHello()
+{
+    QTcpServer catcher;
+    if (!catcher.listen(QHostAddress::LocalHost))
+        return {};
+    QSslSocket client;
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), catcher.serverPort());
+    if (!catcher.waitForNewConnection(5000))
+        return {};
+    QTcpSocket *server = catcher.nextPendingConnection();
+    QByteArray record;
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        server->waitForReadyRead(50);
+        record += server->readAll();
+        if (record.size() >= 5 && record.size() >= 5 + (quint8(record[3]) << 8 | quint8(record[4])))
+            return record.left(5 + (quint8(record[3]) << 8 | quint8(record[4])));
+    }
+    return {};
+}
+
 QByteArray Line(const TMessage &message)
 {
     return LinkMessage::Build(message);
@@ -78,12 +109,15 @@ private slots:
     void pairings();
     void pairing_data();
     void pairing();
+    void manInTheMiddle();
     void sessionOverTheLink();
     void refused_data();
     void refused();
     void wrongCounterRefused();
     void counterRestartedAndLinkCut();
     void stationRebooted();
+    void portHoldsUnderLoad_data();
+    void portHoldsUnderLoad();
 
 private:
     std::unique_ptr<TLinkServer> Server(quint16 port = 0);
@@ -94,6 +128,7 @@ private:
     TLinkIdentity FCounter;
     TLinkIdentity FStation;
     TLinkIdentity FStranger;
+    TLinkIdentity FMiddle;
 };
 
 void TestLinkServer::initTestCase()
@@ -101,7 +136,7 @@ void TestLinkServer::initTestCase()
     QVERIFY(FFolder.isValid());
     for (const auto &[name, identity] :
          {std::pair{"counter", &FCounter}, std::pair{"station", &FStation},
-          std::pair{"stranger", &FStranger}}) {
+          std::pair{"stranger", &FStranger}, std::pair{"middle", &FMiddle}}) {
         const QString folder = FFolder.filePath(QLatin1String(name));
         QVERIFY(QDir().mkpath(folder));
         QString error;
@@ -130,6 +165,22 @@ void TestLinkServer::identityKept()
     QVERIFY(!LinkIdentity::LoadOrCreate(folder, QStringLiteral("x"), &error));
     QVERIFY(error.contains(key.filePath()));
     QVERIFY(WriteFileAtomically(key.filePath(), FStation.key.toPem(), FileAccess::OwnerOnly));
+
+    // Made in this process: no `openssl` command on the path is needed.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    const QString fresh = FFolder.filePath(QStringLiteral("fresh"));
+    QVERIFY(QDir().mkpath(fresh));
+    const auto made = LinkIdentity::LoadOrCreate(fresh, QStringLiteral("velmorin-station"), &error);
+    qputenv("PATH", path);
+    QVERIFY2(made, qPrintable(error));
+    QCOMPARE(made->certificate.subjectInfo(QSslCertificate::CommonName),
+             QStringList{QStringLiteral("velmorin-station")});
+    QVERIFY(made->certificate.isSelfSigned());
+    QCOMPARE(made->key.algorithm(), QSsl::Ec);
+    QCOMPARE(made->key.length(), 256);
+    QVERIFY(made->certificate.expiryDate() > QDateTime::currentDateTime().addYears(50));
+    QCOMPARE(QFileInfo(QDir(fresh).filePath(LinkIdentity::KeyFile)).permissions(), UserOnly);
 }
 
 void TestLinkServer::pairings()
@@ -169,59 +220,170 @@ std::unique_ptr<TLinkClient> TestLinkServer::Client(TStationSide &side, quint16 
 
 void TestLinkServer::pairing_data()
 {
-    QTest::addColumn<QString>("answer");
-    QTest::newRow("confirmed") << QStringLiteral("yes");
-    QTest::newRow("refused at the counter") << QStringLiteral("no");
-    QTest::newRow("wrong code") << QStringLiteral("code");
+    QTest::addColumn<QString>("attempt");
+    QTest::newRow("the code shown") << QStringLiteral("right");
+    QTest::newRow("a wrong code ends the pairing") << QStringLiteral("wrong");
+    QTest::newRow("no pairing open") << QStringLiteral("none");
+    QTest::newRow("the pairing expired") << QStringLiteral("expired");
+    QTest::newRow("a request closed at once, then the code") << QStringLiteral("closed");
 }
 
 void TestLinkServer::pairing()
 {
-    QFETCH(QString, answer);
+    QFETCH(QString, attempt);
     auto server = Server();
-    QSignalSpy asked(server.get(), &TLinkServer::PairingRequested);
+    // Other stations are paired already, this PC among them under another number; nothing but a
+    // finished pairing touches them.
+    const Pairings::TMap before{{5, FStranger.certificate}, {6, FStation.certificate}};
+    server->SetPairings(before);
+    QSignalSpy refused(server.get(), &TLinkServer::PairingRefused);
     QSignalSpy paired(server.get(), &TLinkServer::Paired);
-
-    if (answer == QStringLiteral("code")) {
-        // A code made against another certificate, as a machine in between would send it.
+    TPairingSession *session = nullptr;
+    if (attempt != QStringLiteral("none")) {
+        session = server->OpenPairing(
+            Station, attempt == QStringLiteral("expired") ? 300 : TPairingSession::ValidMs);
+        QCOMPARE(session->Status(), TPairingSession::State::Preparing);
+        QVERIFY(PairingCrypto::ReadCode(session->Code()) == session->Code());
+    }
+    if (attempt == QStringLiteral("expired"))
+        QTRY_COMPARE_WITH_TIMEOUT(session->Status(), TPairingSession::State::Expired, 10000);
+    else if (session)
+        QTRY_VERIFY_WITH_TIMEOUT(session->Accepting(), 10000);
+    if (attempt == QStringLiteral("closed")) {
+        // Gone before the desk answers: the pairing stays open for the real station.
         RawClient raw(&FStation, server->Port());
         TMessage pair;
         pair.kind = Kind::Pair;
-        pair.station = Station;
         pair.seq = 1;
-        pair.code = LinkIdentity::PairingCode(FStranger.certificate, FStation.certificate);
-        raw.Send(Line(pair));
-        // Well before the counter would give up waiting for a first line.
-        QTRY_COMPARE_WITH_TIMEOUT(raw.socket.state(), QAbstractSocket::UnconnectedState, 5000);
-        QCOMPARE(asked.size(), 0);
-        QVERIFY(server->Stations().empty());
+        QObject::connect(&raw.socket, &QSslSocket::encrypted, &raw.socket, [&raw, pair] {
+            raw.socket.write(Line(pair));
+            raw.socket.flush();
+            raw.socket.abort();
+        });
+        QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(server->Strangers(), 0);
+        QVERIFY(session->Accepting());
+    }
+    const QString code =
+        session && attempt != QStringLiteral("wrong") ? session->Code() : PairingCrypto::NewCode();
+    const auto tryCode = [&](const QString &typed) {
+        TPairingClient client(FStation);
+        QSignalSpy finished(&client, &TPairingClient::Finished);
+        client.Pair(QStringLiteral("127.0.0.1"), server->Port(), typed);
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000); }();
+        return finished.isEmpty() ? QVariantList() : finished.at(0);
+    };
+    const QVariantList result = tryCode(code);
+    QVERIFY(!result.isEmpty());
+
+    if (attempt == QStringLiteral("right") || attempt == QStringLiteral("closed")) {
+        QVERIFY2(result.at(0).toBool(), qPrintable(result.at(3).toString()));
+        QCOMPARE(result.at(1).value<QSslCertificate>(), FCounter.certificate);
+        QCOMPARE(result.at(2).toInt(), Station);
+        QCOMPARE(session->Status(), TPairingSession::State::Paired);
+        QCOMPARE(paired.size(), 1);
+        // One number per PC: its old one is gone.
+        QCOMPARE(server->Stations(),
+                 (Pairings::TMap{{5, FStranger.certificate}, {Station, FStation.certificate}}));
+        // Paired, the station links as itself.
+        TStationSide side(Station, {}, Boot1);
+        auto client = Client(side, server->Port(), result.at(1).value<QSslCertificate>());
+        client->Start();
+        QTRY_COMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
         return;
     }
-
-    TPairingClient client(FStation, Station);
-    QSignalSpy code(&client, &TPairingClient::CodeReady);
-    QSignalSpy finished(&client, &TPairingClient::Finished);
-    client.Pair(QStringLiteral("127.0.0.1"), server->Port());
-    QTRY_COMPARE(asked.size(), 1);
-    QCOMPARE(code.size(), 1);
-    // Both ends show the same digits and the station's fingerprint.
-    QCOMPARE(asked.at(0).at(1).toInt(), Station);
-    QCOMPARE(asked.at(0).at(2).toString(), code.at(0).at(0).toString());
-    QCOMPARE(asked.at(0).at(3).toString(), LinkIdentity::Fingerprint(FStation.certificate));
-    QCOMPARE(code.at(0).at(1).toString(), LinkIdentity::Fingerprint(FStation.certificate));
-    QVERIFY(server->Stations().empty());
-
-    const bool yes = answer == QStringLiteral("yes");
-    server->AnswerPairing(asked.at(0).at(0).toInt(), yes);
-    QTRY_COMPARE(finished.size(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), yes);
-    QCOMPARE(paired.size(), yes ? 1 : 0);
-    if (yes) {
-        QCOMPARE(finished.at(0).at(1).value<QSslCertificate>(), FCounter.certificate);
-        QCOMPARE(server->Stations(), (Pairings::TMap{{Station, FStation.certificate}}));
-    } else {
-        QVERIFY(server->Stations().empty());
+    QVERIFY(!result.at(0).toBool());
+    QVERIFY(result.at(1).value<QSslCertificate>().isNull());
+    QCOMPARE(paired.size(), 0);
+    QCOMPARE(server->Stations(), before);
+    if (attempt == QStringLiteral("wrong")) {
+        QCOMPARE(session->Status(), TPairingSession::State::WrongCode);
+        QCOMPARE(refused.size(), 0);
+        // One attempt: the code shown is no good after a wrong one.
+        QVERIFY(!tryCode(session->Code()).at(0).toBool());
+        QCOMPARE(server->Stations(), before);
     }
+    QCOMPARE(refused.size(), 1);
+}
+
+// A machine in between at pairing time: terminates the station's TLS with one certificate of
+// its own and opens its own TLS to the desk with another, and relays every byte both ways.
+class TMiddle : public QObject
+{
+public:
+    TMiddle(const TLinkIdentity &towardsStation, const TLinkIdentity &towardsDesk, quint16 desk)
+        : FTowardsDesk(towardsDesk), FDesk(desk)
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setProtocol(QSsl::TlsV1_3OrLater);
+        configuration.setLocalCertificate(towardsStation.certificate);
+        configuration.setPrivateKey(towardsStation.key);
+        configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
+        FServer.setSslConfiguration(configuration);
+        FServer.listen(QHostAddress::LocalHost);
+        connect(&FServer, &QSslServer::pendingConnectionAvailable, this, [this] {
+            if (auto *station = qobject_cast<QSslSocket *>(FServer.nextPendingConnection()))
+                Relay(station);
+        });
+    }
+    quint16 Port() const { return FServer.serverPort(); }
+    QByteArray fromStation;
+    QByteArray fromDesk;
+
+private:
+    void Relay(QSslSocket *station)
+    {
+        auto *desk = new QSslSocket(station);
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setProtocol(QSsl::TlsV1_3OrLater);
+        configuration.setLocalCertificate(FTowardsDesk.certificate);
+        configuration.setPrivateKey(FTowardsDesk.key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        desk->setSslConfiguration(configuration);
+        const auto pass = [this, station, desk] {
+            if (!desk->isEncrypted())
+                return;
+            const QByteArray up = station->readAll();
+            fromStation += up;
+            desk->write(up);
+            const QByteArray down = desk->readAll();
+            fromDesk += down;
+            station->write(down);
+        };
+        connect(station, &QSslSocket::readyRead, this, pass);
+        connect(desk, &QSslSocket::readyRead, this, pass);
+        connect(desk, &QSslSocket::encrypted, this, pass);
+        connect(desk, &QSslSocket::disconnected, station,
+                [station] { station->disconnectFromHost(); });
+        connect(station, &QSslSocket::disconnected, desk, [desk] { desk->disconnectFromHost(); });
+        desk->connectToHostEncrypted(QStringLiteral("127.0.0.1"), FDesk);
+    }
+
+    QSslServer FServer;
+    TLinkIdentity FTowardsDesk;
+    quint16 FDesk;
+};
+
+void TestLinkServer::manInTheMiddle()
+{
+    auto server = Server();
+    TPairingSession *session = server->OpenPairing(Station);
+    QTRY_VERIFY(session->Accepting());
+    TMiddle middle(FStranger, FMiddle, server->Port());
+
+    // The right code typed at the station, which has connected to the middle.
+    TPairingClient client(FStation);
+    QSignalSpy finished(&client, &TPairingClient::Finished);
+    client.Pair(QStringLiteral("127.0.0.1"), middle.Port(), session->Code());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    // The whole exchange went through the middle: the desk's salt and the station's proof.
+    QVERIFY(middle.fromDesk.contains("\"challenge\""));
+    QVERIFY(middle.fromStation.contains("\"proof\""));
+    QVERIFY(!middle.fromDesk.contains("\"paired\""));
+    QVERIFY(!finished.at(0).at(0).toBool());
+    QVERIFY(finished.at(0).at(1).value<QSslCertificate>().isNull());
+    QCOMPARE(session->Status(), TPairingSession::State::WrongCode);
+    QVERIFY(server->Stations().empty());
 }
 
 void TestLinkServer::sessionOverTheLink()
@@ -261,6 +423,7 @@ void TestLinkServer::refused_data()
     QTest::addColumn<QString>("who");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("no certificate") << QStringLiteral("none") << Line(Hello(Station));
+    QTest::newRow("silent after the handshake") << QStringLiteral("station") << QByteArray();
     QTest::newRow("certificate not paired") << QStringLiteral("stranger") << Line(Hello(Station));
     QTest::newRow("another station's number") << QStringLiteral("station") << Line(Hello(4));
     QTest::newRow("garbage") << QStringLiteral("station") << QByteArray("\x16\x03\x01garbage\n");
@@ -378,6 +541,72 @@ void TestLinkServer::stationRebooted()
     server->Continue(Station, AccountA, true);
     QTRY_COMPARE(acts.size(), 1);
     QCOMPARE(acts.at(0).at(0).value<TStationSide::Action>(), TStationSide::Action::Unlock);
+}
+
+void TestLinkServer::portHoldsUnderLoad_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("stall");
+    // Closed from the station's own address: each must be freed, or the port would fill for good.
+    QTest::newRow("16 closed mid-handshake") << 16 << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("2000 closed mid-handshake") << 2000 << QStringLiteral("127.0.0.1") << false;
+    // Held open by another host while the station links.
+    QTest::newRow("16 stalled mid-handshake") << 16 << QStringLiteral("127.0.0.2") << true;
+    QTest::newRow("2000 stalled mid-handshake") << 2000 << QStringLiteral("127.0.0.2") << true;
+}
+
+void TestLinkServer::portHoldsUnderLoad()
+{
+    QFETCH(int, count);
+    QFETCH(QString, from);
+    QFETCH(bool, stall);
+    const QByteArray hello = ClientHello();
+    QVERIFY(!hello.isEmpty());
+    auto server = std::make_unique<TLinkServer>(FCounter, 8);
+    QString error;
+    QVERIFY2(server->Listen(QHostAddress::Any, 0, &error), qPrintable(error));
+    server->SetPairings({{Station, FStation.certificate}});
+
+    // Each sends a real ClientHello; a closing one goes as soon as the desk's answer starts.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    int answered = 0;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket *raw = socket.get();
+        // Straight to the port: a proxy lookup would only slow the flood down.
+        raw->setProxy(QNetworkProxy::NoProxy);
+        QVERIFY(raw->bind(QHostAddress(from)));
+        connect(raw, &QTcpSocket::connected, raw, [raw, hello] { raw->write(hello); });
+        connect(raw, &QTcpSocket::readyRead, raw, [raw, stall, &answered] {
+            raw->readAll();
+            ++answered;
+            if (!stall)
+                raw->abort();
+        });
+        raw->connectToHost(QHostAddress::LocalHost, server->Port());
+        flood.push_back(std::move(socket));
+    }
+    const auto allClosed = [&flood] {
+        return std::all_of(flood.begin(), flood.end(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    if (!stall) {
+        QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 30000);
+        QVERIFY(answered > 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 5000);
+    }
+
+    TStationSide side(Station, {}, Boot1);
+    auto client = Client(side, server->Port(), FCounter.certificate);
+    client->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->Connected(), LinkWithinMs);
+    QCOMPARE(server->LinkMark(Station), TStationLinkState::Mark::Connected);
+    // The stalled ones are let go by the desk itself.
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), TLinkListener::HandshakeLimitMs + 1000);
+    QTRY_COMPARE(server->Strangers(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkServer)

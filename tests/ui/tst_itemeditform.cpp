@@ -5,6 +5,7 @@
 #include "platform/ui/validateedit.h"
 #include "ui/catalogue/itemeditform.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
     void escapeClosesWithoutSaving();
     void nameTakesAtMost25Characters();
     void labelEndsInCurrency();
+    void rateFollowsTheItem();
 
 private:
     struct Dialog
@@ -239,6 +241,44 @@ void TestItemEditForm::enterMovesOnThenSaves()
     QCOMPARE(dialog.form.result(), QDialog::Accepted);
     QVERIFY(!dialog.form.isVisible());
     QCOMPARE(contents(m_catalogue).last(), (Goods{u"Bageta"_s, 35.9}));
+}
+
+// With rates per item, "Sazba DPH" after the price: by keyboard, for a new item and a change.
+void TestItemEditForm::rateFollowsTheItem()
+{
+    TSettings settings;
+    settings.DphPodlePolozek = true;
+    settings.DphSazby = {21.0, 12.0, 0.0};
+    m_catalogue.PutItem(1, u"Káva"_s, 25, 12.0);
+    {
+        Dialog dialog(1, m_catalogue, settings);
+        dialog.show();
+        auto *rate = dialog.form.findChild<QComboBox *>(u"CB_Sazba"_s);
+        QVERIFY(rate);
+        QCOMPARE(rate->accessibleName(), u"Sazba DPH"_s);
+        QCOMPARE(rate->currentText(), u"12 %"_s);
+        QTest::keyClick(dialog.name, Qt::Key_Return);
+        QTest::keyClick(dialog.price, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), rate);
+        QTest::keyClick(rate, Qt::Key_Down);
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.save);
+        QTest::keyClick(dialog.save, Qt::Key_Return);
+        QCOMPARE(m_catalogue.ItemRate(1), std::optional<double>(0.0));
+    }
+    {
+        Dialog dialog(-1, m_catalogue, settings);
+        dialog.show();
+        QTest::keyClicks(dialog.name, u"Pivo"_s);
+        dialog.save->click();
+        QCOMPARE(m_catalogue.ItemRate(2), std::optional<double>(21.0));
+    }
+    // Without rates per item there is no choice, and a change keeps the item's rate.
+    Dialog dialog(1, m_catalogue, m_settings);
+    QVERIFY(!dialog.form.findChild<QComboBox *>(u"CB_Sazba"_s));
+    dialog.show();
+    dialog.save->click();
+    QCOMPARE(m_catalogue.ItemRate(1), std::optional<double>(0.0));
 }
 
 void TestItemEditForm::escapeClosesWithoutSaving()

@@ -1,5 +1,6 @@
 #include "core/eventlog/eventhead.h"
 #include "core/eventlog/eventlog.h"
+#include "core/settlement/documentnumbers.h"
 #include "core/stations/accounts.h"
 #include "eventlogsupport.h"
 #include "platform/ui/messagebox.h"
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -703,6 +705,83 @@ private Q_SLOTS:
         if (settle)
             QVERIFY(received->width() >
                     received->fontMetrics().horizontalAdvance(QStringLiteral("999999,99 Kč")));
+    }
+
+    // "Kartou" from the keyboard: the terminal takes the total, nothing to type, no change due;
+    // the bill is never rounded and gets the next document number.
+    void cardTakesTheExactTotal()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(1);
+        QFile::remove(m_dir.filePath(DocumentCounterFile));
+        TDocumentNumbers numbers(m_dir.path());
+        numbers.Load();
+        auto form = std::make_unique<TSessEditForm>(
+            nullptr, true, accounts, m_settings, QStringLiteral("Jana"),
+            [this](const QString &text) { m_status << text; }, &numbers);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(!button(form.get())->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        QVERIFY(form->findChild<QRadioButton *>(QStringLiteral("RB_Kartou"))->isChecked());
+        QVERIFY(!edit(form.get(), QStringLiteral("JVVE_PrijCastka"))->isEnabled());
+        QVERIFY(button(form.get())->isEnabled());
+        QCOMPARE(form->focusWidget(), button(form.get()));
+        QTest::keyClick(button(form.get()), Qt::Key_Return);
+        QVERIFY(form->Saved());
+        QVERIFY(m_changeDue.isEmpty());
+        const QList<QByteArray> line = journal("bills.csv").trimmed().split('\n').last().split(';');
+        QCOMPARE(line[9], QByteArray("0,00"));   // no rounding
+        QCOMPARE(line[10], QByteArray("45,00")); // the total
+        QCOMPARE(line[14], QByteArray("45,00")); // taken by the terminal
+        QCOMPARE(line[17], QByteArray("kartou"));
+        QCOMPARE(line[18], QString::number(QDate::currentDate().year()).toLatin1() + "-000001");
+    }
+
+    // "Přesně" settles with the total as the money received: nothing typed, no change due.
+    void exactSettlesAtOnce()
+    {
+        TAccounts accounts(1, m_goods, m_settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        auto form = dialog(accounts, true);
+        // Shift+Tab from the money received reaches "Přesně" as well as Alt+P does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BB_Presne"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(form->Saved());
+        QVERIFY(m_changeDue.isEmpty());
+        const QList<QByteArray> line = journal("bills.csv").trimmed().split('\n').last().split(';');
+        QCOMPARE(line[14], QByteArray("25,00")); // received
+        QCOMPARE(line[15], QByteArray("0,00"));  // change
+        QCOMPARE(line[17], QByteArray("hotov\xec"));
+    }
+
+    // With rates per item, a row per rate: goods at theirs, internet at its own.
+    void vatRowPerRate()
+    {
+        TSettings settings;
+        settings.DphPodlePolozek = true;
+        settings.DphSazby = {21.0, 12.0};
+        settings.DphInternet = 21.0;
+        settings.ZaokrouhleniHotovosti = TCashRounding::Whole;
+        GoodsCatalogue goods;
+        goods.AddItem(QStringLiteral("Pivo"), 45, 21.0);
+        goods.AddItem(QStringLiteral("Espresso"), 49, 12.0);
+        TAccounts accounts(1, goods, settings);
+        accounts.DirectSaleAccount().AddGoods(0);
+        accounts.DirectSaleAccount().AddGoods(1);
+        accounts.DirectSaleAccount().AddGoods(1);
+        TSessEditForm form(nullptr, true, accounts, settings, QStringLiteral("Jana"), {});
+        QCOMPARE(text(&form, "L_CenaCelkem"), QStringLiteral("143,00 Kč"));
+        QCOMPARE(text(&form, "L_DphSazba"), QStringLiteral("21,00 %"));
+        QCOMPARE(text(&form, "L_DphZaklad"), QStringLiteral("37,19 Kč"));
+        QCOMPARE(text(&form, "L_DphCastka"), QStringLiteral("7,81 Kč"));
+        QCOMPARE(text(&form, "L_DphSazba1"), QStringLiteral("12,00 %"));
+        QCOMPARE(text(&form, "L_DphZaklad1"), QStringLiteral("87,50 Kč"));
+        QCOMPARE(text(&form, "L_DphCastka1"), QStringLiteral("10,50 Kč"));
     }
 
     void twentyEntriesScroll()

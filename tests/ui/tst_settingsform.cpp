@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "ui/settings/settingsform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -131,7 +132,7 @@ private Q_SLOTS:
         form.show();
         auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PG_Nastaveni"));
         QTabBar *bar = tabs->tabBar();
-        QCOMPARE(bar->count(), 5);
+        QCOMPARE(bar->count(), 7);
         for (int i = 0; i < bar->count(); ++i) {
             const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
             QVERIFY2(bar->tabRect(i).width() >= text, qPrintable(bar->tabText(i)));
@@ -187,6 +188,40 @@ private Q_SLOTS:
         QVERIFY(settings.ReceiptPrinter.isEmpty());
         QCOMPARE(settings.ReceiptPaper, TReceiptPaper::Roll58);
         QCOMPARE(settings.ReceiptHeader[0], u"Čajovna "_s);
+    }
+
+    // The VAT page and the seller: shown as stored, given back as changed; a rates list that does
+    // not read as rates leaves the rates as they were.
+    void vatAndSellerPages()
+    {
+        TSettings settings;
+        settings.DphSazby = {21.0, 12.0};
+        settings.ZaokrouhleniHotovosti = TCashRounding::Half;
+        {
+            Dialog dialog(settings);
+            QCOMPARE(dialog.edit("JVVE_Sazby")->text(), u"21;12"_s);
+            QCOMPARE(dialog.form.findChild<QComboBox *>(u"CB_Zaokrouhleni"_s)->currentText(),
+                     u"0,50"_s);
+            dialog.form.findChild<QCheckBox *>(u"ChB_PodlePolozek"_s)->setChecked(true);
+            dialog.form.findChild<QComboBox *>(u"CB_Zaokrouhleni"_s)->setCurrentIndex(1);
+            dialog.type(dialog.edit("JVVE_Sazby"), u"21;12;0"_s);
+            dialog.type(dialog.edit("JVVE_Nazev"), u"Kavárna U Čápa s.r.o."_s);
+            dialog.type(dialog.edit("JVVE_DIC"), u"CZ12345678"_s);
+            dialog.form.close();
+        }
+        QVERIFY(settings.DphPodlePolozek);
+        QCOMPARE(settings.DphSazby, (std::vector<double>{21.0, 12.0, 0.0}));
+        QCOMPARE(settings.ZaokrouhleniHotovosti, TCashRounding::Whole);
+        QCOMPARE(settings.Prodejce.Nazev, u"Kavárna U Čápa s.r.o."_s);
+        QCOMPARE(settings.Prodejce.DIC, u"CZ12345678"_s);
+        QVERIFY(!settings.Neplatce);
+
+        Dialog dialog(settings);
+        dialog.type(dialog.edit("JVVE_Sazby"), u"21;dvanáct"_s);
+        dialog.form.findChild<QCheckBox *>(u"ChB_Neplatce"_s)->setChecked(true);
+        dialog.form.close();
+        QCOMPARE(settings.DphSazby, (std::vector<double>{21.0, 12.0, 0.0}));
+        QVERIFY(settings.Neplatce);
     }
 
     // A new number of stations is told to wait for the next start; typed back, the note goes.

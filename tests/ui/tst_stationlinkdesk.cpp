@@ -1,5 +1,6 @@
 // The desk's side of the stations' link: sessions of the accounts drive a station agent's
-// client over TLS on 127.0.0.1, and the staff's questions are answered in advance.
+// client over TLS on 127.0.0.1, stations are paired through the page, and the staff's questions
+// are answered in advance.
 #include "core/eventlog/eventlog.h"
 #include "core/settings/settings.h"
 #include "core/stations/accounts.h"
@@ -11,9 +12,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "ui/settings/stationspage.h"
+#include "ui/stations/pairingpage.h"
 #include "ui/stations/stationlink.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,7 +48,7 @@ private slots:
     void port_data();
     void port();
     void pairedStationFollowsSessions();
-    void pairingOnlyByAdministrator();
+    void pairingPage();
     void rebootAsks_data();
     void rebootAsks();
     void lockedItselfUnlockedFromTheMenu();
@@ -50,6 +56,10 @@ private slots:
 
 private:
     std::unique_ptr<TStationLink> Desk(bool administrator);
+    // Opens the page's pairing of `station`: the code it shows.
+    QString OpenCode(TStationLink &desk, int station);
+    // The station's side given `code`: Finished's arguments.
+    QVariantList TypeCode(TStationLink &desk, const QString &code);
     void Pair(TStationLink &desk);
 
     QTemporaryDir FFolder;
@@ -60,8 +70,11 @@ private:
     TLinkIdentity FStation;
     QSslCertificate FCounter;
     QStringList FQuestions;
+    QList<QMessageBox::StandardButton> FDefaults;
     QStringList FStatus;
     bool FAnswer = true;
+    // Run inside the answered box, as its own event loop would run.
+    std::function<void()> FWhileAsked;
 };
 
 void TestStationLinkDesk::initTestCase()
@@ -76,6 +89,9 @@ void TestStationLinkDesk::initTestCase()
     EventLog.SetFolder(FFolder.path());
     MessageBox::setResponder([this](const MessageBox::Request &request) {
         FQuestions << request.text;
+        FDefaults << request.defaultButton;
+        if (FWhileAsked)
+            FWhileAsked();
         return FAnswer ? QMessageBox::Yes : QMessageBox::No;
     });
 }
@@ -84,6 +100,7 @@ void TestStationLinkDesk::init()
 {
     FAccounts = std::make_unique<TAccounts>(8, FGoods, FSettings);
     FQuestions.clear();
+    FDefaults.clear();
     FStatus.clear();
     FAnswer = true;
 }
@@ -128,17 +145,37 @@ std::unique_ptr<TStationLink> TestStationLinkDesk::Desk(bool administrator)
     return desk;
 }
 
+QString TestStationLinkDesk::OpenCode(TStationLink &desk, int station)
+{
+    TPairingPage *page = desk.OpenPairingPage();
+    if (!page)
+        return QString();
+    auto *stations = page->findChild<QComboBox *>(QStringLiteral("CB_Stanice"));
+    stations->setCurrentIndex(stations->findData(station));
+    page->findChild<QPushButton *>(QStringLiteral("B_Parovat"))->click();
+    auto *code = page->findChild<QLineEdit *>(QStringLiteral("E_Kod"));
+    // The key is stretched on a worker thread first.
+    (void)QTest::qWaitFor([code] { return !code->text().isEmpty(); }, 10000);
+    return code->text();
+}
+
+QVariantList TestStationLinkDesk::TypeCode(TStationLink &desk, const QString &code)
+{
+    TPairingClient pairing(FStation);
+    QSignalSpy finished(&pairing, &TPairingClient::Finished);
+    pairing.Pair(QStringLiteral("127.0.0.1"), desk.Server().Port(), code);
+    (void)QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 20000);
+    return finished.isEmpty() ? QVariantList{false} : finished.at(0);
+}
+
 void TestStationLinkDesk::Pair(TStationLink &desk)
 {
-    TPairingClient pairing(FStation, Station);
-    QSignalSpy finished(&pairing, &TPairingClient::Finished);
-    QSignalSpy code(&pairing, &TPairingClient::CodeReady);
-    pairing.Pair(QStringLiteral("127.0.0.1"), desk.Server().Port());
-    QTRY_COMPARE(finished.size(), 1);
-    if (finished.at(0).at(0).toBool())
-        QCOMPARE(finished.at(0).at(1).value<QSslCertificate>(), FCounter);
-    if (!code.isEmpty() && !FQuestions.isEmpty())
-        QVERIFY(FQuestions.last().contains(code.at(0).at(0).toString()));
+    const QString code = OpenCode(desk, Station);
+    QVERIFY(!code.isEmpty());
+    const QVariantList result = TypeCode(desk, code);
+    QVERIFY2(result.at(0).toBool(), qPrintable(result.value(3).toString()));
+    QCOMPARE(result.at(1).value<QSslCertificate>(), FCounter);
+    QCOMPARE(result.at(2).toInt(), Station);
 }
 
 void TestStationLinkDesk::pairedStationFollowsSessions()
@@ -146,8 +183,8 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
     QFile::remove(FFolder.filePath(QStringLiteral("desk/stations.pem")));
     auto desk = Desk(true);
     Pair(*desk);
-    QCOMPARE(FQuestions.size(), 1);
-    QVERIFY(FQuestions.at(0).startsWith(QStringLiteral("Spárovat stanici PC 03?")));
+    // The network asks nothing: the page shows how it went.
+    QVERIFY(FQuestions.isEmpty());
     QString error;
     QCOMPARE(Pairings::Load(FFolder.filePath(QStringLiteral("desk/stations.pem")), &error),
              (Pairings::TMap{{Station, FStation.certificate}}));
@@ -201,26 +238,113 @@ void TestStationLinkDesk::pairedStationFollowsSessions()
     account.EndSession();
 }
 
-void TestStationLinkDesk::pairingOnlyByAdministrator()
+void TestStationLinkDesk::pairingPage()
 {
-    QFile::remove(FFolder.filePath(QStringLiteral("desk/stations.pem")));
-    auto desk = Desk(false);
+    const QString pairings = FFolder.filePath(QStringLiteral("desk/stations.pem"));
+    QFile::remove(pairings);
+    const auto count = [](const QString &kind) {
+        const QByteArray events = ReadWholeFile(EventLog.Path()).data;
+        return events.count(ToCp1250(kind)) + events.count(kind.toUtf8());
+    };
+    const int refusedBefore = count(EventKind::StationPairingRefused);
+    const int failedBefore = count(EventKind::StationPairingFailed);
+    const int pairedBefore = count(EventKind::StationPaired);
+    {
+        // Only an administrator opens the page or a pairing.
+        auto cashier = Desk(false);
+        QVERIFY(!cashier->OpenPairingPage());
+        QVERIFY(!cashier->OpenPairing(Station));
+        QCOMPARE(FStatus, QStringList{QStringLiteral("Stanici může přidat jen administrátor.")});
+    }
+    auto desk = Desk(true);
+    QMenuBar bar;
+    QAction *help = bar.addMenu(QStringLiteral("Nápověda"))->menuAction();
+    desk->AttachMenu(&bar, help);
+    auto *menu = bar.findChild<QMenu *>(QStringLiteral("M_Stanice"));
+    QVERIFY(menu);
+    QCOMPARE(bar.actions().indexOf(menu->menuAction()), 0);
+    auto *add = menu->findChild<QAction *>(QStringLiteral("MI_PridatStanici"));
+    QVERIFY(add && add->text() == QStringLiteral("Přidat stanici…"));
+    add->trigger();
+    QPointer<TPairingPage> page = FWindow.findChild<TPairingPage *>();
+    QVERIFY(page && page->isVisible());
+    auto *button = page->findChild<QPushButton *>(QStringLiteral("B_Parovat"));
+    auto *status = page->findChild<QLabel *>(QStringLiteral("L_Stav"));
+    QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("CB_Stanice"))->currentText(),
+             QStringLiteral("PC 01"));
+    QCOMPARE(button->text(), QStringLiteral("Spárovat"));
+
+    // Log-off closes the page and ends its pairing: the code shown pairs nothing afterwards.
+    const QString shown = OpenCode(*desk, Station);
+    QCOMPARE(shown.size(), 14);
+    QVERIFY(status->text().startsWith(QStringLiteral("Čeká se na PC 03. Kód platí do ")));
+    desk->LoggedOff();
+    QTRY_VERIFY(!page);
+    QVERIFY(!TypeCode(*desk, shown).at(0).toBool());
+    QVERIFY(desk->Server().Stations().empty());
+
+    // Paired through the page, with no question asked.
     Pair(*desk);
     QVERIFY(FQuestions.isEmpty());
-    QVERIFY(desk->Server().Stations().empty());
-    QVERIFY(!QFile::exists(FFolder.filePath(QStringLiteral("desk/stations.pem"))));
+    page = FWindow.findChild<TPairingPage *>();
+    status = page->findChild<QLabel *>(QStringLiteral("L_Stav"));
+    button = page->findChild<QPushButton *>(QStringLiteral("B_Parovat"));
+    QCOMPARE(status->text(), QStringLiteral("PC 03 je spárován."));
+    QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("CB_Stanice"))->currentText(),
+             QStringLiteral("PC 03 (spárován)"));
+    QCOMPARE(button->text(), QStringLiteral("Znovu spárovat"));
+    QString error;
+    QCOMPARE(Pairings::Load(pairings, &error), (Pairings::TMap{{Station, FStation.certificate}}));
+
+    // Paired anew only when asked, "Ne" the default; the old pin holds meanwhile.
+    FAnswer = false;
+    button->click();
+    QCOMPARE(FQuestions.size(), 1);
+    QVERIFY(FQuestions.at(0).startsWith(QStringLiteral("PC 03 je již spárován. Znovu spárovat?")));
+    QCOMPARE(FDefaults.at(0), QMessageBox::No);
+    QVERIFY(page->findChild<QLineEdit *>(QStringLiteral("E_Kod"))->text().isEmpty());
+    FAnswer = true;
+    const QString again = OpenCode(*desk, Station);
+    QCOMPARE(FQuestions.size(), 2);
+    // A wrong code ends it, and says so.
+    QVERIFY(!TypeCode(*desk, again == QStringLiteral("0000-0000-0000")
+                                 ? QStringLiteral("1111-1111-1111")
+                                 : QStringLiteral("0000-0000-0000"))
+                 .at(0)
+                 .toBool());
+    QTRY_VERIFY(status->text().startsWith(QStringLiteral("Nesprávný kód.")));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(desk->Server().Stations(), (Pairings::TMap{{Station, FStation.certificate}}));
+
+    // Requests nobody opened change nothing and make one event, not one each.
+    page->close();
+    QTRY_VERIFY(!page);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!TypeCode(*desk, again).at(0).toBool());
+    QCOMPARE(desk->Server().Stations(), (Pairings::TMap{{Station, FStation.certificate}}));
+    QCOMPARE(count(EventKind::StationPairingRefused), refusedBefore + 1);
+    QCOMPARE(count(EventKind::StationPairingFailed), failedBefore + 1);
+    QCOMPARE(count(EventKind::StationPaired), pairedBefore + 1);
 }
 
 void TestStationLinkDesk::rebootAsks_data()
 {
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Ano") << true;
-    QTest::newRow("Ne") << false;
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("loggedOff");
+    QTest::newRow("Ano") << true << false << false;
+    QTest::newRow("Ne") << false << false << false;
+    // The box's own event loop runs while the station's connection goes away.
+    QTest::newRow("link cut while asked") << false << true << false;
+    // Nobody logged on: the question waits for the next user.
+    QTest::newRow("while logged off") << true << false << true;
 }
 
 void TestStationLinkDesk::rebootAsks()
 {
     QFETCH(bool, answer);
+    QFETCH(bool, cut);
+    QFETCH(bool, loggedOff);
     QVERIFY(Pairings::Save(FFolder.filePath(QStringLiteral("desk/stations.pem")),
                            {{Station, FStation.certificate}}));
     // An account restored from restore.dat, which the station ran before it rebooted.
@@ -236,8 +360,23 @@ void TestStationLinkDesk::rebootAsks()
                                                 desk->Server().Port(), side);
     QSignalSpy acts(client.get(), &TLinkClient::Act);
     FAnswer = answer;
+    if (cut)
+        FWhileAsked = [&client] {
+            client->Cut();
+            QTest::qWait(300);
+        };
+    if (loggedOff)
+        desk->LoggedOff();
     client->Start();
+    if (loggedOff) {
+        QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
+        QTest::qWait(300);
+        QVERIFY(FQuestions.isEmpty());
+        QVERIFY(side.WantLocked());
+        desk->LoggedOn();
+    }
     QTRY_COMPARE(FQuestions.size(), 1);
+    FWhileAsked = {};
     QCOMPARE(FQuestions.at(0),
              QStringLiteral("PC 03 byl restartován během sezení. Pokračovat v sezení?"));
     if (answer) {

@@ -5,6 +5,7 @@
 #include "core/eventlog/eventhead.h"
 #include "core/settings/settings.h"
 #include "core/settlement/billrecord.h"
+#include "core/settlement/documentnumbers.h"
 #include "core/settlement/journals.h"
 #include "core/users/userobject.h"
 #include "platform/core/userfolders.h"
@@ -109,9 +110,10 @@ QStringList DataFiles()
 {
     const QDir data = QDir::current();
     return {data.absoluteFilePath(GoodsCatalogue::DefaultFile),
+            data.absoluteFilePath(GoodsCatalogue::RatesFile),
             data.absoluteFilePath(TUserObject::DefaultFile), SettingsPath(),
             data.absoluteFilePath(JournalTextFile), data.absoluteFilePath(JournalCsvFile),
-            data.absoluteFilePath(BillsFile),
+            data.absoluteFilePath(BillsFile), data.absoluteFilePath(DocumentCounterFile),
             // The head before its log: lines written meanwhile leave the copy longer, never cut.
             data.absoluteFilePath(EventsHeadFile), data.absoluteFilePath(EventsFile)};
 }

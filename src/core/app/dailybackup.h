@@ -12,8 +12,8 @@ namespace DailyBackup {
 
 inline const QString Folder = QStringLiteral("backup");
 
-// The files a backup holds (those that exist): zbozi.dat, users.dat, log.txt, log.csv and
-// bills.csv of the working folder, and settings.ini.
+// The files a backup holds (those that exist): zbozi.dat with its rates, users.dat, log.txt,
+// log.csv, bills.csv and the document counter of the working folder, and settings.ini.
 QStringList DataFiles();
 
 // Copies `files` into <backupFolder>/<today as YYYY-MM-DD>/ unless that folder exists, and

@@ -19,6 +19,7 @@ namespace {
 const QByteArray Utf8Mark = "\xEF\xBB\xBF";
 const QString NameHeader = QStringLiteral("název");
 const QString PriceHeader = QStringLiteral("cena");
+const QString RateHeader = QStringLiteral("sazba_DPH");
 
 // A field's text: UTF-8 or Windows-1250 as the whole file is. A byte-order mark inside the text
 // stays, for the name check to refuse.
@@ -113,14 +114,31 @@ QString parsePrice(const QString &field, double &price)
     return {};
 }
 
+QString parseRate(const QString &field, std::optional<double> &rate)
+{
+    rate.reset();
+    if (field.trimmed().isEmpty())
+        return {};
+    double value = 0;
+    if (const QString problem = parsePrice(field, value); !problem.isEmpty())
+        return QStringLiteral("sazba DPH „%1“ není číslo s nejvýš dvěma desetinnými místy")
+            .arg(shown(field.trimmed()));
+    if (value < 0 || value > 100)
+        return QStringLiteral("sazba DPH %1 leží mimo 0 .. 100").arg(shown(field.trimmed()));
+    rate = value;
+    return {};
+}
+
 } // namespace
 
 QByteArray Build(const GoodsCatalogue &goods, bool utf8)
 {
-    QString text = NameHeader + u';' + PriceHeader + QStringLiteral("\r\n");
-    for (int i = 0; i < goods.GoodsCount(); ++i)
+    QString text = NameHeader + u';' + PriceHeader + u';' + RateHeader + QStringLiteral("\r\n");
+    for (int i = 0; i < goods.GoodsCount(); ++i) {
+        const std::optional<double> rate = goods.ItemRate(i);
         text += CsvTextField(goods.ItemName(i)) + u';' + CsvField(FormatFixed(goods.ItemPrice(i))) +
-                QStringLiteral("\r\n");
+                u';' + (rate ? CsvField(FormatFixed(*rate)) : QString()) + QStringLiteral("\r\n");
+    }
     return utf8 ? Utf8Mark + text.toUtf8() : ToCp1250(text);
 }
 
@@ -178,8 +196,9 @@ Contents Parse(const QByteArray &bytes)
         qsizetype used = fields.size();
         while (used > 2 && fields.at(used - 1).trimmed().isEmpty())
             --used;
-        if (used != 2) {
-            reasons << QStringLiteral("očekávána 2 pole (název;cena), nalezeno %1").arg(used);
+        if (used != 2 && used != 3) {
+            reasons << QStringLiteral("očekávána 2 nebo 3 pole (název;cena;sazba_DPH), nalezeno %1")
+                           .arg(used);
             refuse(lineNo, reasons);
             return true;
         }
@@ -197,8 +216,14 @@ Contents Parse(const QByteArray &bytes)
         if (const QString problem = parsePrice(fields.at(1), price); !problem.isEmpty())
             reasons << problem;
 
+        std::optional<double> rate;
+        if (used == 3) {
+            if (const QString problem = parseRate(fields.at(2), rate); !problem.isEmpty())
+                reasons << problem;
+        }
+
         if (reasons.isEmpty())
-            contents.entries.push_back({name, price});
+            contents.entries.push_back({name, price, rate});
         else
             refuse(lineNo, reasons);
         return true;

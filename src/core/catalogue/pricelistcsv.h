@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class GoodsCatalogue;
 
-// The price list as a spreadsheet reads it: a header "název;cena", then one line per goods
-// index in order, ";" separated, CR LF, fields quoted as log.csv's are, the price with two
-// decimals and the regional decimal separator.
+// The price list as a spreadsheet reads it: a header "název;cena;sazba_DPH", then one line per
+// goods index in order, ";" separated, CR LF, fields quoted as log.csv's are, the price and the
+// VAT rate with two decimals and the regional decimal separator; an item without a rate of its
+// own has the rate empty.
 namespace PriceListCsv {
 
 // Windows-1250, or UTF-8 after a byte-order mark.
@@ -19,6 +21,7 @@ struct Entry
 {
     QString name;
     double price = 0;
+    std::optional<double> rate; // the optional third column: 0..100, two decimals at most
 };
 
 struct LineError

@@ -67,6 +67,15 @@ TToolOutcome ExportPrices(const QString &csvPath, bool utf8, const TPriceListFil
             QStringLiteral("%1 je poškozený; spusťte jednou pokladnu, aby z něj zachovala, "
                            "co je celé.")
                 .arg(QFileInfo(files.goods).absoluteFilePath()));
+    const QString ratesPath = GoodsCatalogue::RatesPath(files.goods);
+    const ReadResult rates = ReadWholeFile(ratesPath);
+    if (rates.status == ReadStatus::Failed)
+        return failed(rates.error);
+    if (rates.status == ReadStatus::Ok && goods.parseRates(rates.data) != DataFileParse::Whole)
+        return failed(
+            QStringLiteral("%1 je poškozený; spusťte jednou pokladnu, aby z něj zachovala, "
+                           "co je celé.")
+                .arg(QFileInfo(ratesPath).absoluteFilePath()));
 
     const QByteArray csv = PriceListCsv::Build(goods, utf8);
     if (const FileResult written = WriteFileAtomically(csvPath, csv); !written)
@@ -147,8 +156,8 @@ TToolOutcome ImportPrices(const QString &csvPath, const TPriceListFiles &files)
     }
     GoodsCatalogue goods;
     for (const PriceListCsv::Entry &entry : contents.entries)
-        goods.AddItem(entry.name, entry.price);
-    if (const FileResult written = WriteFileAtomically(files.goods, goods.toBytes()); !written)
+        goods.AddItem(entry.name, entry.price, entry.rate);
+    if (const FileResult written = goods.SaveGoods(files.goods); !written)
         return failed(NotChanged + written.error);
     EventLog.Write(EventKind::PricesImported, {}, {}, std::nullopt,
                    QStringLiteral("%1 položek ze souboru %2").arg(goods.GoodsCount()).arg(csvPath));

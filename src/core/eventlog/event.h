@@ -20,6 +20,7 @@ inline const QString SessionStarted = QStringLiteral("Zahájení sezení");
 inline const QString SessionCancelled = QStringLiteral("Storno sezení");
 inline const QString BillCancelled = QStringLiteral("Storno účtu");
 inline const QString BillSettled = QStringLiteral("Vyúčtování");
+inline const QString BillRefunded = QStringLiteral("Vrácení účtu");
 inline const QString Discount = QStringLiteral("Sleva");
 inline const QString CountLowered = QStringLiteral("Snížení počtu");
 inline const QString AccountAbandoned = QStringLiteral("Opuštěný účet");
@@ -43,6 +44,8 @@ inline const QString StationLinkLost = QStringLiteral("Ztráta spojení se stani
 inline const QString StationLinkRegained = QStringLiteral("Obnova spojení se stanicí");
 inline const QString StationPaired = QStringLiteral("Spárování stanice");
 inline const QString StationUnpaired = QStringLiteral("Odebrání stanice");
+inline const QString StationPairingFailed = QStringLiteral("Nezdařené párování stanice");
+inline const QString StationPairingRefused = QStringLiteral("Odmítnuté párování stanice");
 } // namespace EventKind
 
 // Between the old and the new value of a change in Details (Windows-1250 has no arrow).

@@ -33,7 +33,24 @@ enum TBillField
     bfReceived,
     bfChange,
     bfCurrency,
+    OldBillFieldCount,
+    bfPayment = OldBillFieldCount,
+    bfDocument,
+    bfVatRows,
+    bfRefundOf,
     BillFieldCount
+};
+
+// The header of the bills.csv that had neither payments nor document numbers.
+const char OldBillsHeader[] = "účet;datum_čas;místo;uživatel;internet_s;internet_cena;"
+                              "internet_sleva;zboží_součet;zboží_sleva;zaokrouhlení;celkem;"
+                              "sazba_DPH;DPH;základ_DPH;přijato;vráceno;měna";
+
+struct TRateValues
+{
+    TCents Rate = 0;
+    TCents Base = 0;
+    TCents Vat = 0;
 };
 
 struct TBillValues
@@ -48,6 +65,10 @@ struct TBillValues
     TCents VatRate = 0;
     TCents Vat = 0;
     TCents VatBase = 0;
+    bool Card = false;
+    TDocumentNo Document;
+    std::string RefundOf; // empty for a sale
+    std::vector<TRateValues> Rates;
 };
 
 // Keyed by the file's own bytes: a name is decoded once per report, not once per line.
@@ -56,6 +77,7 @@ struct TCurrencyAccumulator
     TReportTotals Total;
     std::map<int, TReportTotals> Days;
     std::map<std::string, TReportTotals, std::less<>> Users;
+    QList<TReportRefund> Refunds;
     // Bills come in runs of one day and often of one user.
     int LastDay = 0;
     TReportTotals *LastDayTotals = nullptr;
@@ -94,9 +116,70 @@ bool SameText(const TCsvSpan &field, const std::string &text)
                                                                  : field.view() == text;
 }
 
-bool ParseBill(const TCsvSpan *fields, TBillValues &bill)
+bool ParseCentsField(const TCsvSpan &field, TCents &cents)
+{
+    return ParseCents(field.begin, field.end, cents);
+}
+
+// "21,00:57,85:12,15|12,00:40,18:4,82"; empty for a seller who pays no VAT.
+bool ParseRates(const TCsvSpan &field, std::vector<TRateValues> &rates)
+{
+    const std::string_view text = field.view();
+    if (text.empty())
+        return true;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t bar = std::min(text.find('|', start), text.size());
+        const std::string_view row = text.substr(start, bar - start);
+        const size_t first = row.find(':');
+        const size_t second = first == row.npos ? row.npos : row.find(':', first + 1);
+        if (second == row.npos || rates.size() >= size_t(MaxBillVatRows))
+            return false;
+        TRateValues values;
+        const char *p = row.data();
+        if (!ParseCents(p, p + first, values.Rate) ||
+            !ParseCents(p + first + 1, p + second, values.Base) ||
+            !ParseCents(p + second + 1, p + row.size(), values.Vat))
+            return false;
+        rates.push_back(values);
+        start = bar + 1;
+    }
+    return true;
+}
+
+bool ParseNewColumns(const TCsvSpan *fields, TBillValues &bill)
+{
+    const std::string_view payment = fields[bfPayment].view();
+    if (payment == "kartou")
+        bill.Card = true;
+    else if (payment != "hotov\xEC") // "hotově" in Windows-1250
+        return false;
+    // Only a bill settled before the desk numbered its documents has none.
+    if (!fields[bfDocument].view().empty() &&
+        !TDocumentNo::Parse(QString::fromLatin1(fields[bfDocument].view()), bill.Document))
+        return false;
+    if (!ParseRates(fields[bfVatRows], bill.Rates))
+        return false;
+    bill.RefundOf = fields[bfRefundOf].view();
+    TDocumentNo original;
+    return bill.RefundOf.empty() ||
+           TDocumentNo::Parse(QString::fromLatin1(bill.RefundOf), original);
+}
+
+bool ParseBill(const TCsvSpan *fields, int count, TBillValues &bill)
 {
     TCents unused; // received and change: checked, the drawer holds their difference, the total
+    if (count == BillFieldCount) {
+        if (!ParseNewColumns(fields, bill))
+            return false;
+    } else {
+        // One rate, in cash.
+        if (!ParseCentsField(fields[bfVatRate], bill.VatRate) ||
+            !ParseCentsField(fields[bfVat], bill.Vat) ||
+            !ParseCentsField(fields[bfVatBase], bill.VatBase))
+            return false;
+        bill.Rates.push_back({bill.VatRate, bill.VatBase, bill.Vat});
+    }
     return ParseDay(fields[bfTime], bill.Day) && ParseSeconds(fields[bfInetSeconds]) &&
            ParseCents(fields[bfInetTariff].begin, fields[bfInetTariff].end, bill.InetTariff) &&
            ParseCents(fields[bfInetDiscount].begin, fields[bfInetDiscount].end,
@@ -106,9 +189,6 @@ bool ParseBill(const TCsvSpan *fields, TBillValues &bill)
                       bill.GoodsDiscount) &&
            ParseCents(fields[bfRounding].begin, fields[bfRounding].end, bill.Rounding) &&
            ParseCents(fields[bfTotal].begin, fields[bfTotal].end, bill.Total) &&
-           ParseCents(fields[bfVatRate].begin, fields[bfVatRate].end, bill.VatRate) &&
-           ParseCents(fields[bfVat].begin, fields[bfVat].end, bill.Vat) &&
-           ParseCents(fields[bfVatBase].begin, fields[bfVatBase].end, bill.VatBase) &&
            ParseCents(fields[bfReceived].begin, fields[bfReceived].end, unused) &&
            ParseCents(fields[bfChange].begin, fields[bfChange].end, unused);
 }
@@ -122,9 +202,23 @@ void AddTo(TReportTotals &totals, const TBillValues &bill)
     totals.GoodsDiscount += bill.GoodsDiscount;
     totals.Rounding += bill.Rounding;
     totals.Total += bill.Total;
-    TVatTotals &vat = totals.VatByRate[bill.VatRate];
-    vat.Base += bill.VatBase;
-    vat.Vat += bill.Vat;
+    for (const TRateValues &rate : bill.Rates) {
+        TVatTotals &vat = totals.VatByRate[rate.Rate];
+        vat.Base += rate.Base;
+        vat.Vat += rate.Vat;
+    }
+    const bool refund = !bill.RefundOf.empty();
+    TCents &method = bill.Card ? (refund ? totals.CardRefunds : totals.CardTakings)
+                               : (refund ? totals.CashRefunds : totals.CashTakings);
+    method += bill.Total;
+    if (refund)
+        ++totals.Refunds;
+    if (bill.Document.Number != 0) {
+        if (totals.FirstDocument.Number == 0 || bill.Document < totals.FirstDocument)
+            totals.FirstDocument = bill.Document;
+        if (totals.LastDocument < bill.Document)
+            totals.LastDocument = bill.Document;
+    }
 }
 
 QString Decode(const std::string &bytes)
@@ -142,6 +236,7 @@ TCurrencyReport MakeCurrencyReport(const std::string &currency,
         report.Days.append({QDate(day / 10000, day / 100 % 100, day % 100), totals});
     for (const auto &[user, totals] : accumulator.Users)
         report.Users.append({Decode(user), totals});
+    report.Refunds = accumulator.Refunds;
     const UserNameOrder order;
     std::stable_sort(report.Users.begin(), report.Users.end(),
                      [&order](const auto &a, const auto &b) { return order(a.first, b.first); });
@@ -192,7 +287,9 @@ bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
     if (line == 1) {
         // The header as written, or as an editor may have saved it with LF alone.
         const QByteArray header = BillsHeader().chopped(2);
-        if (std::string_view(p, size_t(end - p)) == std::string_view(header.constData()))
+        const std::string_view first(p, size_t(end - p));
+        if (first == std::string_view(header.constData()) ||
+            ToCp1250(QString::fromUtf8(OldBillsHeader)) == QByteArrayView(first))
             return true;
     }
     if (p == end)
@@ -202,7 +299,8 @@ bool TBillsReportBuilder::State::addLine(const char *p, const char *end)
     int count = 0;
     const bool wellFormed = SplitCsvLine(p, end, fields, BillFieldCount, count);
     TBillValues bill;
-    if (!wellFormed || count != BillFieldCount || !ParseBill(fields, bill)) {
+    if (!wellFormed || (count != BillFieldCount && count != OldBillFieldCount) ||
+        !ParseBill(fields, count, bill)) {
         skip(line);
         return true;
     }
@@ -225,10 +323,12 @@ bool TBillsReportBuilder::State::addBill(const TCsvSpan *fields, const TBillValu
         }
         lastCurrency = &found->second;
     }
-    if (!vatRates.contains(bill.VatRate)) {
+    for (const TRateValues &rate : bill.Rates) {
+        if (vatRates.contains(rate.Rate))
+            continue;
         if (vatRates.size() >= size_t(MaxReportVatRates))
             return refuse(QStringLiteral("účty mají víc než %1 sazeb DPH").arg(MaxReportVatRates));
-        vatRates.insert(bill.VatRate);
+        vatRates.insert(rate.Rate);
     }
     TCurrencyAccumulator &currency = *lastCurrency;
     if (!addUser(currency, fields[bfUser]))
@@ -240,6 +340,9 @@ bool TBillsReportBuilder::State::addBill(const TCsvSpan *fields, const TBillValu
     }
     AddTo(*currency.LastDayTotals, bill);
     AddTo(*currency.LastUserTotals, bill);
+    if (!bill.RefundOf.empty() && currency.Refunds.size() < MaxReportRefunds)
+        currency.Refunds.append({bill.Document.Text(), QString::fromLatin1(bill.RefundOf),
+                                 Decode(CsvSpanText(fields[bfUser])), bill.Card, bill.Total});
     return true;
 }
 

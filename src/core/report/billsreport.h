@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settlement/documentnumbers.h"
 #include "platform/core/money.h"
 
 #include <QByteArray>
@@ -29,8 +30,29 @@ struct TReportTotals
     TCents Rounding = 0;
     TCents Total = 0;
     std::map<TCents, TVatTotals> VatByRate; // the rate in hundredths of a per cent
+    // Per payment method: what was taken and what was paid back (refunds, negative).
+    TCents CashTakings = 0;
+    TCents CashRefunds = 0;
+    TCents CardTakings = 0;
+    TCents CardRefunds = 0;
+    int64_t Refunds = 0;
+    // The first and the last document number among the bills (none on the oldest lines).
+    TDocumentNo FirstDocument;
+    TDocumentNo LastDocument;
 
     TCents Discounts() const { return InetDiscount + GoodsDiscount; }
+    // What the cash drawer must hold of these bills.
+    TCents Drawer() const { return CashTakings + CashRefunds; }
+};
+
+// A refund as the report lists it.
+struct TReportRefund
+{
+    QString Document;
+    QString Original;
+    QString User;
+    bool Card = false;
+    TCents Total = 0;
 };
 
 // One currency's bills: they are never added to another currency's.
@@ -40,6 +62,7 @@ struct TCurrencyReport
     TReportTotals Total;
     QList<std::pair<QDate, TReportTotals>> Days;    // in date order
     QList<std::pair<QString, TReportTotals>> Users; // in name order
+    QList<TReportRefund> Refunds;                   // in the file's order, at most MaxReportRefunds
 };
 
 struct TBillsReport
@@ -59,13 +82,17 @@ inline constexpr int ReportedSkippedLines = 10;
 inline constexpr int MaxReportCurrencies = 100;
 inline constexpr int MaxReportUsers = 10000; // the users of every currency together
 inline constexpr int MaxReportVatRates = 100;
+inline constexpr int MaxReportRefunds = 1000; // listed one by one; all are summed
+inline constexpr int MaxBillVatRows = 16;     // DPH_sazby of one bill
 // A bill's line is some 150 bytes; a longer one is skipped without being held.
 inline constexpr qsizetype MaxBillLineBytes = 64 * 1024;
 
-// Sums bills.csv as its bytes come, dated from `from` to `to`, both included. A line with a
-// wrong field count, a number or a time that does not parse is skipped and counted. A bill is
-// one line: a quoted field ends at the end of its line at the latest, so that a damaged line
-// cannot hide the ones after it.
+// Sums bills.csv as its bytes come, dated from `from` to `to`, both included. Lines of 17 columns
+// (from before payments and document numbers) count as cash at their one rate; lines of 21 carry
+// the payment, the document number, the VAT per rate and, for a refund, the original's number.
+// A line with a wrong field count, a number or a time that does not parse is skipped and counted. A
+// bill is one line: a quoted field ends at the end of its line at the latest, so that a damaged
+// line cannot hide the ones after it.
 class TBillsReportBuilder
 {
 public:

@@ -51,6 +51,87 @@ QList<TReportTable> GroupTables(const QString &group, const QString &title,
     return {sums, vat};
 }
 
+QString DocumentText(const TDocumentNo &number)
+{
+    return number.Number == 0 ? QStringLiteral("–") : number.Text();
+}
+
+// What came in and went back by each method, and what the drawer must hold.
+TReportTable PaymentTable(const TReportTotals &total)
+{
+    TReportTable table{QStringLiteral("Podle způsobu platby"),
+                       {QStringLiteral("Platba"), QStringLiteral("Tržba"),
+                        QStringLiteral("Vrácení"), QStringLiteral("Celkem")},
+                       {}};
+    table.Rows.append({QStringLiteral("Hotově"), FormatCents(total.CashTakings),
+                       FormatCents(total.CashRefunds),
+                       FormatCents(total.CashTakings + total.CashRefunds)});
+    table.Rows.append({QStringLiteral("Kartou"), FormatCents(total.CardTakings),
+                       FormatCents(total.CardRefunds),
+                       FormatCents(total.CardTakings + total.CardRefunds)});
+    table.Rows.append({QStringLiteral("Hotovost v pokladně"), FormatCents(total.CashTakings),
+                       FormatCents(total.CashRefunds), FormatCents(total.Drawer())});
+    table.Rows.append({QStringLiteral("Celkem"), FormatCents(total.CashTakings + total.CardTakings),
+                       FormatCents(total.CashRefunds + total.CardRefunds),
+                       FormatCents(total.Total)});
+    return table;
+}
+
+QStringList UserMethodRow(const QString &label, const TReportTotals &totals)
+{
+    return {label,
+            FormatCents(totals.CashTakings),
+            FormatCents(totals.CardTakings),
+            FormatCents(totals.CashRefunds + totals.CardRefunds),
+            FormatCents(totals.Drawer()),
+            FormatCents(totals.Total)};
+}
+
+TReportTable UserMethodTable(const TCurrencyReport &currency)
+{
+    TReportTable table{QStringLiteral("Po uživatelích a způsobu platby"),
+                       {QStringLiteral("Uživatel"), QStringLiteral("Hotově"),
+                        QStringLiteral("Kartou"), QStringLiteral("Vrácení"),
+                        QStringLiteral("Hotovost v pokladně"), QStringLiteral("Celkem")},
+                       {}};
+    for (const auto &[user, totals] : currency.Users)
+        table.Rows.append(UserMethodRow(user, totals));
+    table.Rows.append(UserMethodRow(QStringLiteral("Celkem"), currency.Total));
+    return table;
+}
+
+TReportTable DocumentsTable(const TCurrencyReport &currency)
+{
+    TReportTable table{QStringLiteral("Doklady po dnech"),
+                       {QStringLiteral("Den"), QStringLiteral("Účtů"), QStringLiteral("Vrácení"),
+                        QStringLiteral("První doklad"), QStringLiteral("Poslední doklad")},
+                       {}};
+    auto row = [](const QString &label, const TReportTotals &totals) {
+        return QStringList{label, QString::number(totals.Bills), QString::number(totals.Refunds),
+                           DocumentText(totals.FirstDocument), DocumentText(totals.LastDocument)};
+    };
+    for (const auto &[day, totals] : currency.Days)
+        table.Rows.append(row(day.toString(QStringLiteral("yyyy-MM-dd")), totals));
+    table.Rows.append(row(QStringLiteral("Celkem"), currency.Total));
+    return table;
+}
+
+TReportTable RefundsTable(const TCurrencyReport &currency)
+{
+    TReportTable table{QStringLiteral("Vrácené účty"),
+                       {QStringLiteral("Opravný doklad"), QStringLiteral("K dokladu"),
+                        QStringLiteral("Uživatel"), QStringLiteral("Platba"),
+                        QStringLiteral("Částka")},
+                       {}};
+    for (const TReportRefund &refund : currency.Refunds)
+        table.Rows.append({refund.Document, refund.Original, refund.User,
+                           refund.Card ? QStringLiteral("Kartou") : QStringLiteral("Hotově"),
+                           FormatCents(refund.Total)});
+    table.Rows.append({QStringLiteral("Celkem"), QString(), QString(), QString(),
+                       FormatCents(currency.Total.CashRefunds + currency.Total.CardRefunds)});
+    return table;
+}
+
 QString DayLabel(const QDate &day)
 {
     return day.toString(IsoDate);
@@ -70,10 +151,15 @@ QString FormatCents(TCents cents)
 
 QList<TReportTable> CurrencyTables(const TCurrencyReport &currency)
 {
-    return GroupTables<QDate>(QStringLiteral("Den"), QStringLiteral("Po dnech"), currency.Days,
-                              currency.Total, DayLabel) +
-           GroupTables<QString>(QStringLiteral("Uživatel"), QStringLiteral("Po uživatelích"),
-                                currency.Users, currency.Total, UserLabel);
+    QList<TReportTable> tables =
+        GroupTables<QDate>(QStringLiteral("Den"), QStringLiteral("Po dnech"), currency.Days,
+                           currency.Total, DayLabel) +
+        GroupTables<QString>(QStringLiteral("Uživatel"), QStringLiteral("Po uživatelích"),
+                             currency.Users, currency.Total, UserLabel);
+    tables << PaymentTable(currency.Total) << UserMethodTable(currency) << DocumentsTable(currency);
+    if (currency.Total.Refunds > 0)
+        tables << RefundsTable(currency);
+    return tables;
 }
 
 namespace {

@@ -16,8 +16,9 @@ struct TReportTable
     QList<QStringList> Rows;
 };
 
-// Per day and per user: the bills' sums, and VAT and VAT base per rate. Amounts in the regional
-// form with two decimals.
+// Per day and per user: the bills' sums, and VAT and VAT base per rate; per payment method with
+// "Hotovost v pokladně", per user and method, the document numbers per day and the refunds.
+// Amounts in the regional form with two decimals.
 QList<TReportTable> CurrencyTables(const TCurrencyReport &currency);
 
 // Per user: cancelled sessions and bills, discounts and lowered counts, from events.csv.

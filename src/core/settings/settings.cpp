@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 TSettings Settings;
 
@@ -17,6 +22,8 @@ const QString General = QStringLiteral("General");
 const QString Layout = QStringLiteral("Layout");
 const QString Receipt = QStringLiteral("Uctenka");
 const QString Reports = QStringLiteral("Reporty");
+const QString Vat = QStringLiteral("DPH");
+const QString Seller = QStringLiteral("Prodejce");
 
 // Decimal, or hexadecimal after "0x" when at least one digit follows; anything else is unreadable.
 bool parseInteger(const QString &text, int32_t &value)
@@ -98,7 +105,77 @@ QString realText(double value)
     return ToRegionalDecimal(QString::number(value, 'g', 15));
 }
 
+bool readFlag(const IniFile &ini, const QString &section, const QString &key)
+{
+    return readInteger(ini, section, key, 0) == 1;
+}
+
+// A rate as the settings hold it: 0..100, two decimals at most.
+bool parseRate(QString text, double &rate)
+{
+    text = text.trimmed();
+    const qsizetype point = text.indexOf(RegionalSettings::current().decimalSeparator);
+    if (text.isEmpty() || (point >= 0 && text.size() - point - 1 > 2) || !parseReal(text, rate) ||
+        text.contains(u'e', Qt::CaseInsensitive))
+        return false;
+    return rate >= 0 && rate <= 100;
+}
+
 } // namespace
+
+std::vector<double> ParseVatRates(const QString &text)
+{
+    std::vector<double> rates;
+    for (const QString &part : text.split(u';')) {
+        double rate = 0;
+        if (!parseRate(part, rate))
+            return {};
+        rate += 0.0;
+        if (std::find(rates.begin(), rates.end(), rate) == rates.end())
+            rates.push_back(rate);
+    }
+    return rates;
+}
+
+QString VatRatesText(const std::vector<double> &rates)
+{
+    QStringList parts;
+    for (const double rate : rates)
+        parts << realText(rate);
+    return parts.join(u';');
+}
+
+bool ParseCashRounding(const QString &text, TCashRounding &rounding)
+{
+    QString value = text.trimmed();
+    value.replace(u',', u'.');
+    bool ok = false;
+    const double step = value.toDouble(&ok);
+    if (!ok)
+        return false;
+    if (step == 0.5)
+        rounding = TCashRounding::Half;
+    else if (step == 1.0)
+        rounding = TCashRounding::Whole;
+    else if (step == 0.0)
+        rounding = TCashRounding::None;
+    else
+        return false;
+    return true;
+}
+
+QString CashRoundingText(TCashRounding rounding)
+{
+    switch (rounding) {
+    case TCashRounding::Half:
+        return FormatFixed(0.5);
+    case TCashRounding::Whole:
+        return FormatFixed(1.0);
+    case TCashRounding::None:
+        break;
+    }
+    return QStringLiteral("0");
+}
 
 QString SettingsPath()
 {
@@ -139,6 +216,25 @@ SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
             ini.readString(Receipt, QStringLiteral("Radek%1").arg(i + 1), QString());
 
     settings.ReportPrinter = ini.readString(Reports, QStringLiteral("Tiskarna"), QString());
+    settings.DphPodlePolozek = readFlag(ini, Vat, QStringLiteral("PodlePolozek"));
+    const std::vector<double> rates =
+        ParseVatRates(ini.readString(Vat, QStringLiteral("Sazby"), QString()));
+    settings.DphSazby = rates.empty() ? std::vector<double>{21.0, 12.0} : rates;
+    double internetRate = 21.0;
+    if (!parseRate(ini.readString(Vat, QStringLiteral("Internet"), QString()), internetRate))
+        internetRate = 21.0;
+    settings.DphInternet = internetRate;
+    settings.Neplatce = readFlag(ini, Vat, QStringLiteral("Neplatce"));
+    TCashRounding rounding = TCashRounding::Half;
+    if (!ParseCashRounding(
+            ini.readString(General, QStringLiteral("ZaokrouhleniHotovosti"), QString()), rounding))
+        rounding = TCashRounding::Half;
+    settings.ZaokrouhleniHotovosti = rounding;
+    settings.Prodejce.Nazev = ini.readString(Seller, QStringLiteral("Nazev"), QString());
+    settings.Prodejce.Sidlo = ini.readString(Seller, QStringLiteral("Sidlo"), QString());
+    settings.Prodejce.ICO = ini.readString(Seller, QStringLiteral("ICO"), QString());
+    settings.Prodejce.DIC = ini.readString(Seller, QStringLiteral("DIC"), QString());
+    settings.Prodejce.Provozovna = ini.readString(Seller, QStringLiteral("Provozovna"), QString());
 
     result.layout.MainWidth =
         readInteger(ini, Layout, QStringLiteral("MainWidth"), current.MainWidth);
@@ -175,6 +271,8 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
     ini.writeString(General, QStringLiteral("CenaTimeSlot"), realText(settings.CenaTimeSlot));
     ini.writeString(General, QStringLiteral("DPH"), realText(settings.DPH));
     ini.writeString(General, QStringLiteral("Mena"), settings.Mena);
+    ini.writeString(General, QStringLiteral("ZaokrouhleniHotovosti"),
+                    CashRoundingText(settings.ZaokrouhleniHotovosti));
     ini.writeString(Layout, QStringLiteral("MainWidth"), QString::number(layout.MainWidth));
     ini.writeString(Layout, QStringLiteral("MainHeight"), QString::number(layout.MainHeight));
     if (layout.LB_Width != NoLeftWidth)
@@ -190,6 +288,16 @@ FileResult SaveSettings(const QString &path, const TSettings &settings, const TW
         ini.writeString(Receipt, QStringLiteral("Radek%1").arg(i + 1), settings.ReceiptHeader[i]);
     if (!settings.ReportPrinter.isEmpty())
         ini.writeString(Reports, QStringLiteral("Tiskarna"), settings.ReportPrinter);
+    ini.writeString(Vat, QStringLiteral("PodlePolozek"),
+                    settings.DphPodlePolozek ? u"1"_s : u"0"_s);
+    ini.writeString(Vat, QStringLiteral("Sazby"), VatRatesText(settings.DphSazby));
+    ini.writeString(Vat, QStringLiteral("Internet"), realText(settings.DphInternet));
+    ini.writeString(Vat, QStringLiteral("Neplatce"), settings.Neplatce ? u"1"_s : u"0"_s);
+    ini.writeString(Seller, QStringLiteral("Nazev"), settings.Prodejce.Nazev);
+    ini.writeString(Seller, QStringLiteral("Sidlo"), settings.Prodejce.Sidlo);
+    ini.writeString(Seller, QStringLiteral("ICO"), settings.Prodejce.ICO);
+    ini.writeString(Seller, QStringLiteral("DIC"), settings.Prodejce.DIC);
+    ini.writeString(Seller, QStringLiteral("Provozovna"), settings.Prodejce.Provozovna);
     if (!ini.save())
         return FileResult::failure(
             QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()));

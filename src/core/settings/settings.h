@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // When a settled bill's receipt is printed: "nikdy", "na dotaz", "vždy".
 enum class TReceiptPrint : int32_t
@@ -21,6 +22,24 @@ enum class TReceiptPaper : int32_t
     Roll58,
     Roll80,
     A4,
+};
+
+// What a cash total is brought to; a card payment is never rounded.
+enum class TCashRounding : int32_t
+{
+    Half,  // 0,50 (the default)
+    Whole, // 1,00
+    None,
+};
+
+// Who issues the bills, as the receipt names them.
+struct TSeller
+{
+    QString Nazev; // name or firm
+    QString Sidlo; // the registered seat (address)
+    QString ICO;
+    QString DIC;
+    QString Provozovna; // the premises' address, when it differs from the seat
 };
 
 // All configurable values of the program. The three tariff fields are read by the session clocks
@@ -42,8 +61,19 @@ struct TSettings
     TReceiptPrint ReceiptPrint = TReceiptPrint::Never;
     QString ReceiptPrinter; // empty: the system's default printer
     TReceiptPaper ReceiptPaper = TReceiptPaper::Roll80;
-    std::array<QString, 3> ReceiptHeader; // the café's name, address and tax number
+    std::array<QString, 3> ReceiptHeader; // free lines printed below the seller
     QString ReportPrinter;                // the last printer a report went to; empty: none yet
+
+    // VAT per goods item: off, every bill is at DPH alone.
+    bool DphPodlePolozek = false;
+    std::vector<double> DphSazby = {21.0, 12.0}; // the rates in use; the first is the default
+    double DphInternet = 21.0;                   // the rate of internet time
+    bool Neplatce = false;                       // no VAT anywhere: not a VAT payer
+    TCashRounding ZaokrouhleniHotovosti = TCashRounding::Half;
+    TSeller Prodejce;
+
+    // The rate a goods item without one of its own takes.
+    double DefaultGoodsRate() const { return DphSazby.empty() ? DphInternet : DphSazby.front(); }
 };
 
 // The one process-wide settings record; read at the moment of use, never copied.
@@ -77,6 +107,14 @@ SettingsLoadResult LoadSettings(const QString &path, TSettings &settings,
 // How many days the daily backups of the data files are kept: [Backup] Days= of settings.ini,
 // 30 when missing, unreadable or negative; 0 turns the backups off.
 int32_t LoadBackupDays(const QString &path);
+
+// "21;12;0" and back: rates 0..100 with at most two decimals, in the regional form; empty for a
+// text with anything else. Repeats are dropped.
+std::vector<double> ParseVatRates(const QString &text);
+QString VatRatesText(const std::vector<double> &rates);
+// "0,50", "1,00" or "0" (regional separator; "." read too); false for anything else.
+bool ParseCashRounding(const QString &text, TCashRounding &rounding);
+QString CashRoundingText(TCashRounding rounding);
 
 // Writes the settings and the layout into settings.ini, keeping every other line of the file.
 // On failure the error is "Unable to write to %s" with the file's full path.

@@ -29,6 +29,16 @@ QList<std::pair<QString, QString>> SettingValues(const TSettings &settings)
         {QStringLiteral("Uctenka/Radek1"), settings.ReceiptHeader[0]},
         {QStringLiteral("Uctenka/Radek2"), settings.ReceiptHeader[1]},
         {QStringLiteral("Uctenka/Radek3"), settings.ReceiptHeader[2]},
+        {QStringLiteral("ZaokrouhleniHotovosti"), CashRoundingText(settings.ZaokrouhleniHotovosti)},
+        {QStringLiteral("DPH/PodlePolozek"), QString::number(settings.DphPodlePolozek)},
+        {QStringLiteral("DPH/Sazby"), VatRatesText(settings.DphSazby)},
+        {QStringLiteral("DPH/Internet"), FormatFixed(settings.DphInternet)},
+        {QStringLiteral("DPH/Neplatce"), QString::number(settings.Neplatce)},
+        {QStringLiteral("Prodejce/Nazev"), settings.Prodejce.Nazev},
+        {QStringLiteral("Prodejce/Sidlo"), settings.Prodejce.Sidlo},
+        {QStringLiteral("Prodejce/ICO"), settings.Prodejce.ICO},
+        {QStringLiteral("Prodejce/DIC"), settings.Prodejce.DIC},
+        {QStringLiteral("Prodejce/Provozovna"), settings.Prodejce.Provozovna},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "core/settlement/journals.h"
 
+#include "core/settlement/documentnumbers.h"
 #include "core/settlement/settlementtexts.h"
 #include "platform/core/cp1250.h"
 #include "platform/core/journalfile.h"
@@ -19,9 +20,11 @@ const QString Crlf = QStringLiteral("\r\n");
 } // namespace
 
 TJournalEntry::TJournalEntry(TBillRecord bill, const TSettings &settings, const QString &folder,
-                             std::function<QDateTime()> now, TJournalSet journals)
+                             std::function<QDateTime()> now, TJournalSet journals,
+                             TDocumentNumbers *numbers)
     : m_bill(std::move(bill)), m_settings(settings),
-      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now))
+      m_folder(folder.isEmpty() ? QStringLiteral(".") : folder), m_now(std::move(now)),
+      m_numbers(journals == TJournalSet::LogsAndBills ? numbers : nullptr)
 {
     m_journals.push_back({JournalTextFile, {}, [this] { return textEntry(); }});
     m_journals.push_back({JournalCsvFile,
@@ -77,6 +80,8 @@ QByteArray TJournalEntry::csvEntry()
 
 FileResult TJournalEntry::Write()
 {
+    if (m_numbers && m_bill.Doklad.isEmpty())
+        m_bill.Doklad = m_numbers->Reserve(when().date());
     for (Journal &journal : m_journals) {
         if (journal.written)
             continue;
@@ -85,6 +90,9 @@ FileResult TJournalEntry::Write()
         if (!result)
             return result;
         journal.written = true;
+        // The counter file only backs bills.csv up: the sale stands without it.
+        if (m_numbers && journal.file == BillsFile)
+            m_numbers->Commit(m_bill.Doklad);
     }
     return FileResult::success();
 }

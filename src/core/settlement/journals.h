@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class TDocumentNumbers;
+
 inline const QString JournalTextFile = QStringLiteral("log.txt");
 inline const QString JournalCsvFile = QStringLiteral("log.csv");
 
@@ -34,15 +36,17 @@ FileResult WriteJournals(const TBillRecord &bill, const TSettings &settings = Se
                          const std::function<QDateTime()> &now = {});
 
 // One settlement on its way into the journals (log.txt, log.csv and bills.csv).
-// The first Write fixes the entry's date and time; after a failure, Write again puts the same
-// entry only into the journals that do not hold it yet, so that each records the sale once. A
-// journal that a failure hit is left as it was before the entry.
+// The first Write fixes the entry's date and time and, given `numbers`, its document number
+// (unless the bill has one), which is committed once bills.csv holds the line; after a failure,
+// Write again puts the same entry only into the journals that do not hold it yet, so that each
+// records the sale once. A journal that a failure hit is left as it was before the entry.
 class TJournalEntry
 {
 public:
     TJournalEntry(TBillRecord bill, const TSettings &settings = Settings,
                   const QString &folder = QString(), std::function<QDateTime()> now = {},
-                  TJournalSet journals = TJournalSet::LogsAndBills);
+                  TJournalSet journals = TJournalSet::LogsAndBills,
+                  TDocumentNumbers *numbers = nullptr);
     TJournalEntry(const TJournalEntry &) = delete;
     TJournalEntry &operator=(const TJournalEntry &) = delete;
 
@@ -67,10 +71,11 @@ private:
     QByteArray textEntry();
     QByteArray csvEntry();
 
-    const TBillRecord m_bill;
+    TBillRecord m_bill; // fixed but for the document number the first Write gives it
     const TSettings &m_settings;
     const QDir m_folder;
     const std::function<QDateTime()> m_now;
     QDateTime m_when;
     std::vector<Journal> m_journals;
+    TDocumentNumbers *m_numbers;
 };

@@ -12,6 +12,13 @@ enum TDiscountKind
     dkPercent, // per cent of the price taken off
 };
 
+// How the customer pays: cash is rounded as the settings say, a card takes the exact total.
+enum class TPayment : int32_t
+{
+    Cash,
+    Card,
+};
+
 // What a bill is computed from. Counts and Prices hold one entry per goods index.
 struct TSettlementInput
 {
@@ -23,7 +30,20 @@ struct TSettlementInput
     TDiscountKind InetDiscountKind = dkAmount;
     double GoodsDiscount = 0.0;
     TDiscountKind GoodsDiscountKind = dkAmount;
-    double Received = 0.0;
+    double Received = 0.0; // a card pays the total, whatever this holds
+    TPayment Payment = TPayment::Cash;
+    // The VAT rate of each goods index, used when the settings have rates per item; an index
+    // missing here takes the settings' first rate.
+    std::vector<double> Rates;
+};
+
+// One rate's part of a bill: the amount paid at that rate, and its base and VAT.
+struct TVatRow
+{
+    double Rate = 0.0;
+    double Amount = 0.0;
+    double Base = 0.0;
+    double Vat = 0.0;
 };
 
 // The bill. Nothing is rounded to hundredths; only the texts show two decimals.
@@ -42,6 +62,9 @@ struct TSettlementTotals
     double VatBase = 0.0;
     double Change = 0.0;
     bool CanSettle = false;
+    double Received = 0.0; // the money taken: the total for a card
+    // A row per rate used, highest rate first; none for a seller who pays no VAT.
+    std::vector<TVatRow> VatRows;
 };
 
 // Neither kind is limited: a negative discount is a surcharge, one above the price makes it
@@ -52,12 +75,18 @@ double ApplyDiscount(double price, double discount, TDiscountKind kind);
 // zero. Decided on the binary fraction: 118.6 goes to 118.5.
 double RoundingAmount(double x);
 
+// The amount that brings x to what cash can pay: RoundingAmount for 0,50; halves up to the whole
+// unit for 1,00 (a negative x truncated toward zero, as RoundingAmount does); 0 for none.
+double CashRoundingAmount(double x, TCashRounding rounding);
+
 // The goods lines and their sum (LineTotals, GoodsSum, GoodsUnits). A goods index missing from
 // Counts or Prices counts as 0.
 void ComputeLines(const TSettlementInput &input, TSettlementTotals &totals);
 
 // Everything after the goods lines, from totals.GoodsSum as it stands, which it leaves alone: the
 // goods discount always applies to the undiscounted sum however often this runs.
+// With one rate (the settings' DPH) this is the float64 arithmetic as it always was; with rates
+// per item the parts are counted in haléře (TVatSplit) and the cash rounding stays outside them.
 // InternetPrice's range error for an impossible internet time goes through to the caller.
 void ComputeTotals(const TSettlementInput &input, TSettlementTotals &totals,
                    const TSettings &settings = Settings);

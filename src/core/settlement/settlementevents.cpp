@@ -58,11 +58,22 @@ void LogSettlement(const TBillRecord &bill, const TSettlementInput &input,
              bill.InetDiscount);
     discount(QStringLiteral("zboží"), input.GoodsDiscount, input.GoodsDiscountKind,
              bill.GoodsDiscount);
+    const QString document =
+        bill.Doklad.isEmpty() ? QString() : QStringLiteral("doklad %1, ").arg(bill.Doklad);
     EventLog.Write(EventKind::BillSettled, bill.Account, EventAccount(bill.AccountNo), bill.Total,
-                   QStringLiteral("internet %1, zboží %2, slevy %3, zaokrouhlení %4")
-                       .arg(FormatFixed(bill.InetTariff), FormatFixed(bill.GoodsSum),
-                            FormatFixed(bill.InetDiscount + bill.GoodsDiscount),
-                            FormatFixed(bill.Rounding)));
+                   document + QStringLiteral("%1, internet %2, zboží %3, slevy %4, zaokrouhlení %5")
+                                  .arg(PaymentName(bill.Payment), FormatFixed(bill.InetTariff),
+                                       FormatFixed(bill.GoodsSum),
+                                       FormatFixed(bill.InetDiscount + bill.GoodsDiscount),
+                                       FormatFixed(bill.Rounding)));
+}
+
+void LogRefund(const TBillRecord &refund)
+{
+    EventLog.Write(EventKind::BillRefunded, refund.Account, EventAccount(refund.AccountNo),
+                   refund.Total,
+                   QStringLiteral("doklad %1 k dokladu %2, %3")
+                       .arg(refund.Doklad, refund.RefundOf, PaymentName(refund.Payment)));
 }
 
 void LogBillCancelled(const QString &place, const QString &accountNo,

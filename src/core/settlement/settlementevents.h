@@ -27,6 +27,8 @@ TEvent AccountEvent(const QString &kind, const TDirectSaleAccount &sale);
 // The settled bill, and before it each discount it gave, in the kind and value typed.
 void LogSettlement(const TBillRecord &bill, const TSettlementInput &input,
                    const TSettings &settings = Settings);
+// A refund written to the journals, naming both documents.
+void LogRefund(const TBillRecord &refund);
 // A bill cancelled in the settlement dialog, with its totals.
 void LogBillCancelled(const QString &place, const QString &accountNo,
                       const TSettlementTotals &totals);

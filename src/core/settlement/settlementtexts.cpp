@@ -25,6 +25,9 @@ TSettlementTexts SettlementTexts(const TSettlementInput &input, const TSettlemen
     texts.VatBase = MoneyText(totals.VatBase, settings);
     texts.Vat = MoneyText(totals.Vat, settings);
     texts.Change = MoneyText(totals.Change, settings);
+    for (const TVatRow &row : totals.VatRows)
+        texts.VatRows.push_back(
+            {VatRateText(row.Rate), MoneyText(row.Base, settings), MoneyText(row.Vat, settings)});
     return texts;
 }
 
@@ -45,7 +48,12 @@ QString UnitsText(int32_t units)
 
 QString VatRateText(const TSettings &settings)
 {
-    return FormatFixed(settings.DPH, 2) + QStringLiteral(" %");
+    return VatRateText(settings.DPH);
+}
+
+QString VatRateText(double rate)
+{
+    return FormatFixed(rate, 2) + QStringLiteral(" %");
 }
 
 QString DiscountKindText(TDiscountKind kind, const TSettings &settings)

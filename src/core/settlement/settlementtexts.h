@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+// One row of the VAT table: rate, base, VAT.
+struct TVatRowTexts
+{
+    QString Rate;
+    QString Base;
+    QString Vat;
+};
+
 // Everything the settlement dialog shows of a bill, formatted here so that it only places them.
 struct TSettlementTexts
 {
@@ -23,6 +31,7 @@ struct TSettlementTexts
     QString VatBase;
     QString Vat;
     QString Change;
+    std::vector<TVatRowTexts> VatRows; // a row per rate used; none for a seller without VAT
 };
 
 TSettlementTexts SettlementTexts(const TSettlementInput &input, const TSettlementTotals &totals,
@@ -36,6 +45,7 @@ QString NoAmountText(const TSettings &settings = Settings);
 QString UnitsText(int32_t units);
 // "%.2f %%" of the VAT rate.
 QString VatRateText(const TSettings &settings = Settings);
+QString VatRateText(double rate);
 // The label beside a discount: the currency for an amount, "%" for per cent.
 QString DiscountKindText(TDiscountKind kind, const TSettings &settings = Settings);
 // "Peníze nazpět: %.2f %s".

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -20,18 +19,20 @@ struct KindInfo
     std::array<const char *, 3> fields;
 };
 
-constexpr std::array<KindInfo, 11> Kinds{{
+constexpr std::array<KindInfo, 13> Kinds{{
     {Kind::Start, "start", {}},
     {Kind::Stop, "stop", {}},
     {Kind::Lock, "lock", {}},
     {Kind::Unlock, "unlock", {}},
     {Kind::Message, "message", {"text"}},
     {Kind::Price, "price", {"amount", "elapsed"}},
-    {Kind::Paired, "paired", {}},
+    {Kind::Paired, "paired", {"proof"}},
+    {Kind::Challenge, "challenge", {"salt"}},
     {Kind::Hello, "hello", {"boot", "ack", "locked"}},
     {Kind::State, "state", {"locked", "failed"}},
     {Kind::Heartbeat, "heartbeat", {}},
-    {Kind::Pair, "pair", {"code"}},
+    {Kind::Pair, "pair", {}},
+    {Kind::Proof, "proof", {"proof"}},
 }};
 
 const KindInfo &Info(Kind kind)
@@ -60,6 +61,23 @@ bool BootValid(const QString &boot)
             return false;
     }
     return true;
+}
+
+// Exactly `bytes` bytes as lowercase hexadecimal.
+std::optional<QByteArray> Hex(const QJsonValue &value, qsizetype bytes)
+{
+    if (!value.isString() || value.toString().size() != 2 * bytes)
+        return std::nullopt;
+    for (const QChar c : value.toString()) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return std::nullopt;
+    }
+    return QByteArray::fromHex(value.toString().toLatin1());
+}
+
+bool Unnumbered(Kind kind)
+{
+    return kind == Kind::Pair || kind == Kind::Challenge || kind == Kind::Proof;
 }
 
 } // namespace
@@ -114,8 +132,12 @@ QByteArray Build(const TMessage &message)
         object.insert(QStringLiteral("locked"), message.locked);
         object.insert(QStringLiteral("failed"), message.failed);
         break;
-    case Kind::Pair:
-        object.insert(QStringLiteral("code"), message.code);
+    case Kind::Challenge:
+        object.insert(QStringLiteral("salt"), QString::fromLatin1(message.salt.toHex()));
+        break;
+    case Kind::Paired:
+    case Kind::Proof:
+        object.insert(QStringLiteral("proof"), QString::fromLatin1(message.proof.toHex()));
         break;
     default:
         break;
@@ -166,7 +188,9 @@ std::optional<TMessage> Parse(const QByteArray &line, From from)
 
     TMessage message;
     message.kind = info->kind;
-    const auto station = Integer(object.value(QStringLiteral("station")), 1, MaxStation);
+    const int least = Unnumbered(info->kind) ? 0 : 1;
+    const int most = Unnumbered(info->kind) ? 0 : MaxStation;
+    const auto station = Integer(object.value(QStringLiteral("station")), least, most);
     const auto seq = Integer(object.value(QStringLiteral("seq")), 1, MaxSeq);
     const QJsonValue account = object.value(QStringLiteral("account"));
     if (!station || !seq || !account.isString() || !AccountValid(account.toString()))
@@ -213,12 +237,19 @@ std::optional<TMessage> Parse(const QByteArray &line, From from)
         message.failed = failed.toBool();
         break;
     }
-    case Kind::Pair: {
-        const QJsonValue code = object.value(QStringLiteral("code"));
-        static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
-        if (!code.isString() || !sixDigits.match(code.toString()).hasMatch())
+    case Kind::Challenge: {
+        const auto salt = Hex(object.value(QStringLiteral("salt")), SaltBytes);
+        if (!salt)
             return std::nullopt;
-        message.code = code.toString();
+        message.salt = *salt;
+        break;
+    }
+    case Kind::Paired:
+    case Kind::Proof: {
+        const auto proof = Hex(object.value(QStringLiteral("proof")), ProofBytes);
+        if (!proof)
+            return std::nullopt;
+        message.proof = *proof;
         break;
     }
     default:

@@ -10,6 +10,7 @@
 
 // One line of the link between the counter and a station agent: a JSON object on one line,
 // ended by '\n'. The set is closed: anything else is refused and the connection dropped.
+// Pair, Challenge and Proof carry station 0: the station learns its number from Paired.
 namespace LinkMessage {
 
 // The desk's port for its stations when the agent's configuration names none.
@@ -20,6 +21,9 @@ constexpr int MaxStation = 64;
 constexpr int MaxText = 500;
 // The longest amount a price message carries.
 constexpr int MaxAmount = 40;
+// The pairing's salt and proofs (PairingCrypto's sizes).
+constexpr qsizetype SaltBytes = 16;
+constexpr qsizetype ProofBytes = 32;
 // Sequence numbers travel as JSON numbers, exact up to 2^53.
 constexpr int64_t MaxSeq = (int64_t(1) << 53) - 1;
 
@@ -32,14 +36,17 @@ enum class Kind
     Unlock,
     Message,
     Price,
-    // The pairing was confirmed: the only answer on a pairing connection.
+    // The pairing's last step: the station's number and the counter's proof.
     Paired,
+    // An open pairing's answer to Pair: the salt of its code's key.
+    Challenge,
     // station → counter
     Hello,
     State,
     Heartbeat,
-    // The first line of a station that is not paired yet.
+    // The first line of a station that is being paired, and its proof of the code.
     Pair,
+    Proof,
 };
 
 enum class From
@@ -69,8 +76,9 @@ struct TMessage
     bool locked = true;
     // State: the last lock or unlock did not take.
     bool failed = false;
-    // Pair: the six digits the station derived from both certificates.
-    QString code;
+    // Challenge: the salt. Proof, Paired: the HMAC (raw bytes; hexadecimal on the line).
+    QByteArray salt;
+    QByteArray proof;
 
     bool operator==(const TMessage &) const = default;
 };

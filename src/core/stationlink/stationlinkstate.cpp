@@ -118,7 +118,7 @@ void TStationLinkState::Disconnected()
 TStationLinkState::TReply TStationLinkState::Receive(const TMessage &message, int64_t nowMs)
 {
     if (!FConnected || LinkMessage::Sender(message.kind) != LinkMessage::From::Station ||
-        message.kind == Kind::Pair || message.station != FStation)
+        message.kind == Kind::Pair || message.kind == Kind::Proof || message.station != FStation)
         return {{}, false, true};
     if (message.kind == Kind::Hello) {
         // A new connection: the station's numbering starts again, ours goes on past what it has.

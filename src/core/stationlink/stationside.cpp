@@ -24,8 +24,8 @@ TStationSide::TResult TStationSide::SetLocked(bool locked)
 TStationSide::TResult TStationSide::Receive(const TMessage &message)
 {
     if (LinkMessage::Sender(message.kind) != LinkMessage::From::Counter ||
-        message.kind == Kind::Paired || message.station != FStation ||
-        message.seq <= FSaved.applied)
+        message.kind == Kind::Paired || message.kind == Kind::Challenge ||
+        message.station != FStation || message.seq <= FSaved.applied)
         return {};
     FSaved.applied = message.seq;
     TResult result;

@@ -1,5 +1,8 @@
 #include "ui/app/mainform.h"
 
+#include "core/settlement/documentnumbers.h"
+#include "ui/report/refunddesk.h"
+
 #include "core/app/sbhandler.h"
 #include "core/recovery/recovery.h"
 #include "core/recovery/recoveryevents.h"
@@ -81,11 +84,18 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (goods.status != GoodsLoadResult::Loaded)
         MessageBox::message(this, goods.message);
     if (goods.status == GoodsLoadResult::Damaged)
-        LogFileDamaged(GoodsCatalogue::DefaultFile, goods.message);
+        LogFileDamaged(goods.message.contains(GoodsCatalogue::RatesFile)
+                           ? GoodsCatalogue::RatesFile
+                           : GoodsCatalogue::DefaultFile,
+                       goods.message);
     if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
         MessageBox::error(this, goods.rewritten.error);
     const auto postStatus = [this](const QString &text) { PostStatus(text); };
     m_receipts = std::make_unique<TReceiptDesk>(this, Settings, postStatus);
+    m_documents = std::make_unique<TDocumentNumbers>();
+    m_documents->Load();
+    m_refunds = std::make_unique<TRefundDesk>(Settings, *m_documents, *m_receipts, postStatus);
+    m_reports->SetRefunds(m_refunds.get());
     buildAccounts();
     FRecovery = std::make_unique<TRecovery>(
         *m_accounts, [this](const QString &text) { MessageBox::message(this, text); });
@@ -93,6 +103,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_stationLink = new TStationLinkSetup(
         *m_accounts, Settings, *PC_Container, PM_Panel, this, [this] { return m_administrator; },
         postStatus);
+    m_stationLink->PlaceMenu(menuBar());
     m_stationLink->Start(m_settingsPath, QDir::currentPath());
     TWindowLayout layout = settings.layout;
     // Without a width of its own, the goods column shows the names whole, as far as the grid
@@ -266,7 +277,7 @@ void TMainForm::buildAccounts()
         [this] { m_accountDesk->Settle(this); }, this);
     m_accountDesk = std::make_unique<TAccountDesk>(
         *m_accounts, Settings, *PC_Container, *m_primyProdej, *m_receipts, this,
-        [this](const QString &text) { PostStatus(text); });
+        [this](const QString &text) { PostStatus(text); }, m_documents.get());
     m_accounts->setSelectionChanged([this] {
         PC_Container->PaintSelection();
         m_primyProdej->PaintSelection();
@@ -386,7 +397,12 @@ void TMainForm::MI_SessCancelClick()
 
 void TMainForm::MI_LogoffClick()
 {
-    Guarded([this] { m_logoff->Run(m_userName); });
+    Guarded([this] {
+        // Nothing administrative goes on while nobody is logged on.
+        m_stationLink->LoggedOff();
+        m_logoff->Run(m_userName);
+        m_stationLink->LoggedOn();
+    });
 }
 
 void TMainForm::MI_CloseClick()

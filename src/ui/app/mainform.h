@@ -22,6 +22,8 @@ class TPC_Container;
 class TPrimyProdej;
 class TRecovery;
 class TReceiptDesk;
+class TDocumentNumbers;
+class TRefundDesk;
 class TReportMenu;
 class TSBHandler;
 class TStationLinkSetup;
@@ -111,6 +113,9 @@ private:
     // Stopped and joined before the status bar goes.
     std::unique_ptr<TSBHandler> FStatusLine;
     std::unique_ptr<TReceiptDesk> m_receipts;
+    // The document numbers of the data folder, for the bills and the refunds.
+    std::unique_ptr<TDocumentNumbers> m_documents;
+    std::unique_ptr<TRefundDesk> m_refunds;
     std::unique_ptr<TAccountDesk> m_accountDesk;
     std::unique_ptr<TLogoff> m_logoff;
     TReportMenu *m_reports = nullptr;

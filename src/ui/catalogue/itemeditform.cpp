@@ -2,15 +2,20 @@
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/settings/settings.h"
+#include "core/settlement/settlementtexts.h"
+#include "platform/core/regionalsettings.h"
 #include "platform/ui/dialogframe.h"
 #include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "ui/app/dialogstyle.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -58,8 +63,36 @@ TItemEditForm::TItemEditForm(QWidget *owner, int index, GoodsCatalogue &catalogu
     BB_Save->setObjectName(QStringLiteral("BB_Save"));
     BB_Save->setAutoDefault(true);
 
+    if (settings.DphPodlePolozek && !settings.Neplatce) {
+        L_Sazba = new QLabel(QStringLiteral("Sazba DPH:"), this);
+        L_Sazba->setObjectName(QStringLiteral("L_Sazba"));
+        L_Sazba->setFont(bold);
+        CB_Sazba = new QComboBox(this);
+        CB_Sazba->setObjectName(QStringLiteral("CB_Sazba"));
+        CB_Sazba->setAccessibleName(QStringLiteral("Sazba DPH"));
+        L_Sazba->setBuddy(CB_Sazba);
+        for (const double rate : settings.DphSazby)
+            CB_Sazba->addItem(
+                FormatFixed(rate, rate == std::floor(rate) ? 0 : 2) + QStringLiteral(" %"), rate);
+        const double current =
+            FIndex != -1 ? m_catalogue.ItemRate(FIndex, settings) : settings.DefaultGoodsRate();
+        int at = CB_Sazba->findData(current);
+        // A rate no longer in the list stays the item's until another is chosen.
+        if (at < 0) {
+            CB_Sazba->addItem(FormatFixed(current) + QStringLiteral(" %"), current);
+            at = CB_Sazba->count() - 1;
+        }
+        CB_Sazba->setCurrentIndex(at);
+        CB_Sazba->installEventFilter(this);
+    }
+
     setTabOrder(E_NazevZbozi, JVVE_Cost);
-    setTabOrder(JVVE_Cost, BB_Save);
+    if (CB_Sazba) {
+        setTabOrder(JVVE_Cost, CB_Sazba);
+        setTabOrder(CB_Sazba, BB_Save);
+    } else {
+        setTabOrder(JVVE_Cost, BB_Save);
+    }
     E_NazevZbozi->installEventFilter(this);
     JVVE_Cost->installEventFilter(this);
     connect(BB_Save, &QPushButton::clicked, this, &TItemEditForm::BB_SaveClick);
@@ -94,8 +127,17 @@ void TItemEditForm::placeControls()
     JVVE_Cost->setGeometry(priceLeft, editTop, metrics.horizontalAdvance(PriceBlanks) - 2 * blank,
                            editHeight);
 
+    int right = left + labelWidth;
+    if (CB_Sazba) {
+        const int caption = metrics.horizontalAdvance(L_Sazba->text()) + 4;
+        L_Sazba->setGeometry(right + 8, 0, caption, height);
+        const QSize combo = CB_Sazba->sizeHint();
+        CB_Sazba->setGeometry(right + 8 + caption, (height - combo.height()) / 2, combo.width(),
+                              combo.height());
+        right += 8 + caption + combo.width();
+    }
     const QSize button = BB_Save->sizeHint();
-    const int width = std::max(392, left + labelWidth + 8 + button.width() + left);
+    const int width = std::max(392, right + 8 + button.width() + left);
     BB_Save->setGeometry(width - left - button.width(), (height - button.height()) / 2,
                          button.width(), button.height());
     setFixedSize(width, height);
@@ -142,7 +184,11 @@ void TItemEditForm::BB_SaveClick()
             refuse(QStringLiteral("V seznamu již existuje zboží se stejným názvem!"));
             return;
         }
-        m_catalogue.AddItem(name, price);
+        m_catalogue.AddItem(name, price,
+                            CB_Sazba ? std::optional<double>(CB_Sazba->currentData().toDouble())
+                                     : std::nullopt);
+    } else if (CB_Sazba) {
+        m_catalogue.PutItem(FIndex, name, price, CB_Sazba->currentData().toDouble());
     } else {
         m_catalogue.PutItem(FIndex, name, price);
     }

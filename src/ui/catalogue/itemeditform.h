@@ -5,6 +5,7 @@
 #include <QDialog>
 
 struct TSettings;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class TValidateEdit;
@@ -37,4 +38,7 @@ private:
     TValidateEdit *E_NazevZbozi;
     TValidateEdit *JVVE_Cost;
     QPushButton *BB_Save;
+    // "Sazba DPH", with rates per goods item only.
+    QLabel *L_Sazba = nullptr;
+    QComboBox *CB_Sazba = nullptr;
 };

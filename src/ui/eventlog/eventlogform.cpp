@@ -58,7 +58,9 @@ const QStringList Kinds = {EventKind::Logon,
                            EventKind::StationLinkLost,
                            EventKind::StationLinkRegained,
                            EventKind::StationPaired,
-                           EventKind::StationUnpaired};
+                           EventKind::StationUnpaired,
+                           EventKind::StationPairingFailed,
+                           EventKind::StationPairingRefused};
 
 template <typename Widget>
 Widget *Named(Widget *widget, const char *name, const QString &accessible)

@@ -43,8 +43,7 @@ QStringList TReceiptDesk::LastLines() const
 {
     if (!m_bill)
         return {};
-    return ReceiptLines(*m_bill, m_when, m_settings.ReceiptHeader,
-                        ReceiptColumns(m_settings.ReceiptPaper));
+    return ReceiptLines(*m_bill, m_when, m_settings, ReceiptColumns(m_settings.ReceiptPaper));
 }
 
 void TReceiptDesk::print()

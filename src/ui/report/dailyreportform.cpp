@@ -6,8 +6,10 @@
 #include "core/report/reportprinterchoice.h"
 #include "platform/core/fileio.h"
 #include "platform/ui/dialogframe.h"
+#include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fieldcaption.h"
 #include "platform/ui/messagebox.h"
+#include "ui/report/refunddesk.h"
 #include "ui/report/reportview.h"
 
 #include <QDateEdit>
@@ -23,7 +25,8 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings)
+TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings,
+                                   TRefundDesk *refunds, const QString &user)
     : QDialog(owner), m_billsPath(billsPath), m_settings(settings)
 {
     setObjectName(QStringLiteral("TDailyReportForm"));
@@ -62,6 +65,18 @@ TDailyReportForm::TDailyReportForm(QWidget *owner, const QString &billsPath, TSe
     auto *close = new QPushButton(QStringLiteral("Zavřít"), this);
     buttons->addWidget(BB_Save);
     buttons->addWidget(BB_Print);
+    if (refunds) {
+        BB_Refund = new QPushButton(QStringLiteral("&Vrátit účet…"), this);
+        BB_Refund->setObjectName(QStringLiteral("BB_Refund"));
+        BB_Refund->setAccessibleName(QStringLiteral("Vrátit účet"));
+        buttons->addWidget(BB_Refund);
+        connect(BB_Refund, &QPushButton::clicked, this, [this, refunds, user] {
+            Guarded([&] {
+                if (refunds->Refund(this, user))
+                    load();
+            });
+        });
+    }
     buttons->addStretch(1);
     buttons->addWidget(close);
     column->addLayout(buttons);

@@ -12,6 +12,7 @@
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class TRefundDesk;
 class TReportView;
 
 // "Denní přehled": the day report of the console mode for a range of days, shown as headings
@@ -23,7 +24,9 @@ class TDailyReportForm : public QDialog
 
 public:
     // `billsPath`: the bills.csv to read; `settings` keeps the printer the last report went to.
-    TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings);
+    // With `refunds`, "Vrátit účet…" refunds a bill under `user` and reads the report again.
+    TDailyReportForm(QWidget *owner, const QString &billsPath, TSettings &settings,
+                     TRefundDesk *refunds = nullptr, const QString &user = QString());
     ~TDailyReportForm() override;
 
     // The page as shown; empty while reading or when there is no report.
@@ -46,6 +49,7 @@ private:
     TReportView *P_Report;
     QPushButton *BB_Save;
     QPushButton *BB_Print;
+    QPushButton *BB_Refund = nullptr;
     QByteArray m_html;
     std::atomic<bool> m_cancel = false;
     // Before the reader, whose thread posts the report through it.

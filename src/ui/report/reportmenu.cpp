@@ -33,6 +33,7 @@ TReportMenu::TReportMenu(QMenuBar *bar, QWidget *window, TSettings &settings)
 void TReportMenu::SetUser(const QString &name, bool administrator)
 {
     m_userName = name;
+    m_administrator = administrator;
     for (QAction *action : M_Reporty->actions())
         action->setVisible(administrator != (action == MI_OwnTakings));
 }
@@ -40,7 +41,8 @@ void TReportMenu::SetUser(const QString &name, bool administrator)
 void TReportMenu::ShowDailyReport()
 {
     Guarded([this] {
-        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile), m_settings);
+        TDailyReportForm report(m_window, QDir::current().absoluteFilePath(BillsFile), m_settings,
+                                m_administrator ? m_refunds : nullptr, m_userName);
         report.exec();
     });
 }

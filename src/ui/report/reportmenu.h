@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class TRefundDesk;
 
 // The "Reporty" menu and the windows it opens: the day report and the event log for the
 // administrator, a cashier's own takings of the day. The data folder is the working folder.
@@ -23,6 +24,8 @@ public:
     // The reports show what every user did: the administrator's alone; a cashier sees only
     // their own takings.
     void SetUser(const QString &name, bool administrator);
+    // The day report's "Vrátit účet…".
+    void SetRefunds(TRefundDesk *refunds) { m_refunds = refunds; }
 
     void ShowDailyReport();
     void ShowEventLog();
@@ -32,6 +35,8 @@ private:
     QWidget *m_window;
     TSettings &m_settings;
     QString m_userName;
+    bool m_administrator = false;
+    TRefundDesk *m_refunds = nullptr;
     QMenu *M_Reporty;
     QAction *MI_OwnTakings;
     QPointer<QWidget> m_eventLog; // the log window while it is open

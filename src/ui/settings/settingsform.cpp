@@ -2,12 +2,14 @@
 
 #include "core/settings/settings.h"
 #include "link/pairings.h"
+#include "platform/core/regionalsettings.h"
 #include "platform/core/weburl.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/fieldcaption.h"
 #include "ui/app/dialogstyle.h"
 #include "ui/settings/stationspage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -109,6 +111,7 @@ TSettingsForm::TSettingsForm(QWidget *owner, TSettings &settings, bool sessionsR
     JVVE_Phone->setMaxLength(32);
     JVVE_Web->installEventFilter(this);
     buildReceiptPage();
+    buildVatPage();
 
     FormCreate();
     connect(JVVE_Stanic, &QLineEdit::textChanged, this, [this] {
@@ -202,6 +205,75 @@ void TSettingsForm::buildReceiptPage()
     }
 }
 
+QCheckBox *TSettingsForm::addCheck(QWidget *page, const QString &labelName, const QString &text,
+                                   const QString &checkName)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(labelName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    auto *check = new QCheckBox(page);
+    check->setObjectName(checkName);
+    check->setAccessibleName(QString(text).remove(u':'));
+    label->setBuddy(check);
+    check->installEventFilter(this);
+    m_rows[page].append({label, check, 20});
+    return check;
+}
+
+void TSettingsForm::buildVatPage()
+{
+    using Kind = TValidateEdit::Kind;
+    const auto named = [](QWidget *edit, const QString &name) {
+        edit->setAccessibleName(name);
+        return edit;
+    };
+    QWidget *vat = addPage(QStringLiteral("TS_Dph"), QStringLiteral("DPH a platby"));
+    ChB_PodlePolozek =
+        addCheck(vat, QStringLiteral("L_PodlePolozek"), QStringLiteral("Sazby DPH podle položek:"),
+                 QStringLiteral("ChB_PodlePolozek"));
+    JVVE_Sazby = addRow(vat, QStringLiteral("L_Sazby"), QStringLiteral("Sazby DPH (%):"),
+                        QStringLiteral("JVVE_Sazby"), Kind::AnyText, 120);
+    JVVE_Sazby->setToolTip(
+        QStringLiteral("Sazby oddělené středníkem, první platí pro zboží bez vlastní sazby, "
+                       "např. 21;12;0"));
+    named(JVVE_Sazby, QStringLiteral("Sazby DPH"));
+    JVVE_DphInternet = addRow(vat, QStringLiteral("L_DphInternet"),
+                              QStringLiteral("Sazba DPH internetu:            %"),
+                              QStringLiteral("JVVE_DphInternet"), Kind::Real);
+    JVVE_DphInternet->setMinimum(0);
+    JVVE_DphInternet->setMaximum(100);
+    named(JVVE_DphInternet, QStringLiteral("Sazba DPH internetu"));
+    CB_Zaokrouhleni =
+        addChoice(vat, QStringLiteral("L_Zaokrouhleni"), QStringLiteral("Zaokrouhlení hotovosti:"),
+                  QStringLiteral("CB_Zaokrouhleni"),
+                  {FormatFixed(0.5), FormatFixed(1.0), QStringLiteral("bez zaokrouhlení")}, 130);
+    CB_Zaokrouhleni->setAccessibleName(QStringLiteral("Zaokrouhlení hotovosti"));
+    ChB_Neplatce = addCheck(vat, QStringLiteral("L_Neplatce"), QStringLiteral("Neplátce DPH:"),
+                            QStringLiteral("ChB_Neplatce"));
+
+    QWidget *seller = addPage(QStringLiteral("TS_Prodejce"), QStringLiteral("Prodejce"));
+    const auto sellerRow = [&](const char *label, const QString &text, const char *edit,
+                               const QString &name, Kind kind, int length) {
+        TValidateEdit *result =
+            addRow(seller, QString::fromLatin1(label), text, QString::fromLatin1(edit), kind, 220);
+        result->setMaxLength(length);
+        named(result, name);
+        return result;
+    };
+    JVVE_Nazev = sellerRow("L_Nazev", QStringLiteral("Název, firma:"), "JVVE_Nazev",
+                           QStringLiteral("Název, firma"), Kind::AnyText, 64);
+    JVVE_Sidlo = sellerRow("L_Sidlo", QStringLiteral("Sídlo:"), "JVVE_Sidlo",
+                           QStringLiteral("Sídlo"), Kind::AnyText, 64);
+    JVVE_ICO = sellerRow("L_ICO", QStringLiteral("IČO:"), "JVVE_ICO", QStringLiteral("IČO"),
+                         Kind::LettersDigits, 12);
+    JVVE_DIC = sellerRow("L_DIC", QStringLiteral("DIČ:"), "JVVE_DIC", QStringLiteral("DIČ"),
+                         Kind::LettersDigits, 14);
+    JVVE_Provozovna = sellerRow("L_Provozovna", QStringLiteral("Provozovna:"), "JVVE_Provozovna",
+                                QStringLiteral("Provozovna"), Kind::AnyText, 64);
+}
+
 void TSettingsForm::FormCreate()
 {
     for (QLabel *label : {L_FixedCost, L_TSCost}) {
@@ -226,6 +298,16 @@ void TSettingsForm::FormCreate()
     CB_ReceiptPaper->setCurrentIndex(int(m_settings.ReceiptPaper));
     for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
         load(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
+    ChB_PodlePolozek->setChecked(m_settings.DphPodlePolozek);
+    load(JVVE_Sazby, VatRatesText(m_settings.DphSazby));
+    load(JVVE_DphInternet, m_settings.DphInternet);
+    CB_Zaokrouhleni->setCurrentIndex(int(m_settings.ZaokrouhleniHotovosti));
+    ChB_Neplatce->setChecked(m_settings.Neplatce);
+    load(JVVE_Nazev, m_settings.Prodejce.Nazev);
+    load(JVVE_Sidlo, m_settings.Prodejce.Sidlo);
+    load(JVVE_ICO, m_settings.Prodejce.ICO);
+    load(JVVE_DIC, m_settings.Prodejce.DIC);
+    load(JVVE_Provozovna, m_settings.Prodejce.Provozovna);
 }
 
 void TSettingsForm::load(TValidateEdit *edit, double value)
@@ -357,6 +439,20 @@ void TSettingsForm::FormClose()
     m_settings.ReceiptPaper = TReceiptPaper(CB_ReceiptPaper->currentIndex());
     for (size_t i = 0; i < JVVE_ReceiptHeader.size(); ++i)
         m_settings.ReceiptHeader[i] = text(JVVE_ReceiptHeader[i], m_settings.ReceiptHeader[i]);
+    m_settings.DphPodlePolozek = ChB_PodlePolozek->isChecked();
+    // A list that does not read as rates leaves the rates as they were.
+    if (const std::vector<double> rates =
+            ParseVatRates(text(JVVE_Sazby, VatRatesText(m_settings.DphSazby)));
+        !rates.empty())
+        m_settings.DphSazby = rates;
+    m_settings.DphInternet = number(JVVE_DphInternet, m_settings.DphInternet);
+    m_settings.ZaokrouhleniHotovosti = TCashRounding(CB_Zaokrouhleni->currentIndex());
+    m_settings.Neplatce = ChB_Neplatce->isChecked();
+    m_settings.Prodejce.Nazev = text(JVVE_Nazev, m_settings.Prodejce.Nazev);
+    m_settings.Prodejce.Sidlo = text(JVVE_Sidlo, m_settings.Prodejce.Sidlo);
+    m_settings.Prodejce.ICO = text(JVVE_ICO, m_settings.Prodejce.ICO);
+    m_settings.Prodejce.DIC = text(JVVE_DIC, m_settings.Prodejce.DIC);
+    m_settings.Prodejce.Provozovna = text(JVVE_Provozovna, m_settings.Prodejce.Provozovna);
     // The owner repaints: amounts show the new currency, the station grid is laid out again.
     if (QWidget *owner = parentWidget())
         owner->window()->update();

@@ -8,6 +8,7 @@
 #include <array>
 
 struct TSettings;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -51,6 +52,10 @@ private:
     QComboBox *addChoice(QWidget *page, const QString &labelName, const QString &text,
                          const QString &comboName, const QStringList &items, int width);
     void buildReceiptPage();
+    // The VAT rates, the cash rounding and the seller on the receipt.
+    void buildVatPage();
+    QCheckBox *addCheck(QWidget *page, const QString &labelName, const QString &text,
+                        const QString &checkName);
     void placeControls();
     void load(TValidateEdit *edit, double value);
     void load(TValidateEdit *edit, const QString &value);
@@ -82,4 +87,14 @@ private:
     QComboBox *CB_ReceiptPrinter = nullptr;
     QComboBox *CB_ReceiptPaper = nullptr;
     std::array<TValidateEdit *, 3> JVVE_ReceiptHeader{};
+    QCheckBox *ChB_PodlePolozek = nullptr;
+    TValidateEdit *JVVE_Sazby = nullptr;
+    TValidateEdit *JVVE_DphInternet = nullptr;
+    QComboBox *CB_Zaokrouhleni = nullptr;
+    QCheckBox *ChB_Neplatce = nullptr;
+    TValidateEdit *JVVE_Nazev = nullptr;
+    TValidateEdit *JVVE_Sidlo = nullptr;
+    TValidateEdit *JVVE_ICO = nullptr;
+    TValidateEdit *JVVE_DIC = nullptr;
+    TValidateEdit *JVVE_Provozovna = nullptr;
 };

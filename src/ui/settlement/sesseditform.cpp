@@ -14,10 +14,12 @@
 #include "ui/settlement/moneybackform.h"
 #include "ui/settlement/settlementlayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -76,13 +78,13 @@ const QString UncancellableText =
 
 TSessEditForm::TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts,
                              const TSettings &settings, const QString &userName,
-                             PostStatusFn postStatus)
+                             PostStatusFn postStatus, TDocumentNumbers *numbers)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       FAccountIndex(accounts.Selected() - 1), m_bill(settle, FAccountIndex >= 0),
       m_accounts(accounts), m_settings(settings), m_userName(userName),
       m_mainCaption(owner ? owner->window()->windowTitle() : QString()),
-      m_postStatus(std::move(postStatus))
+      m_postStatus(std::move(postStatus)), m_numbers(numbers)
 {
     setObjectName(QStringLiteral("TSessEditForm"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -286,13 +288,39 @@ void TSessEditForm::buildSum(int top)
     total->setFont(bold);
     L_CenaCelkem->setFont(bold);
 
-    header(P_Sum, "L_Header3",
-           QStringLiteral("sazba                                        základ               DPH"),
-           place("L_Header3"));
-    L_DphSazba = label(P_Sum, "L_DphSazba", QString(), place("L_DphSazba"));
-    L_DphZaklad = value("L_DphZaklad");
-    L_DphCastka = value("L_DphCastka");
-    P_Sum->setGeometry(0, top + Layout::LineStep + 2, m_width, Layout::SumHeight);
+    QLabel *vatHeader = header(
+        P_Sum, "L_Header3",
+        QStringLiteral("sazba                                        základ               DPH"),
+        place("L_Header3"));
+    // A row for each rate a bill may use; a seller without VAT shows none.
+    std::vector<double> rates = {m_settings.DPH};
+    if (m_settings.DphPodlePolozek) {
+        rates = m_settings.DphSazby;
+        if (std::find(rates.begin(), rates.end(), m_settings.DphInternet) == rates.end())
+            rates.push_back(m_settings.DphInternet);
+    }
+    const int rows = m_settings.Neplatce ? 0 : std::max<int>(1, int(rates.size()));
+    vatHeader->setVisible(rows > 0);
+    for (int row = 0; row < std::max(rows, 1); ++row) {
+        const auto name = [row](const char *base) {
+            return row == 0 ? QString::fromLatin1(base)
+                            : QString::fromLatin1(base) + QString::number(row);
+        };
+        std::array<QLabel *, 3> labels = {
+            label(P_Sum, "L_DphSazba", QString(), place("L_DphSazba", row)),
+            label(P_Sum, "L_DphZaklad", QString(), place("L_DphZaklad", row), Right),
+            label(P_Sum, "L_DphCastka", QString(), place("L_DphCastka", row), Right)};
+        labels[0]->setObjectName(name("L_DphSazba"));
+        labels[1]->setObjectName(name("L_DphZaklad"));
+        labels[2]->setObjectName(name("L_DphCastka"));
+        for (QLabel *cell : labels)
+            cell->setVisible(rows > 0);
+        m_vatRows.push_back(labels);
+    }
+    L_DphSazba = m_vatRows[0][0];
+    L_DphZaklad = m_vatRows[0][1];
+    L_DphCastka = m_vatRows[0][2];
+    P_Sum->setGeometry(0, top + Layout::LineStep + 2, m_width, Layout::SumHeight(rows));
 }
 
 int TSessEditForm::buildControls(int top)
@@ -316,6 +344,32 @@ int TSessEditForm::buildControls(int top)
     connect(JVVE_PrijCastka, &TValidateEdit::valueChanged, this,
             [this] { Guarded([this] { JVVE_PrijCastkaValueChanged(); }); });
 
+    if (m_bill.Settle()) {
+        RB_Hotove = new QRadioButton(QStringLiteral("&Hotově"), P_Controls);
+        RB_Hotove->setObjectName(QStringLiteral("RB_Hotove"));
+        RB_Hotove->setAccessibleName(QStringLiteral("Hotově"));
+        RB_Hotove->setGeometry(place("RB_Hotove"));
+        RB_Hotove->setChecked(true);
+        RB_Kartou = new QRadioButton(QStringLiteral("&Kartou"), P_Controls);
+        RB_Kartou->setObjectName(QStringLiteral("RB_Kartou"));
+        RB_Kartou->setAccessibleName(QStringLiteral("Kartou"));
+        RB_Kartou->setToolTip(
+            QStringLiteral("Terminál účtuje přesně celkovou částku; potvrďte, až platbu schválí."));
+        RB_Kartou->setGeometry(place("RB_Kartou"));
+        connect(RB_Kartou, &QRadioButton::toggled, this,
+                [this] { Guarded([this] { PaymentChanged(); }); });
+        BB_Presne = new QPushButton(QStringLiteral("&Přesně"), P_Controls);
+        BB_Presne->setObjectName(QStringLiteral("BB_Presne"));
+        BB_Presne->setAccessibleName(QStringLiteral("Přesně"));
+        BB_Presne->setToolTip(QStringLiteral("Přijatá částka je právě celková částka."));
+        BB_Presne->setAutoDefault(false);
+        BB_Presne->setGeometry(place("BB_Presne"));
+        connect(BB_Presne, &QPushButton::clicked, this,
+                [this] { Guarded([this] { BB_PresneClick(); }); });
+        for (QWidget *payment : std::initializer_list<QWidget *>{RB_Hotove, RB_Kartou, BB_Presne})
+            payment->installEventFilter(this);
+    }
+
     BB_EditEnd = new QPushButton(P_Controls);
     BB_EditEnd->setObjectName(QStringLiteral("BB_EditEnd"));
     BB_EditEnd->setAutoDefault(true);
@@ -325,6 +379,10 @@ int TSessEditForm::buildControls(int top)
         BB_EditEnd->setText(QStringLiteral("Vyúčtovat"));
         BB_EditEnd->setGeometry(place("BB_EditEnd"));
         BB_EditEnd->setEnabled(false);
+        // Enter in the money received goes on to "Vyúčtovat", as it always did.
+        setTabOrder(RB_Hotove, RB_Kartou);
+        setTabOrder(RB_Kartou, BB_Presne);
+        setTabOrder(BB_Presne, JVVE_PrijCastka);
         setTabOrder(JVVE_PrijCastka, BB_EditEnd);
         if (FAccountIndex >= 0) {
             BB_Resume = new QPushButton(QStringLiteral("Pokračovat v sezení"), P_Controls);
@@ -342,6 +400,7 @@ int TSessEditForm::buildControls(int top)
         BB_EditEnd->setGeometry(place("BB_EditEnd (edit)"));
         L_PrijCastka->hide();
         JVVE_PrijCastka->hide();
+        P_Controls->resize(m_width, Layout::ControlsHeight - Layout::PaymentLine);
     }
     return top + P_Controls->height();
 }
@@ -383,6 +442,10 @@ TSettlementInput TSessEditForm::input() const
     in.GoodsDiscount = JVVE_SlevaZbozi->value();
     in.GoodsDiscountKind = m_goodsKind;
     in.Received = JVVE_PrijCastka->value();
+    in.Payment = payment();
+    in.Rates.reserve(FRows.size());
+    for (size_t i = 0; i < FRows.size(); ++i)
+        in.Rates.push_back(goods.ItemRate(int(i), m_settings));
     return in;
 }
 
@@ -408,9 +471,17 @@ void TSessEditForm::RecalcTotals()
     L_CenaZbozi->setText(texts.GoodsAmount);
     L_CenaZaokrouhl->setText(texts.Rounding);
     L_CenaCelkem->setText(texts.Total);
-    L_DphSazba->setText(texts.VatRate);
-    L_DphZaklad->setText(texts.VatBase);
-    L_DphCastka->setText(texts.Vat);
+    for (size_t row = 0; row < m_vatRows.size(); ++row) {
+        const TVatRowTexts shown = row < texts.VatRows.size() ? texts.VatRows[row] : TVatRowTexts();
+        m_vatRows[row][0]->setText(shown.Rate);
+        m_vatRows[row][1]->setText(shown.Base);
+        m_vatRows[row][2]->setText(shown.Vat);
+    }
+    // A card takes exactly the total: there is nothing to type.
+    if (payment() == TPayment::Card) {
+        const QSignalBlocker quiet(JVVE_PrijCastka);
+        JVVE_PrijCastka->setValue(FTotals.Total);
+    }
     // Once the money has been looked at, a bill that grows past it cannot be confirmed.
     if (m_bill.Settle() && m_receivedChecked)
         BB_EditEnd->setEnabled(FTotals.CanSettle);
@@ -452,7 +523,7 @@ void TSessEditForm::checkReceived()
     if (!m_bill.Settle())
         return;
     m_receivedChecked = true;
-    FTotals.CanSettle = JVVE_PrijCastka->value() >= FTotals.Total;
+    FTotals.CanSettle = payment() == TPayment::Card || JVVE_PrijCastka->value() >= FTotals.Total;
     BB_EditEnd->setEnabled(FTotals.CanSettle);
 }
 
@@ -490,7 +561,8 @@ void TSessEditForm::BB_EditEndClick()
     if (!BB_EditEnd->isEnabled())
         return;
     const double received = JVVE_PrijCastka->value();
-    if (received > 0) {
+    // A card payment has no change to give.
+    if (received > 0 && payment() == TPayment::Cash && !m_exact) {
         TMoneyBackForm change(this, m_mainCaption, m_settings);
         change.SetAmount(received - FTotals.Total);
         change.exec();
@@ -505,7 +577,8 @@ void TSessEditForm::BB_EditEndClick()
         m_journalEntry = std::make_unique<TJournalEntry>(
             MakeBillRecord(FAccountNo, BillPlace(FAccountIndex + 1), m_userName, in, FTotals,
                            m_settings, goodsNames()),
-            m_settings);
+            m_settings, QString(), std::function<QDateTime()>(), TJournalSet::LogsAndBills,
+            m_numbers);
     }
     const FileResult written = m_journalEntry->Write();
     if (!written.ok) {
@@ -534,6 +607,41 @@ QStringList TSessEditForm::goodsNames() const
     return names;
 }
 
+TPayment TSessEditForm::payment() const
+{
+    return RB_Kartou && RB_Kartou->isChecked() ? TPayment::Card : TPayment::Cash;
+}
+
+void TSessEditForm::PaymentChanged()
+{
+    const bool card = payment() == TPayment::Card;
+    JVVE_PrijCastka->setEnabled(!card);
+    BB_Presne->setEnabled(!card);
+    if (!card) {
+        const QSignalBlocker quiet(JVVE_PrijCastka);
+        JVVE_PrijCastka->setValue(0);
+    }
+    RecalcTotals();
+    checkReceived();
+    if (card)
+        BB_EditEnd->setFocus(Qt::OtherFocusReason);
+}
+
+void TSessEditForm::BB_PresneClick()
+{
+    if (m_bill.Frozen())
+        return;
+    RecalcTotals();
+    JVVE_PrijCastka->setValue(FTotals.Total);
+    checkReceived();
+    if (!BB_EditEnd->isEnabled())
+        return;
+    // The exact money: settled at once, with no change to show.
+    m_exact = true;
+    BB_EditEndClick();
+    m_exact = false;
+}
+
 void TSessEditForm::BB_ResumeClick()
 {
     // A journal that holds the sale holds it as settled: the bill must be finished.
@@ -551,6 +659,10 @@ void TSessEditForm::freezeBill()
     for (TValidateEdit *edit : edits) {
         edit->setReadOnly(true);
         edit->setToolTip(FrozenText);
+    }
+    for (QWidget *payment : std::initializer_list<QWidget *>{RB_Hotove, RB_Kartou, BB_Presne}) {
+        payment->setEnabled(false);
+        payment->setToolTip(FrozenText);
     }
     for (QToolButton *kind : {L_SlevaInet, L_SlevaZbozi}) {
         kind->setCursor(Qt::ArrowCursor);
@@ -632,6 +744,15 @@ void TSessEditForm::done(int result)
 
 bool TSessEditForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Alt+H, Alt+K, Alt+P act at once, so that an Enter typed straight after finds the focus
+    // already on "Vyúčtovat" (a mnemonic otherwise clicks a tenth of a second later).
+    if (event->type() == QEvent::Shortcut &&
+        (watched == RB_Hotove || watched == RB_Kartou || watched == BB_Presne)) {
+        auto *payment = static_cast<QAbstractButton *>(watched);
+        if (payment->isEnabled())
+            payment->click();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && qobject_cast<TValidateEdit *>(watched))
         return PocetKeyPress(watched, static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -14,7 +15,9 @@
 
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
+class TDocumentNumbers;
 class QScrollArea;
 class TAccounts;
 class TGoodsAccount;
@@ -38,7 +41,8 @@ public:
     using PostStatusFn = std::function<void(const QString &)>;
 
     TSessEditForm(QWidget *owner, bool settle, TAccounts &accounts, const TSettings &settings,
-                  const QString &userName, PostStatusFn postStatus);
+                  const QString &userName, PostStatusFn postStatus,
+                  TDocumentNumbers *numbers = nullptr);
     ~TSessEditForm() override;
 
     bool Saved() const { return m_bill.Saved(); }
@@ -78,6 +82,10 @@ private:
     bool PocetKeyPress(QObject *source, QKeyEvent *event);
     void BB_EditEndClick();
     void BB_ResumeClick();
+    // "Hotově" / "Kartou" chosen; "Přesně": the money received is the total, settled at once.
+    void PaymentChanged();
+    void BB_PresneClick();
+    TPayment payment() const;
 
     // The inner width that shows the whole title in the window's frame.
     int widthForTitle() const;
@@ -109,8 +117,12 @@ private:
     TDiscountKind m_inetKind = dkAmount;
     TDiscountKind m_goodsKind = dkAmount;
     bool m_receivedChecked = false;
+    bool m_exact = false; // settling by "Přesně": no change due to show
     // Kept across confirmations, so that a retry writes the same sale where it is missing.
     std::unique_ptr<TJournalEntry> m_journalEntry;
+    TDocumentNumbers *m_numbers;
+    // The VAT table's rows (L_DphSazba, L_DphZaklad, L_DphCastka first): one per rate in use.
+    std::vector<std::array<QLabel *, 3>> m_vatRows;
 
     QScrollArea *ScrollBox;
     QLabel *L_NadpisSum;
@@ -126,4 +138,7 @@ private:
     TValidateEdit *JVVE_PrijCastka;
     QPushButton *BB_EditEnd;
     QPushButton *BB_Resume = nullptr;
+    QRadioButton *RB_Hotove = nullptr;
+    QRadioButton *RB_Kartou = nullptr;
+    QPushButton *BB_Presne = nullptr;
 };

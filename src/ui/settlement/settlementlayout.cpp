@@ -29,6 +29,9 @@ enum class Column
     Confirm,
     EditConfirm,
     Resume,
+    Cash,
+    Card,
+    Exact,
 };
 
 struct Cell
@@ -41,6 +44,7 @@ struct Cell
 constexpr int L = TSettlementLayout::LineStep;
 constexpr int VatHeader = 5 * L + 2;
 constexpr int VatLine = VatHeader + TSettlementLayout::HeaderHeight;
+constexpr int P = TSettlementLayout::PaymentLine;
 
 constexpr Cell Cells[] = {
     // The goods area; a row's controls stand at its row's top.
@@ -69,12 +73,15 @@ constexpr Cell Cells[] = {
     {"L_DphSazba", Column::VatRate, VatLine},
     {"L_DphZaklad", Column::VatBase, VatLine},
     {"L_DphCastka", Column::VatAmount, VatLine},
-    // The bottom panel.
-    {"L_PrijCastka", Column::ReceivedCaption, 8},
-    {"JVVE_PrijCastka", Column::Received, 8},
-    {"BB_EditEnd", Column::Confirm, 6},
+    // The bottom panel: the payment's line, then the money and the buttons.
+    {"RB_Hotove", Column::Cash, 6},
+    {"RB_Kartou", Column::Card, 6},
+    {"BB_Presne", Column::Exact, 4},
+    {"L_PrijCastka", Column::ReceivedCaption, P + 8},
+    {"JVVE_PrijCastka", Column::Received, P + 8},
+    {"BB_EditEnd", Column::Confirm, P + 6},
     {"BB_EditEnd (edit)", Column::EditConfirm, 6},
-    {"BB_Resume", Column::Resume, 38},
+    {"BB_Resume", Column::Resume, P + 38},
 };
 
 // An amount right-aligned so that it ends at `right`.
@@ -102,7 +109,7 @@ QRect TSettlementLayout::Place(std::string_view name, int row) const
     const int kindLeft = AmountRight() - m.sumAmount - 26;
     const int discountLeft = kindLeft - 1 - m.discount;
     const int unitsLeft = discountLeft - 4 - m.units;
-    const int top = cell->top;
+    const int top = cell->top + (name.starts_with("L_Dph") ? row * L : 0);
     const int right = m.width - 6;
     switch (cell->column) {
     case Column::GoodsHeader:
@@ -144,6 +151,12 @@ QRect TSettlementLayout::Place(std::string_view name, int row) const
     case Column::EditConfirm:
         // In the middle of the panel.
         return QRect(112 + (m.width - m.baseWidth) / 2, top, 118, 26);
+    case Column::Cash:
+        return QRect(6, top, 80, 22);
+    case Column::Card:
+        return QRect(90, top, 80, 22);
+    case Column::Exact:
+        return QRect(right - 110, top, 110, 24);
     case Column::Resume: {
         const int width = std::max(110, m.resumeButton);
         return QRect(right - width, top, width, 26);

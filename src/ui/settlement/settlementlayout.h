@@ -14,11 +14,16 @@ public:
     static constexpr int RowTop = 22;
     static constexpr int RowStep = 16;
     static constexpr int LineStep = 18;
-    static constexpr int ControlsHeight = 38;
+    // The payment's line ("Hotově", "Kartou", "Přesně") above the money received.
+    static constexpr int PaymentLine = 28;
+    static constexpr int ControlsHeight = 38 + PaymentLine;
     // With "Pokračovat v sezení" below "Vyúčtovat".
-    static constexpr int ControlsHeightWithResume = 70;
-    // The sum panel's height, its header and its six lines.
-    static constexpr int SumHeight = 5 * LineStep + 2 + HeaderHeight + LineStep + 2;
+    static constexpr int ControlsHeightWithResume = 70 + PaymentLine;
+    // The sum panel's height: its header, five lines, the VAT header and a line per rate.
+    static constexpr int SumHeight(int vatRows)
+    {
+        return 5 * LineStep + 2 + HeaderHeight + vatRows * LineStep + 2;
+    }
 
     struct TMeasures
     {
@@ -36,7 +41,8 @@ public:
 
     explicit TSettlementLayout(const TMeasures &measures) : m(measures) {}
 
-    // The control's rectangle in its area; `row` is the goods row for the rows' controls.
+    // The control's rectangle in its area; `row` is the goods row for the rows' controls and the
+    // rate's row for the VAT table's.
     QRect Place(std::string_view name, int row = 0) const;
     int AmountRight() const { return m.width - 4; }
 

@@ -14,9 +14,10 @@
 
 TAccountDesk::TAccountDesk(TAccounts &accounts, const TSettings &settings, TPC_Container &stations,
                            TPrimyProdej &directSale, TReceiptDesk &receipts, QWidget *window,
-                           PostStatusFn postStatus)
+                           PostStatusFn postStatus, TDocumentNumbers *numbers)
     : m_accounts(accounts), m_settings(settings), m_stations(stations), m_directSale(directSale),
-      m_receipts(receipts), m_window(window), m_postStatus(std::move(postStatus))
+      m_receipts(receipts), m_window(window), m_postStatus(std::move(postStatus)),
+      m_numbers(numbers)
 {}
 
 void TAccountDesk::Sell(int goodsIndex)
@@ -51,7 +52,8 @@ void TAccountDesk::Settle(QWidget *owner)
 
 void TAccountDesk::openDialog(QWidget *owner, bool settle)
 {
-    TSessEditForm dialog(owner, settle, m_accounts, m_settings, m_userName, m_postStatus);
+    TSessEditForm dialog(owner, settle, m_accounts, m_settings, m_userName, m_postStatus,
+                         m_numbers);
     dialog.exec();
     // The sale is settled whatever becomes of its receipt.
     if (const TJournalEntry *settled = dialog.Settled())

@@ -6,6 +6,7 @@
 
 class QWidget;
 class TAccounts;
+class TDocumentNumbers;
 class TPC_Container;
 class TPrimyProdej;
 class TReceiptDesk;
@@ -20,7 +21,7 @@ public:
 
     TAccountDesk(TAccounts &accounts, const TSettings &settings, TPC_Container &stations,
                  TPrimyProdej &directSale, TReceiptDesk &receipts, QWidget *window,
-                 PostStatusFn postStatus);
+                 PostStatusFn postStatus, TDocumentNumbers *numbers = nullptr);
 
     // The name the bills are written under.
     void SetUserName(const QString &name) { m_userName = name; }
@@ -42,4 +43,5 @@ private:
     QWidget *m_window;
     PostStatusFn m_postStatus;
     QString m_userName;
+    TDocumentNumbers *m_numbers;
 };

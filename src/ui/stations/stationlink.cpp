@@ -10,11 +10,14 @@
 #include "platform/core/inifile.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
+#include "ui/stations/pairingpage.h"
 #include "ui/stations/stationtextform.h"
 
 #include <QAction>
 #include <QDir>
+#include <QHostInfo>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <cmath>
 
@@ -59,6 +62,8 @@ FileResult TStationLink::Unpair(int station)
 
 TStationLink::~TStationLink()
 {
+    // The page works on this link: it goes first.
+    delete FPage;
     if (Running == this)
         Running = nullptr;
     for (int k = 1; k <= m_accounts.StationCount(); ++k)
@@ -91,8 +96,18 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
                 FServer->EndSession(k);
         });
     }
-    connect(FServer.get(), &TLinkServer::PairingRequested, this, &TStationLink::AskPairing);
-    connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot);
+    // Stored before the station hears it is paired: a pairing the desk forgets never happened.
+    FServer->SetPairingStore(
+        [this](const Pairings::TMap &paired) { return Pairings::Save(FPairingsPath, paired); });
+    connect(FServer.get(), &TLinkServer::Paired, this, [this](int station) {
+        EventLog.Write(EventKind::StationPaired, StationName(station), QString(), std::nullopt,
+                       LinkIdentity::Fingerprint(FServer->Stations().at(station)));
+    });
+    connect(FServer.get(), &TLinkServer::PairingRefused, this, &TStationLink::PairingRefused);
+    // Queued: the question's box must never run inside the connection's own read handler,
+    // which may end (and its socket go) while the box waits.
+    connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot,
+            Qt::QueuedConnection);
     connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
     connect(FServer.get(), &TLinkServer::Notice, this, &TStationLink::Tell);
     connect(FServer.get(), &TLinkServer::LinkLost, this, [this](int station) {
@@ -129,41 +144,88 @@ void TStationLink::PushPrices()
     }
 }
 
-void TStationLink::AskPairing(int request, int station, const QString &code,
-                              const QString &fingerprint)
+int TStationLink::StationCount() const
+{
+    return m_accounts.StationCount();
+}
+
+void TStationLink::AttachMenu(QMenuBar *bar, QAction *before)
+{
+    auto *menu = new QMenu(QStringLiteral("Stanice"), bar);
+    menu->setObjectName(QStringLiteral("M_Stanice"));
+    QAction *add =
+        menu->addAction(QStringLiteral("Přidat stanici…"), this, [this] { OpenPairingPage(); });
+    add->setObjectName(QStringLiteral("MI_PridatStanici"));
+    bar->insertMenu(before, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, add] { add->setEnabled(m_administrator()); });
+    // The link goes before the bar: so does its menu.
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+}
+
+TPairingPage *TStationLink::OpenPairingPage()
 {
     if (!m_administrator()) {
-        FServer->AnswerPairing(request, false);
-        m_postStatus(QStringLiteral("Stanici %1 může spárovat jen administrátor.")
-                         .arg(StationName(station)));
-        return;
+        m_postStatus(QStringLiteral("Stanici může přidat jen administrátor."));
+        return nullptr;
     }
-    const bool yes =
-        MessageBox::askYesNo(m_window,
-                             QStringLiteral("Spárovat stanici %1?\n\nKód: %2\nOtisk: %3")
-                                 .arg(StationName(station), code, fingerprint),
-                             QMessageBox::No);
-    const QSslCertificate certificate = FServer->PendingCertificate(request);
-    if (!yes || certificate.isNull()) {
-        FServer->AnswerPairing(request, false);
+    if (!FPage)
+        FPage = new TPairingPage(
+            *this, QStringLiteral("%1:%2").arg(QHostInfo::localHostName()).arg(FServer->Port()),
+            m_window);
+    FPage->show();
+    FPage->raise();
+    FPage->activateWindow();
+    return FPage;
+}
+
+TPairingSession *TStationLink::OpenPairing(int station)
+{
+    if (!m_administrator() || station < 1 || station > m_accounts.StationCount())
+        return nullptr;
+    TPairingSession *session = FServer->OpenPairing(station);
+    connect(session, &TPairingSession::Changed, this, [session] {
+        if (session->Status() == TPairingSession::State::WrongCode)
+            EventLog.Write(EventKind::StationPairingFailed, StationName(session->Station()),
+                           QString(), std::nullopt, QStringLiteral("nesprávný kód"));
+    });
+    return session;
+}
+
+void TStationLink::LoggedOn()
+{
+    FLoggedOff = false;
+    for (const auto &[station, account] : std::exchange(FWaitingQuestions, {}))
+        AskReboot(station, account);
+}
+
+void TStationLink::LoggedOff()
+{
+    FLoggedOff = true;
+    if (FPage)
+        FPage->close();
+    if (FServer)
+        FServer->ClosePairing();
+}
+
+void TStationLink::PairingRefused(const QHostAddress &peer)
+{
+    ++FRefused;
+    if (FRefusedLogged.isValid() && FRefusedLogged.elapsed() < 60 * 1000)
         return;
-    }
-    // Stored before the station hears yes: a pairing the desk forgets never happened.
-    Pairings::TMap stations = FServer->Stations();
-    stations[station] = certificate;
-    const FileResult saved = Pairings::Save(FPairingsPath, stations);
-    if (!saved) {
-        FServer->AnswerPairing(request, false);
-        MessageBox::error(m_window, saved.error);
-        return;
-    }
-    FServer->AnswerPairing(request, true);
-    EventLog.Write(EventKind::StationPaired, StationName(station), QString(), std::nullopt,
-                   LinkIdentity::Fingerprint(certificate));
+    FRefusedLogged.start();
+    EventLog.Write(EventKind::StationPairingRefused, QString(), QString(), std::nullopt,
+                   QStringLiteral("bez otevřeného párování; žádostí: %1, poslední z %2")
+                       .arg(FRefused)
+                       .arg(peer.toString()));
+    FRefused = 0;
 }
 
 void TStationLink::AskReboot(int station, const QString &account)
 {
+    if (FLoggedOff) {
+        FWaitingQuestions.emplace_back(station, account);
+        return;
+    }
     const bool yes = MessageBox::askYesNo(
         m_window, QStringLiteral("%1 byl restartován během sezení. Pokračovat v sezení?")
                       .arg(StationName(station)));

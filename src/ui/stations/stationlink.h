@@ -3,21 +3,30 @@
 #include "core/stationlink/stationlinkstate.h"
 #include "platform/core/fileio.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QAction;
+class QHostAddress;
 class QMenu;
+class QMenuBar;
 class QWidget;
+class TPairingPage;
+class TPairingSession;
 class TAccounts;
 class TLinkServer;
 struct TSettings;
 
 // The desk's side of the stations' link: the server, the sessions' steps passed on to it, the
-// amount pushed to each running station, and the staff's questions (pairing, reboot). Made only
-// when settings.ini names a port ([Stanice] Port=); without it the desk is as it always was.
+// amount pushed to each running station, the pairing page and the staff's reboot question. Made
+// only when settings.ini names a port ([Stanice] Port=); without it the desk is as it always was.
 class TStationLink : public QObject
 {
     Q_OBJECT
@@ -50,12 +59,27 @@ public:
     // Sends a paired, linked station the staff's text for its window.
     void SendText(int station, const QString &text);
 
+    // Adds "Stanice › Přidat stanici…" to the bar, before `before`; only an administrator may
+    // use it.
+    void AttachMenu(QMenuBar *bar, QAction *before);
+    // The pairing page, opened or raised; refused unless an administrator is logged on.
+    TPairingPage *OpenPairingPage();
+    // Opens a pairing of `station` (the page's "Spárovat"); null unless an administrator is
+    // logged on.
+    TPairingSession *OpenPairing(int station);
+    // Nobody is logged on now: the page closes, an open pairing ends, and a station's question
+    // waits for the next user.
+    void LoggedOff();
+    // Someone is logged on again: the questions that waited are asked.
+    void LoggedOn();
+    int StationCount() const;
+
 signals:
     void MarkChanged(int station);
 
 private:
     void PushPrices();
-    void AskPairing(int request, int station, const QString &code, const QString &fingerprint);
+    void PairingRefused(const QHostAddress &peer);
     void AskReboot(int station, const QString &account);
     void Tell(int station, TStationLinkState::Notice notice);
     void AskText(int station);
@@ -68,4 +92,11 @@ private:
     QString FPairingsPath;
     std::unique_ptr<TLinkServer> FServer;
     QTimer FPrices;
+    QPointer<TPairingPage> FPage;
+    bool FLoggedOff = false;
+    // Reboot questions that came while nobody was logged on: station, account.
+    std::vector<std::pair<int, QString>> FWaitingQuestions;
+    // Requests nobody opened: one event a minute at most, with how many came.
+    QElapsedTimer FRefusedLogged;
+    int FRefused = 0;
 };

@@ -3,10 +3,14 @@
 #include "core/stations/accounts.h"
 #include "link/linkserver.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 #include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/stationlink.h"
+
+#include <QAction>
+#include <QMenuBar>
 
 TStationLinkSetup::TStationLinkSetup(TAccounts &accounts, const TSettings &settings,
                                      TPC_Container &panels, QMenu *panelMenu, QWidget *window,
@@ -35,12 +39,33 @@ void TStationLinkSetup::Start(const QString &settingsPath, const QString &dataFo
     for (const auto &[station, certificate] : m_link->Server().Stations())
         showMark(station);
     m_link->AttachPanelMenu(m_panelMenu, [this] { return m_accounts.Selected(); });
+    if (m_menuBar) {
+        QAction *before = nullptr;
+        for (QAction *action : m_menuBar->actions()) {
+            if (action->isSeparator())
+                before = action;
+        }
+        m_link->AttachMenu(m_menuBar, before);
+    }
     connect(m_link.get(), &TStationLink::MarkChanged, this, &TStationLinkSetup::showMark);
 }
 
 void TStationLinkSetup::Stop()
 {
     m_link.reset();
+}
+
+void TStationLinkSetup::LoggedOff()
+{
+    if (m_link)
+        m_link->LoggedOff();
+}
+
+void TStationLinkSetup::LoggedOn()
+{
+    // A logon ended by the end of the system's session leaves the questions unasked.
+    if (m_link && !SessionEnd::ending())
+        m_link->LoggedOn();
 }
 
 void TStationLinkSetup::showMark(int station)

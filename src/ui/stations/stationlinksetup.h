@@ -6,6 +6,7 @@
 #include <memory>
 
 class QMenu;
+class QMenuBar;
 class QWidget;
 class TAccounts;
 class TPC_Container;
@@ -13,7 +14,8 @@ class TStationLink;
 struct TSettings;
 
 // Sets the stations' link up for the main window: started when settings.ini names its port, a
-// mark on every paired station's panel, the link's entries in the panel menu.
+// mark on every paired station's panel, the link's entries in the panel menu, and the menu
+// "Stanice" with its pairing page.
 class TStationLinkSetup : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,11 @@ public:
     void Start(const QString &settingsPath, const QString &dataFolder);
     // Ends the link before the accounts it drives go.
     void Stop();
+    // "Stanice" goes on `bar` before its last separator (the help menu's), when the link runs.
+    void PlaceMenu(QMenuBar *bar) { m_menuBar = bar; }
+    // Nobody is logged on now: nothing administrative stays open; and someone is again.
+    void LoggedOff();
+    void LoggedOn();
 
 private:
     void showMark(int station);
@@ -42,5 +49,6 @@ private:
     QWidget *m_window;
     std::function<bool()> m_administrator;
     PostStatusFn m_postStatus;
+    QMenuBar *m_menuBar = nullptr;
     std::unique_ptr<TStationLink> m_link;
 };
