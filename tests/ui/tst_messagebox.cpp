@@ -2,6 +2,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -95,6 +96,42 @@ private Q_SLOTS:
         answered = MessageBox::askYesNo(nullptr, QStringLiteral("Opravdu?"),
                                         QMessageBox::StandardButton(defaultButton));
         QCOMPARE(answered, answer);
+    }
+
+    // A question raised by the network opens its box and returns at once, with no event loop of
+    // its own; the answer comes when the box is closed, and not at all once its context is gone.
+    void laterQuestionDoesNotWait_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("contextGone");
+        QTest::addColumn<int>("expected"); // -1: no answer
+        QTest::newRow("Enter: the default No") << int(Qt::Key_Return) << false << 0;
+        QTest::newRow("Y: Yes") << int(Qt::Key_Y) << false << 1;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false << 0;
+        QTest::newRow("context gone first") << int(Qt::Key_Y) << true << -1;
+    }
+    void laterQuestionDoesNotWait()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, contextGone);
+        QFETCH(int, expected);
+        auto context = std::make_unique<QObject>();
+        int answer = -1;
+        MessageBox::askYesNoLater(
+            nullptr, QStringLiteral("PC 03 byl restartován během sezení. Pokračovat v sezení?"),
+            context.get(), [&answer](bool yes) { answer = yes; }, QMessageBox::No);
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QCOMPARE(answer, -1);
+        if (contextGone) {
+            context.reset();
+            QTRY_VERIFY(!box);
+        } else {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTest::keyClick(box, Qt::Key(key));
+            QTRY_VERIFY(!box);
+        }
+        QCOMPARE(answer, expected);
     }
 
     void fixedFrame()

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -86,6 +88,35 @@ bool MessageBox::askYesNo(QWidget *parent, const QString &text,
     const Request request{Kind::Question, captionOf(parent), text, defaultButton};
     return show(parent, request, QMessageBox::Information, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+void MessageBox::askYesNoLater(QWidget *parent, const QString &text, QObject *context,
+                               std::function<void(bool)> answered,
+                               QMessageBox::StandardButton defaultButton)
+{
+    const Request request{Kind::Question, captionOf(parent), text, defaultButton};
+    if (SessionEnd::ending() || responder()) {
+        // Answered on the next turn of the loop, never inside the caller.
+        QTimer::singleShot(0, context, [request, answered = std::move(answered)] {
+            answered(!SessionEnd::ending() && responder() &&
+                     responder()(request) == QMessageBox::Yes);
+        });
+        return;
+    }
+    auto *box = new Box(QMessageBox::Information, request.title, request.text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(defaultButton);
+    QObject::connect(box, &QMessageBox::finished, context,
+                     [answered = std::move(answered)](int result) {
+                         answered(!SessionEnd::ending() && result == QMessageBox::Yes);
+                     });
+    // Its owner gone first takes the box with it; a context gone first leaves it unanswered.
+    QObject::connect(context, &QObject::destroyed, box, [box] {
+        QObject::disconnect(box, &QMessageBox::finished, nullptr, nullptr);
+        box->close();
+    });
+    box->open();
 }
 
 void MessageBox::message(QWidget *parent, const QString &text)

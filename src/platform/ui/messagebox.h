@@ -32,6 +32,12 @@ public:
     // A question whose Yes gives up money defaults to No: an Enter pressed by habit keeps it.
     static bool askYesNo(QWidget *parent, const QString &text,
                          QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+    // The same question without an event loop of its own: the box opens and this returns at once;
+    // `answered` runs with the answer once the box is closed (false when the session ends
+    // first), unless `context` is gone by then. For questions that a network event raises.
+    static void askYesNoLater(QWidget *parent, const QString &text, QObject *context,
+                              std::function<void(bool)> answered,
+                              QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
     // A plain message titled with the application's title.
     static void message(QWidget *parent, const QString &text);
     // An error the user must know of (a file that cannot be read or written).

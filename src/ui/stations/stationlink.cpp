@@ -104,8 +104,8 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
                        LinkIdentity::Fingerprint(FServer->Stations().at(station)));
     });
     connect(FServer.get(), &TLinkServer::PairingRefused, this, &TStationLink::PairingRefused);
-    // Queued: the question's box must never run inside the connection's own read handler,
-    // which may end (and its socket go) while the box waits.
+    // Queued, and the box opens without an event loop of its own: nothing may run inside the
+    // connection's own read handler, which may end (and its socket go) while the box waits.
     connect(FServer.get(), &TLinkServer::RebootQuestion, this, &TStationLink::AskReboot,
             Qt::QueuedConnection);
     connect(FServer.get(), &TLinkServer::MarkChanged, this, &TStationLink::MarkChanged);
@@ -226,10 +226,17 @@ void TStationLink::AskReboot(int station, const QString &account)
         FWaitingQuestions.emplace_back(station, account);
         return;
     }
-    const bool yes = MessageBox::askYesNo(
-        m_window, QStringLiteral("%1 byl restartován během sezení. Pokračovat v sezení?")
-                      .arg(StationName(station)));
-    FServer->Continue(station, account, yes);
+    // One open question a station: a second report of the same reboot waits for its answer.
+    if (!FAsking.insert(station).second)
+        return;
+    MessageBox::askYesNoLater(
+        m_window,
+        QStringLiteral("%1 byl restartován během sezení. Pokračovat v sezení?")
+            .arg(StationName(station)),
+        this, [this, station, account](bool yes) {
+            FAsking.erase(station);
+            FServer->Continue(station, account, yes);
+        });
 }
 
 void TStationLink::Tell(int station, TStationLinkState::Notice notice)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
     bool FLoggedOff = false;
     // Reboot questions that came while nobody was logged on: station, account.
     std::vector<std::pair<int, QString>> FWaitingQuestions;
+    std::set<int> FAsking; // stations whose reboot question is on screen
     // Requests nobody opened: one event a minute at most, with how many came.
     QElapsedTimer FRefusedLogged;
     int FRefused = 0;
