@@ -36,8 +36,9 @@ password. The interface is in Czech.")
 set(CPACK_DEBIAN_AGENT_PACKAGE_NAME velmorin-agent)
 set(CPACK_DEBIAN_AGENT_PACKAGE_SECTION admin)
 # deb-systemd-helper in the maintainer scripts; the login manager and the system bus it locks
-# through.
-set(CPACK_DEBIAN_AGENT_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), init-system-helpers (>= 1.50), dbus, systemd")
+# through; a typeface for the X11 lock's text.
+set(CPACK_DEBIAN_AGENT_PACKAGE_DEPENDS
+    "libqt6gui6 (>= 6.4), init-system-helpers (>= 1.50), dbus, systemd, fonts-liberation")
 set(CPACK_DEBIAN_AGENT_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/agent/postinst ${PROJECT_SOURCE_DIR}/packaging/agent/prerm
     ${PROJECT_SOURCE_DIR}/packaging/agent/postrm ${PROJECT_SOURCE_DIR}/packaging/agent/conffiles)

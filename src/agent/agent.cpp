@@ -16,7 +16,8 @@ TAgent::~TAgent() = default;
 std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
 {
     const QDir folder(options.stateDir);
-    IniFile config(folder.filePath(ConfigFile));
+    const QString configPath = QDir(options.configDir).filePath(ConfigFile);
+    IniFile config(configPath);
     if (const FileResult loaded = config.load(); !loaded) {
         *error = loaded.error;
         return nullptr;
@@ -39,13 +40,13 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     const QSslCertificate counterCertificate(counter.data, QSsl::Pem);
     if (!portOk || port == 0 || port > 65535 || !stationOk || station < 1 ||
         station > LinkMessage::MaxStation || counterCertificate.isNull()) {
-        *error = counter.status == ReadStatus::Failed
-                     ? counter.error
-                     : DescribeFileError(folder.filePath(ConfigFile),
-                                         QStringLiteral("nastavení spárování je poškozeno"));
+        *error =
+            counter.status == ReadStatus::Failed
+                ? counter.error
+                : DescribeFileError(configPath, QStringLiteral("nastavení spárování je poškozeno"));
         return nullptr;
     }
-    auto locker = CreateLocker(config, folder.filePath(ConfigFile), station, error);
+    auto locker = CreateLocker(config, configPath, station, error);
     if (!locker)
         return nullptr;
     const auto identity =
@@ -70,7 +71,9 @@ std::unique_ptr<TAgent> TAgent::Create(const TOptions &options, QString *error)
     connect(agent->FLocker.get(), &TLocker::Done, agent->FClient.get(), &TLinkClient::Report);
     // After the report: the window shows the session as the locker left it.
     connect(agent->FLocker.get(), &TLocker::Done, agent.get(), &TAgent::Show);
-    agent->FWindows = std::make_unique<TStationWindows>();
+    agent->FWindows = std::make_unique<TStationWindows>(
+        QDBusConnection::systemBus(),
+        config.readString(section, QStringLiteral("User"), QString()));
     agent->FSocketPath = QDir(options.runtimeDir).filePath(TStationWindows::SocketName);
     connect(agent->FWindows.get(), &TStationWindows::AllLost, agent.get(), &TAgent::WindowsLost);
     return agent;

@@ -25,9 +25,11 @@ public:
         QString bootIdFile = QStringLiteral("/proc/sys/kernel/random/boot_id");
         // Where the station window's socket is made (the service's runtime folder).
         QString runtimeDir = QStringLiteral("/run/velmorin-agent");
+        // agent.ini's folder; the service only reads it.
+        QString configDir = QStringLiteral("/etc/velmorin-agent");
     };
 
-    // The agent's settings in agent.ini of the state folder, section [Agent].
+    // The agent's settings in agent.ini of the configuration folder, section [Agent].
     inline static const QString ConfigFile = QStringLiteral("agent.ini");
     inline static const QString CounterFile = QStringLiteral("counter.pem");
 

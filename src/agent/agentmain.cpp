@@ -59,6 +59,10 @@ std::optional<std::pair<QString, quint16>> Target(const QString &target)
 
 int Pair(const TAgent::TOptions &options, const QString &host, quint16 port)
 {
+    if (!QDir().mkpath(options.configDir)) {
+        std::fprintf(stderr, "Nelze vytvořit složku %s\n", qPrintable(options.configDir));
+        return 1;
+    }
     if (!QDir().mkpath(options.stateDir) ||
         !QFile::setPermissions(options.stateDir,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
@@ -92,7 +96,7 @@ int Pair(const TAgent::TOptions &options, const QString &host, quint16 port)
                 return;
             }
             const QDir folder(options.stateDir);
-            IniFile config(folder.filePath(TAgent::ConfigFile));
+            IniFile config(QDir(options.configDir).filePath(TAgent::ConfigFile));
             FileResult saved = config.load();
             const QString section = QStringLiteral("Agent");
             config.writeString(section, QStringLiteral("Counter"), host);
@@ -131,13 +135,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateDir(QStringLiteral("state-dir"),
                                       QStringLiteral("Složka stavu a klíčů agenta."),
                                       QStringLiteral("složka"));
+    const QCommandLineOption configDir(
+        QStringLiteral("config-dir"),
+        QStringLiteral("Složka agent.ini (bez ní /etc/velmorin-agent, s --state-dir tatáž)."),
+        QStringLiteral("složka"));
     const QCommandLineOption bootId(QStringLiteral("boot-id-file"),
                                     QStringLiteral("Soubor s identifikátorem startu systému."),
                                     QStringLiteral("soubor"));
     const QCommandLineOption runtimeDir(QStringLiteral("runtime-dir"),
                                         QStringLiteral("Složka soketu okna stanice."),
                                         QStringLiteral("složka"));
-    commandLine.AddOptions({pair, stateDir, bootId, runtimeDir});
+    commandLine.AddOptions({pair, stateDir, configDir, bootId, runtimeDir});
     if (const std::optional<int> status = commandLine.Parse(argc, argv))
         return *status;
     QCoreApplication app(argc, argv);
@@ -145,7 +153,9 @@ int main(int argc, char *argv[])
 
     TAgent::TOptions options;
     if (commandLine.IsSet(stateDir))
-        options.stateDir = commandLine.Value(stateDir);
+        options.stateDir = options.configDir = commandLine.Value(stateDir);
+    if (commandLine.IsSet(configDir))
+        options.configDir = commandLine.Value(configDir);
     if (commandLine.IsSet(bootId))
         options.bootIdFile = commandLine.Value(bootId);
     if (commandLine.IsSet(runtimeDir))

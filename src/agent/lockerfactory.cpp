@@ -20,7 +20,8 @@ std::unique_ptr<TLocker> CreateLocker(const IniFile &config, const QString &conf
         if (!display.isEmpty())
             options.display = display;
         options.xauthority = config.readString(section, QStringLiteral("XAuthority"), QString());
-        return std::make_unique<TX11Locker>(station, options);
+        options.user = config.readString(section, QStringLiteral("User"), QString());
+        return std::make_unique<TX11Locker>(station, options, QDBusConnection::systemBus());
     }
     *error = DescribeFileError(
         configPath,

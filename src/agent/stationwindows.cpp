@@ -8,8 +8,12 @@
 #include <QLocalSocket>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/socket.h>
 
-TStationWindows::TStationWindows(QObject *parent) : QObject(parent)
+TStationWindows::TStationWindows(const QDBusConnection &bus, const QString &userName,
+                                 QObject *parent)
+    : QObject(parent), FDesktop(bus, userName)
 {
     // The desktop user's window connects to a socket in a root-owned folder.
     FServer.setSocketOptions(QLocalServer::WorldAccessOption);
@@ -20,10 +24,11 @@ TStationWindows::TStationWindows(QObject *parent) : QObject(parent)
 TStationWindows::~TStationWindows()
 {
     // Going down is not a window's death: nothing is signalled.
-    for (QLocalSocket *socket : FWindows) {
-        socket->disconnect(this);
-        delete socket;
-    }
+    for (const auto *list : {&FWindows, &FPending})
+        for (QLocalSocket *socket : *list) {
+            socket->disconnect(this);
+            delete socket;
+        }
 }
 
 bool TStationWindows::Listen(const QString &path, QString *error)
@@ -57,12 +62,16 @@ void TStationWindows::Push(const StationView::TView &view)
 void TStationWindows::Accept()
 {
     while (QLocalSocket *socket = FServer.nextPendingConnection()) {
-        if (Count() >= MaxWindows) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) !=
+                0 ||
+            Count() + int(FPending.size()) >= MaxWindows) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        FWindows.push_back(socket);
+        FPending.push_back(socket);
         // What a client sends is never acted on: the buffer stays small and is emptied.
         socket->setReadBufferSize(LinkMessage::MaxLine);
         connect(socket, &QLocalSocket::readyRead, this, [socket] {
@@ -71,13 +80,46 @@ void TStationWindows::Accept()
             }
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
-        if (!FLine.isEmpty())
-            socket->write(FLine);
+        FDesktop.Find([this, socket, uid = peer.uid](std::optional<uid_t> user) {
+            Admit(socket, uid, user);
+        });
     }
+}
+
+void TStationWindows::Admit(QLocalSocket *socket, uid_t peer, std::optional<uid_t> user)
+{
+    const auto found = std::find(FPending.begin(), FPending.end(), socket);
+    // Gone meanwhile.
+    if (found == FPending.end())
+        return;
+    FPending.erase(found);
+    if (user != peer) {
+        // Told at most once a minute: refusals cost a flooder nothing.
+        if (!FRefusalTold.isValid() || FRefusalTold.hasExpired(60 * 1000)) {
+            FRefusalTold.start();
+            std::fprintf(stderr, "Okno stanice uživatele %u odmítnuto: plocha patří %s.\n",
+                         unsigned(peer), user ? qPrintable(QString::number(*user)) : "nikomu");
+        }
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    FWindows.push_back(socket);
+    if (!FLine.isEmpty())
+        socket->write(FLine);
 }
 
 void TStationWindows::Drop(QLocalSocket *socket)
 {
+    if (const auto pending = std::find(FPending.begin(), FPending.end(), socket);
+        pending != FPending.end()) {
+        FPending.erase(pending);
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     const auto found = std::find(FWindows.begin(), FWindows.end(), socket);
     if (found == FWindows.end())
         return;

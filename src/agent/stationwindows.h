@@ -1,8 +1,10 @@
 #pragma once
 
+#include "agent/desktopuser.h"
 #include "core/stationlink/stationview.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QObject>
 
@@ -11,9 +13,11 @@
 class QLocalSocket;
 
 // The local socket through which the station's window in the customer's session learns what to
-// show. Any local user may connect (the window runs as the desktop user); what a client sends is
-// read and thrown away, so the socket changes nothing. The window has no security role, yet its
-// end is the agent's business: when the last window goes away the session is locked.
+// show. The socket file is open to all, but only a client of the desktop's user (SO_PEERCRED
+// against TDesktopUser, asked at every connection) is kept: another local user cannot take the
+// windows' places. What a client sends is read and thrown away, so the socket changes nothing.
+// The window has no security role, yet its end is the agent's business: when the last window
+// goes away the session is locked.
 class TStationWindows : public QObject
 {
     Q_OBJECT
@@ -25,7 +29,7 @@ public:
     // A window that leaves this much unread is stuck: it is dropped like a dead one.
     static constexpr qint64 MaxUnsent = 64 * 1024;
 
-    explicit TStationWindows(QObject *parent = nullptr);
+    TStationWindows(const QDBusConnection &bus, const QString &userName, QObject *parent = nullptr);
     ~TStationWindows() override;
 
     // Listens at `path`, removing a socket file a previous run left behind.
@@ -40,9 +44,14 @@ signals:
 
 private:
     void Accept();
+    void Admit(QLocalSocket *socket, uid_t peer, std::optional<uid_t> user);
     void Drop(QLocalSocket *socket);
 
     QLocalServer FServer;
+    TDesktopUser FDesktop;
     std::vector<QLocalSocket *> FWindows;
+    // Connected, their user not yet compared: they count against MaxWindows too.
+    std::vector<QLocalSocket *> FPending;
+    QElapsedTimer FRefusalTold;
     QByteArray FLine;
 };

@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,13 +31,20 @@ QString TX11Locker::DefaultProgram()
                : QDir::cleanPath(folder.filePath(QStringLiteral(VELMORIN_LOCK_FROM_AGENT)));
 }
 
-TX11Locker::TX11Locker(int station, const TOptions &options, QObject *parent)
-    : TLocker(parent), FStation(station), FOptions(options)
+TX11Locker::TX11Locker(int station, const TOptions &options, const QDBusConnection &bus,
+                       QObject *parent)
+    : TLocker(parent), FStation(station), FOptions(options), FDesktop(bus, options.user)
 {
-    FSettle.setSingleShot(true);
-    connect(&FSettle, &QTimer::timeout, this, [this] {
-        if (FWant && !FLocked)
+    FQuiet.setSingleShot(true);
+    connect(&FQuiet, &QTimer::timeout, this, [this] {
+        if (!FProcess || FStopping)
+            return;
+        std::fprintf(stderr, "%s: zámek neodpovídá, spouští se znovu\n",
+                     qPrintable(FOptions.program));
+        FLocked = false;
+        if (FWant)
             Answer(false);
+        FProcess->kill();
     });
     FRestart.setSingleShot(true);
     connect(&FRestart, &QTimer::timeout, this, &TX11Locker::Launch);
@@ -74,10 +85,8 @@ void TX11Locker::Apply(bool lock)
             FRestart.stop();
             Launch();
         }
-        FSettle.start(FOptions.settleMs);
         return;
     }
-    FSettle.stop();
     FRestart.stop();
     if (!FProcess)
         return AnswerSoon();
@@ -85,6 +94,7 @@ void TX11Locker::Apply(bool lock)
     FLocked = false;
     if (!FStopping) {
         FStopping = true;
+        FQuiet.stop();
         FProcess->terminate();
         FKill.start(KillMs);
     }
@@ -92,18 +102,75 @@ void TX11Locker::Apply(bool lock)
 
 void TX11Locker::Launch()
 {
+    if (FFinding)
+        return;
+    // Asked anew at every start: the desktop's user changes with who logged on.
+    FFinding = true;
+    FDesktop.Find([this](std::optional<uid_t> user) {
+        FFinding = false;
+        if (FWant && !FProcess)
+            Spawn(user);
+    });
+}
+
+void TX11Locker::Spawn(std::optional<uid_t> user)
+{
+    const passwd *entry = user ? ::getpwuid(*user) : nullptr;
+    const bool root = ::geteuid() == 0;
+    QString refusal;
+    if (!entry)
+        refusal = FOptions.user.isEmpty()
+                      ? QStringLiteral("na stanici není přihlášen žádný uživatel")
+                      : QStringLiteral("neznámý uživatel %1").arg(FOptions.user);
+    else if (entry->pw_uid == 0)
+        refusal = QStringLiteral("zámek neběží pod rootem; uživatel plochy je root");
+    else if (!root && entry->pw_uid != ::geteuid())
+        refusal = QStringLiteral("zámek pro uživatele %1 spouští jen root")
+                      .arg(QString::fromLocal8Bit(entry->pw_name));
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(FOptions.program), qPrintable(refusal));
+        return Failed();
+    }
+    const uid_t uid = entry->pw_uid;
+    const gid_t gid = entry->pw_gid;
+    const QString name = QString::fromLocal8Bit(entry->pw_name);
+    const QString home = QString::fromLocal8Bit(entry->pw_dir);
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    if (::getgrouplist(entry->pw_name, gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        ::getgrouplist(entry->pw_name, gid, groups.data(), &count);
+    }
+    groups.resize(size_t(std::max(count, 0)));
+
     auto *process = new QProcess(this);
     FProcess = process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Only what an X client of that user needs: nothing of root's environment.
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("DISPLAY"), FOptions.display);
-    if (!FOptions.xauthority.isEmpty())
-        environment.insert(QStringLiteral("XAUTHORITY"), FOptions.xauthority);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QString xauthority = FOptions.xauthority;
+    if (xauthority.startsWith(QStringLiteral("~/")))
+        xauthority = QDir(home).filePath(xauthority.mid(2));
+    if (!xauthority.isEmpty())
+        environment.insert(QStringLiteral("XAUTHORITY"), xauthority);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("USER"), name);
+    environment.insert(QStringLiteral("LOGNAME"), name);
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(QStringLiteral("/"));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // An agent that dies takes its window along: the agent started again makes a new one, and
-    // an orphan would hold the grabs against it.
-    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    const pid_t agent = ::getpid();
+    process->setChildProcessModifier([root, uid, gid, groups, agent] {
+        if (root && (::setgroups(groups.size(), groups.data()) != 0 ||
+                     ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(127);
+        // After the change of user, which clears it. An agent that dies takes its lock along:
+        // the agent started again makes a new one, and an orphan would hold the grabs against it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != agent)
+            ::_exit(127);
+    });
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { Read(process); });
     connect(process, &QProcess::finished, this, [this, process] { Ended(process); });
     // A program that does not start never finishes; queued, as start() may report it at once.
@@ -117,19 +184,22 @@ void TX11Locker::Launch()
             Ended(process);
         },
         Qt::QueuedConnection);
+    FQuiet.start(FOptions.settleMs);
     process->start(FOptions.program, {QStringLiteral("--station"), QString::number(FStation)});
 }
 
 void TX11Locker::Read(QProcess *process)
 {
     while (process == FProcess && process->canReadLine()) {
-        if (process->readLine().trimmed() != "locked" || FStopping)
+        const QByteArray line = process->readLine().trimmed();
+        if (FStopping || (line != "locked" && line != "unlocked"))
             continue;
-        FLocked = true;
-        FBackOffMs = 0;
-        FSettle.stop();
+        FQuiet.start(SilentMs);
+        FLocked = line == "locked";
+        if (FLocked)
+            FBackOffMs = 0;
         if (FWant)
-            Answer(true);
+            Answer(FLocked);
     }
 }
 
@@ -143,13 +213,18 @@ void TX11Locker::Ended(QProcess *process)
     FStopping = false;
     FLocked = false;
     FKill.stop();
+    FQuiet.stop();
     if (!FWant)
         return Answer(false);
     if (asked)
         return Launch();
     // Killed, crashed, or its X server went away: the station is open until a new helper says
     // otherwise, and the counter hears so meanwhile.
-    FSettle.stop();
+    Failed();
+}
+
+void TX11Locker::Failed()
+{
     Answer(false);
     FBackOffMs = FBackOffMs == 0 ? FirstRestartMs : std::min(2 * FBackOffMs, LastRestartMs);
     FRestart.start(FBackOffMs);

@@ -37,6 +37,7 @@ TLinkServer::TLinkServer(const TLinkIdentity &identity, int stationCount, QObjec
     for (int k = 1; k <= stationCount; ++k)
         FStations.emplace_back(k);
     FMarks.assign(size_t(stationCount), TStationLinkState::Mark::NotPaired);
+    FLocks.assign(size_t(stationCount), TStationLinkState::LockState::Unknown);
     connect(&FListener, &TLinkListener::Encrypted, this, &TLinkServer::Accepted);
     connect(&FTick, &QTimer::timeout, this, &TLinkServer::Tick);
     FTick.start(1000);
@@ -324,15 +325,18 @@ void TLinkServer::Tick()
 void TLinkServer::NoteMark(int station)
 {
     const TStationLinkState::Mark mark = LinkMark(station);
+    const TStationLinkState::LockState lock = FStations[size_t(station - 1)].Lock();
     TStationLinkState::Mark &known = FMarks[size_t(station - 1)];
-    if (mark == known)
+    TStationLinkState::LockState &shown = FLocks[size_t(station - 1)];
+    if (mark == known && lock == shown)
         return;
     const TStationLinkState::Mark before = known;
     known = mark;
+    shown = lock;
     if (before == TStationLinkState::Mark::Connected &&
         mark == TStationLinkState::Mark::NotConnected)
         emit LinkLost(station);
-    else if (mark == TStationLinkState::Mark::Connected)
+    else if (mark == TStationLinkState::Mark::Connected && before != mark)
         emit LinkRegained(station);
     emit MarkChanged(station);
 }

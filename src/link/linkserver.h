@@ -68,6 +68,7 @@ signals:
     void RebootQuestion(int station, const QString &account);
     // A station locked on its own, or a lock or unlock did not take.
     void Notice(int station, TStationLinkState::Notice notice);
+    // The station's link mark, or its lock as its panel shows it, changed.
     void MarkChanged(int station);
     // The link of a paired station was lost or came back.
     void LinkLost(int station);
@@ -98,5 +99,6 @@ private:
     std::unique_ptr<TPairingSession> FPairing;
     StoreFn FStore;
     std::vector<TStationLinkState::Mark> FMarks;
+    std::vector<TStationLinkState::LockState> FLocks;
     QTimer FTick;
 };

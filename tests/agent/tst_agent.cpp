@@ -8,6 +8,7 @@
 #include "agent/login1locker.h"
 #include "agent/stationwindows.h"
 #include "agent/x11locker.h"
+#include "agent/xprobe.h"
 #include "core/stationlink/linereader.h"
 #include "link/linkclient.h"
 #include "link/linkserver.h"
@@ -27,6 +28,13 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +43,28 @@ struct SessionRef
     QString id;
     QDBusObjectPath path;
 };
+
+struct UserRef
+{
+    uint uid = 0;
+    QDBusObjectPath path;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const UserRef &user)
+{
+    argument.beginStructure();
+    argument << user.uid << user.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, UserRef &user)
+{
+    argument.beginStructure();
+    argument >> user.uid >> user.path;
+    argument.endStructure();
+    return argument;
+}
 
 QDBusArgument &operator<<(QDBusArgument &argument, const SessionRef &session)
 {
@@ -55,6 +85,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, SessionRef &sessi
 } // namespace
 
 Q_DECLARE_METATYPE(SessionRef)
+Q_DECLARE_METATYPE(UserRef)
 
 namespace {
 
@@ -65,6 +96,8 @@ struct FakeLogind
     bool lockedHint = false;
     // The lock screen comes and goes as asked, after a moment.
     bool obeys = true;
+    // Whose the sessions are.
+    uid_t user = ::getuid();
 };
 
 FakeLogind Fake;
@@ -156,10 +189,16 @@ class SessionAdaptor : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
     Q_PROPERTY(bool LockedHint READ LockedHint)
+    Q_PROPERTY(UserRef User READ User)
 
 public:
     explicit SessionAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
     bool LockedHint() const { return Fake.lockedHint; }
+    UserRef User() const
+    {
+        return {uint(Fake.user),
+                QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/user/_%1").arg(Fake.user))};
+    }
 };
 
 class TestAgent : public QObject
@@ -177,28 +216,41 @@ private slots:
     void agentKilledAndRestarted();
     void stationWindowFollowsTheSession();
     void stationWindowsBounded();
+    void stationWindowsOfOthers();
     void lockerConfig_data();
     void lockerConfig();
     void x11Locker();
     void x11LockerWaitsForTheGrab();
     void x11LockerWithoutHelper_data();
     void x11LockerWithoutHelper();
+    void x11LockPutsItselfBack_data();
+    void x11LockPutsItselfBack();
+    void x11LockOutGrabbed();
+    void x11LockFallenSilent();
 
 private:
     bool RegisterFake();
     // A counter on 127.0.0.1 with station 5 paired, the station's folder `stateDir` as pairing
     // leaves it, and the boot id in boot_id; empty when something failed.
-    std::unique_ptr<TLinkServer> PairedCounter(const QString &stateDir);
+    std::unique_ptr<TLinkServer> PairedCounter(const QString &stateDir,
+                                               const QString &configDir = QString());
 
     // The Xvfb, started at the first test that needs it.
     QString Display();
     TX11Locker::TOptions X11Options(int settleMs = 5000);
     // Which grabs another client holds on the test's display: "keyboard pointer" when locked.
     QString Grabs();
+    // What a program run on the test's display printed.
+    QString OnDisplay(const QString &program, const QStringList &arguments);
+    // The lock's window is shown, the top-most window, covers the screen and holds both grabs.
+    bool LockHolds(const QString &window);
+    // A locked TX11Locker for station 3, and its window.
+    QString LockedWindow(TX11Locker &locker, QSignalSpy &done);
 
     QProcess FDaemon;
     QProcess FXvfb;
     QString FDisplay;
+    std::unique_ptr<XProbe> FProbe;
     QString FAddress;
     QObject FManager, FSeat, FSession, FSession7;
     QTemporaryDir FFolder;
@@ -207,6 +259,7 @@ private:
 void TestAgent::initTestCase()
 {
     qDBusRegisterMetaType<SessionRef>();
+    qDBusRegisterMetaType<UserRef>();
     FDaemon.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
                    QStringLiteral("--print-address=1")});
@@ -245,6 +298,7 @@ void TestAgent::cleanupTestCase()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
     FDaemon.kill();
     FDaemon.waitForFinished();
+    FProbe.reset();
     FXvfb.terminate();
     FXvfb.waitForFinished();
 }
@@ -310,7 +364,8 @@ void TestAgent::noLoginManager()
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
-std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
+std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir,
+                                                      const QString &configDir)
 {
     QString error;
     const QString counterDir = FFolder.filePath(QStringLiteral("counter"));
@@ -324,7 +379,10 @@ std::unique_ptr<TLinkServer> TestAgent::PairedCounter(const QString &stateDir)
         return nullptr;
     }
     server->SetPairings({{5, station->certificate}});
-    IniFile config(QDir(stateDir).filePath(TAgent::ConfigFile));
+    const QString configFolder = configDir.isEmpty() ? stateDir : configDir;
+    if (!QDir().mkpath(configFolder))
+        return nullptr;
+    IniFile config(QDir(configFolder).filePath(TAgent::ConfigFile));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Counter"),
                        QStringLiteral("127.0.0.1"));
     config.writeString(QStringLiteral("Agent"), QStringLiteral("Port"),
@@ -349,7 +407,8 @@ void TestAgent::agentObeysTheCounter()
     QVERIFY(counter);
     TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
-    const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run"))};
+    const TAgent::TOptions options{stateDir, bootFile, FFolder.filePath(QStringLiteral("run")),
+                                   stateDir};
 
     auto agent = TAgent::Create(options, &error);
     QVERIFY2(agent, qPrintable(error));
@@ -398,7 +457,9 @@ void TestAgent::agentKilledAndRestarted()
     QVERIFY(RegisterFake());
     QString error;
     const QString stateDir = FFolder.filePath(QStringLiteral("agent-process"));
-    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir);
+    // The configuration in a folder of its own, as the package keeps it in /etc.
+    const QString configDir = FFolder.filePath(QStringLiteral("agent-process-etc"));
+    const std::unique_ptr<TLinkServer> counter = PairedCounter(stateDir, configDir);
     QVERIFY(counter);
     TLinkServer &server = *counter;
     const QString bootFile = FFolder.filePath(QStringLiteral("boot_id"));
@@ -407,8 +468,9 @@ void TestAgent::agentKilledAndRestarted()
     const auto start = [&](QProcess &agent) {
         agent.setProcessChannelMode(QProcess::ForwardedChannels);
         agent.start(QStringLiteral(VELMORIN_AGENT),
-                    {QStringLiteral("--state-dir"), stateDir, QStringLiteral("--boot-id-file"),
-                     bootFile, QStringLiteral("--runtime-dir"),
+                    {QStringLiteral("--state-dir"), stateDir, QStringLiteral("--config-dir"),
+                     configDir, QStringLiteral("--boot-id-file"), bootFile,
+                     QStringLiteral("--runtime-dir"),
                      FFolder.filePath(QStringLiteral("run-process"))});
         return agent.waitForStarted();
     };
@@ -452,7 +514,7 @@ void TestAgent::stationWindowFollowsTheSession()
     const QString socketPath = QDir(runtimeDir).filePath(TStationWindows::SocketName);
     const QString statePath = QDir(stateDir).filePath(AgentState::File);
 
-    auto agent = TAgent::Create({stateDir, bootFile, runtimeDir}, &error);
+    auto agent = TAgent::Create({stateDir, bootFile, runtimeDir, stateDir}, &error);
     QVERIFY2(agent, qPrintable(error));
     agent->Client().SetBackOff(50, 200);
     agent->Start();
@@ -547,7 +609,9 @@ void TestAgent::stationWindowsBounded()
     // A socket file a killed agent left behind is replaced.
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(WriteFileAtomically(path, "stale", FileAccess::OwnerOnly));
-    TStationWindows windows;
+    // This test's windows are the desktop user's.
+    TStationWindows windows(QDBusConnection::systemBus(),
+                            QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
     QString error;
     QVERIFY2(windows.Listen(path, &error), qPrintable(error));
     QSignalSpy lost(&windows, &TStationWindows::AllLost);
@@ -574,6 +638,81 @@ void TestAgent::stationWindowsBounded()
     }
     QCOMPARE(windows.Count(), 0);
     QCOMPARE(lost.size(), 1);
+}
+
+namespace {
+
+// A window of user `uid` in a child process: true when the agent sent it a view.
+std::optional<bool> ConnectAs(uid_t uid, const QString &path, pid_t *child)
+{
+    const QByteArray name = QFile::encodeName(path);
+    *child = ::fork();
+    if (*child != 0)
+        return std::nullopt;
+    // Only async-signal-safe calls from here on.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        ::_exit(2);
+    pollfd wait{fd, POLLIN, 0};
+    char byte = 0;
+    ::_exit(::poll(&wait, 1, 5000) == 1 && ::read(fd, &byte, 1) == 1 ? 0 : 1);
+}
+
+// The child's exit status, the event loop running meanwhile.
+int Finished(pid_t child)
+{
+    int status = -1;
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+void TestAgent::stationWindowsOfOthers()
+{
+    QVERIFY(RegisterFake());
+    // A folder any user may enter, as the service's runtime folder is.
+    QTemporaryDir open;
+    QVERIFY(QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeOther |
+                                                   QFile::ExeGroup));
+    const QString path = QDir(open.path()).filePath(TStationWindows::SocketName);
+    TStationWindows windows(QDBusConnection::systemBus(), QString());
+    QString error;
+    QVERIFY2(windows.Listen(path, &error), qPrintable(error));
+    windows.Push({4, true, 0, QString(), QString()});
+
+    // The desktop belongs to someone else: this process's window is refused.
+    Fake.user = ::getuid() + 1;
+    WindowClient mine(path);
+    QTRY_COMPARE(mine.socket.state(), QLocalSocket::UnconnectedState);
+    QVERIFY(!mine.view);
+    QCOMPARE(windows.Count(), 0);
+    Fake.user = ::getuid();
+    WindowClient again(path);
+    QTRY_VERIFY(again.view);
+    QCOMPARE(windows.Count(), 1);
+
+    if (::getuid() != 0) {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+        QSKIP("a window of another user needs root to make");
+    }
+    // A real process of another user, nobody's, while the desktop is root's: refused; once the
+    // desktop is nobody's, kept.
+    const uid_t nobody = ::getpwnam("nobody")->pw_uid;
+    pid_t child = 0;
+    ConnectAs(nobody, path, &child);
+    QCOMPARE(Finished(child), 1);
+    QCOMPARE(windows.Count(), 1);
+    Fake.user = nobody;
+    ConnectAs(nobody, path, &child);
+    QCOMPARE(Finished(child), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
 void TestAgent::lockerConfig_data()
@@ -637,6 +776,9 @@ QString TestAgent::Display()
         while (!FXvfb.canReadLine() && !deadline.hasExpired())
             FXvfb.waitForReadyRead(100);
         FDisplay = QStringLiteral(":") + QString::fromLatin1(FXvfb.readLine()).trimmed();
+        FProbe = std::make_unique<XProbe>(FDisplay.toStdString());
+        if (!FProbe->Open())
+            qFatal("cannot open the test's display");
     }
     return FDisplay;
 }
@@ -647,30 +789,63 @@ TX11Locker::TOptions TestAgent::X11Options(int settleMs)
     options.program = QStringLiteral(VELMORIN_LOCK);
     options.display = Display();
     options.settleMs = settleMs;
+    // The lock never runs as root: a test run by root gives it a user of the system's.
+    options.user =
+        QString::fromLocal8Bit(::getuid() == 0 ? "nobody" : ::getpwuid(::getuid())->pw_name);
     return options;
+}
+
+QString TestAgent::OnDisplay(const QString &program, const QStringList &arguments)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    run.setProcessEnvironment(environment);
+    run.start(program, arguments);
+    run.waitForFinished();
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
 }
 
 QString TestAgent::Grabs()
 {
-    QProcess look;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), Display());
-    look.setProcessEnvironment(environment);
-    look.start(QStringLiteral(E2E_WM), {QStringLiteral("grabbed")});
-    look.waitForFinished();
-    return QString::fromLatin1(look.readAllStandardOutput()).trimmed();
+    return QString::fromStdString(FProbe->Grabs());
+}
+
+bool TestAgent::LockHolds(const QString &window)
+{
+    const unsigned long id = window.toULong();
+    const std::string screen = FProbe->Geometry(0);
+    return FProbe->Viewable(id) && FProbe->Top() == id && FProbe->Geometry(id) == screen &&
+           FProbe->Grabs() == "keyboard pointer";
+}
+
+QString TestAgent::LockedWindow(TX11Locker &locker, QSignalSpy &done)
+{
+    locker.Apply(true);
+    if (!QTest::qWaitFor([&] { return done.size() == 1; }, 10000) || !done.at(0).at(0).toBool())
+        return {};
+    return OnDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                 QStringLiteral("^PC 03$")});
 }
 
 void TestAgent::x11Locker()
 {
-    TX11Locker locker(3, X11Options());
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
-    // A repeated lock is answered at once by the window already there.
+    // The lock runs as the desktop's user, with nothing of the agent's environment.
     const qint64 first = locker.HelperPid();
+    QFile status(QStringLiteral("/proc/%1/status").arg(first));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const uid_t user = ::getpwnam(qPrintable(X11Options().user))->pw_uid;
+    QVERIFY(status.readAll().contains(QStringLiteral("\nUid:\t%1\t%1\t%1\t").arg(user).toLatin1()));
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(first));
+    if (environ.open(QIODevice::ReadOnly))
+        QVERIFY(!environ.readAll().contains("DBUS_SYSTEM_BUS_ADDRESS"));
+    // A repeated lock is answered at once by the window already there.
     locker.Apply(true);
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(done.at(1).at(0).toBool(), true);
@@ -716,7 +891,7 @@ void TestAgent::x11LockerWaitsForTheGrab()
     QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine(), 10000);
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
 
-    TX11Locker locker(3, X11Options(1000));
+    TX11Locker locker(3, X11Options(1000), QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
@@ -745,7 +920,7 @@ void TestAgent::x11LockerWithoutHelper()
     options.program = program;
     if (!display.isEmpty())
         options.display = display;
-    TX11Locker locker(3, options);
+    TX11Locker locker(3, options, QDBusConnection::systemBus());
     QSignalSpy done(&locker, &TLocker::Done);
     locker.Apply(true);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
@@ -756,6 +931,93 @@ void TestAgent::x11LockerWithoutHelper()
     locker.Apply(false);
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(done.at(1).at(0).toBool(), false);
+}
+
+void TestAgent::x11LockPutsItselfBack_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unmapped") << "xdotool" << QStringList{"windowunmap", "WINDOW"};
+    QTest::newRow("minimised") << "xdotool" << QStringList{"windowminimize", "WINDOW"};
+    QTest::newRow("iconified") << E2E_WM << QStringList{"iconify", "WINDOW"};
+    QTest::newRow("covered") << E2E_WM << QStringList{"cover"};
+    // A monitor unplugged, and plugged in again.
+    QTest::newRow("screen smaller") << E2E_WM << QStringList{"resize", "400", "300"};
+    QTest::newRow("screen larger") << E2E_WM << QStringList{"resize", "640", "480"};
+}
+
+void TestAgent::x11LockPutsItselfBack()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    const QString window = LockedWindow(locker, done);
+    QVERIFY(!window.isEmpty());
+    arguments.replaceInStrings(QStringLiteral("WINDOW"), window);
+    // Programs that stay (the covering window) run until the test ends.
+    QProcess attack;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    attack.setProcessEnvironment(environment);
+    attack.start(program, arguments);
+    // The covering window stays and says when it is up; the others are done when they end.
+    if (arguments.first() == u"cover")
+        QTRY_VERIFY_WITH_TIMEOUT(attack.canReadLine(), 10000);
+    else
+        QVERIFY(attack.waitForFinished(10000) && attack.exitCode() == 0);
+    // Counted from the attack's end: the lock is back within half a second.
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolds(window), 500);
+    // Nothing was ever told but locked.
+    QTest::qWait(300);
+    QCOMPARE(done.size(), 1);
+    attack.kill();
+    attack.waitForFinished();
+}
+
+void TestAgent::x11LockOutGrabbed()
+{
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    const QString window = LockedWindow(locker, done);
+    QVERIFY(!window.isEmpty());
+    // A program of the session unmaps the lock and takes both grabs before it can take them back.
+    QProcess thief;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), Display());
+    thief.setProcessEnvironment(environment);
+    thief.start(QStringLiteral(E2E_WM), {QStringLiteral("steal"), window});
+    QTRY_VERIFY(thief.canReadLine());
+    QCOMPARE(thief.readLine().trimmed(), QByteArray("keyboard pointer"));
+    // The lock is back on top at once, but while the thief holds the grabs the agent says open.
+    QTRY_VERIFY_WITH_TIMEOUT(FProbe->Top() == window.toULong(), 500);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
+    QTest::qWait(1000);
+    QCOMPARE(done.size(), 2);
+    // Let go: the lock takes the grabs and says so.
+    thief.kill();
+    thief.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolds(window), 500);
+    QTRY_COMPARE(done.size(), 3);
+    QCOMPARE(done.at(2).at(0).toBool(), true);
+}
+
+void TestAgent::x11LockFallenSilent()
+{
+    TX11Locker locker(3, X11Options(), QDBusConnection::systemBus());
+    QSignalSpy done(&locker, &TLocker::Done);
+    QVERIFY(!LockedWindow(locker, done).isEmpty());
+    // A lock that stops (here: stopped) can no longer put itself back: it counts as open, and a
+    // new one takes its place.
+    const qint64 stopped = locker.HelperPid();
+    ::kill(pid_t(stopped), SIGSTOP);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 2 * TX11Locker::SilentMs);
+    QCOMPARE(done.at(1).at(0).toBool(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 3, 10000);
+    QCOMPARE(done.at(2).at(0).toBool(), true);
+    QVERIFY(locker.HelperPid() != stopped);
+    QCOMPARE(Grabs(), QStringLiteral("keyboard pointer"));
 }
 
 QTEST_GUILESS_MAIN(TestAgent)

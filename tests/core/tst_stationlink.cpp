@@ -409,9 +409,13 @@ void TestStationLink::agentRestartedAndRebooted()
 
 void TestStationLink::windowLostLocks()
 {
+    using Lock = TStationLinkState::LockState;
     Pair pair;
+    QCOMPARE(pair.counter.Lock(), Lock::Unknown);
     pair.connect();
+    QCOMPARE(pair.counter.Lock(), Lock::Locked);
     pair.toStation(pair.counter.StartSession(AccountA));
+    QCOMPARE(pair.counter.Lock(), Lock::Unlocked);
     const TStationSide::TResult result = pair.station.WindowLost();
     QCOMPARE(result.action, TStationSide::Action::Lock);
     QVERIFY(result.save);
@@ -422,9 +426,12 @@ void TestStationLink::windowLostLocks()
     // The staff hear of it, and may unlock it.
     QCOMPARE(pair.notices, QList{TStationLinkState::Notice::LockedItself});
     QVERIFY(pair.counter.LockedInSession(pair.now));
-    // A reconnection on the same boot does not unlock it or ask about a reboot.
+    QCOMPARE(pair.counter.Lock(), Lock::Locked);
+    // A reconnection on the same boot does not unlock it or ask about a reboot; meanwhile the
+    // panel keeps what it was last told.
     pair.counter.Disconnected();
     QVERIFY(!pair.counter.LockedInSession(pair.now));
+    QCOMPARE(pair.counter.Lock(), Lock::Locked);
     pair.connect();
     QVERIFY(!pair.askedReboot);
     QVERIFY(pair.station.WantLocked());
@@ -438,6 +445,7 @@ void TestStationLink::windowLostLocks()
     QVERIFY(pair.counter.StationLocked());
     QVERIFY(pair.counter.LockFailed());
     QCOMPARE(pair.notices, QList{TStationLinkState::Notice::UnlockFailed});
+    QCOMPARE(pair.counter.Lock(), Lock::UnlockFailed);
 
     // Nor a lock: "Ukončit" with a lock screen that does not come up.
     pair.notices.clear();
@@ -446,6 +454,12 @@ void TestStationLink::windowLostLocks()
     QVERIFY(pair.counter.LockFailed());
     QCOMPARE(pair.notices, QList{TStationLinkState::Notice::LockFailed});
     QVERIFY(!pair.counter.LockedInSession(pair.now));
+    QCOMPARE(pair.counter.Lock(), Lock::LockFailed);
+    // Until the station says otherwise; a station no longer paired says nothing.
+    pair.toCounter(pair.station.Done(true));
+    QCOMPARE(pair.counter.Lock(), Lock::Locked);
+    pair.counter.SetPaired(false);
+    QCOMPARE(pair.counter.Lock(), Lock::Unknown);
 }
 
 void TestStationLink::heartbeatsKeepTheMark()

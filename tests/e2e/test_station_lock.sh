@@ -2,7 +2,8 @@
 # The X11 lock window on a station, driven by a real cash desk: two X servers, the desk on the
 # usual one and the customer's PC on a second. The agent with Locker=x11 covers the station's
 # screen at its start and holds its keyboard and pointer (typing into another window there reaches
-# nothing, and a window mapped later does not stay above it); "Spustit" on PC 01 takes the window
+# nothing, and neither a window mapped later nor xdotool's unmap takes it away; a program that
+# takes the grabs makes the desk's panel say "nezamčeno!"); "Spustit" on PC 01 takes the window
 # away and "Ukončit" brings it back while the settlement dialog is still open. The customer's
 # station window killed with SIGKILL during a session locks the station too.
 source "$(dirname "$0")/lib.sh"
@@ -27,7 +28,17 @@ port=$E2E_STATION_PORT
 state=$E2E_RUN/agent
 
 e2e_pair_station "$state"
-printf 'Locker=x11\r\nDisplay=%s\r\n' "$STATION" >>"$state/agent.ini"
+# The lock runs as the desktop's user, never as root; the station window too, and the agent's
+# socket takes no other user's window. Run by root, the desktop is nobody's.
+desktop_user=$(id -un)
+as_desktop=()
+if [ "$(id -u)" -eq 0 ]; then
+    desktop_user=nobody
+    as_desktop=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    # The way to the agent's socket, as to the service's runtime folder.
+    chmod o+x "$E2E_ROOT" "$E2E_RUN"
+fi
+printf 'Locker=x11\r\nDisplay=%s\r\nUser=%s\r\n' "$STATION" "$desktop_user" >>"$state/agent.ini"
 
 # A window on the station that tells which keys reach it.
 DISPLAY=$STATION "$E2E_WM" typed >>"$E2E_RUN/typed.log" 2>&1 &
@@ -70,7 +81,7 @@ wait_top()
 
 e2e_step "the agent starts: the station is locked"
 echo 0f1e2d3c >"$E2E_RUN/boot_id"
-mkdir -m 0700 "$E2E_RUN/agent-run"
+mkdir -m 0755 "$E2E_RUN/agent-run"
 "$agent" --state-dir "$state" --boot-id-file "$E2E_RUN/boot_id" --runtime-dir "$E2E_RUN/agent-run" \
     >>"$E2E_RUN/agent.log" 2>&1 &
 E2E_PIDS[agent]=$!
@@ -89,6 +100,21 @@ DISPLAY=$STATION e2e_shown "$lock" || e2e_fail "the lock window went away by a k
 DISPLAY=$STATION "$E2E_WM" typed >"$E2E_RUN/later.log" 2>&1 &
 E2E_PIDS[later]=$!
 wait_top "$lock" "the lock window after another window was mapped"
+# Nor by a program of the session that unmaps or minimises it.
+DISPLAY=$STATION xdotool windowunmap "$lock" windowminimize "$lock" ||
+    e2e_fail "xdotool could not reach the lock window"
+wait_top "$lock" "the lock window after it was unmapped"
+wait_grabs "keyboard pointer" "the lock after it was unmapped"
+# A program that takes the grabs before the lock can take them back: the lock is on top again
+# at once, but the station counts as open, and PC 01's panel says "nezamčeno!" in red until the
+# grabs are let go.
+DISPLAY=$STATION "$E2E_WM" steal "$lock" >"$E2E_RUN/steal.log" 2>&1 &
+E2E_PIDS[steal]=$!
+wait_top "$lock" "the lock window after its grabs were taken"
+e2e_find_colour "$main" C80000 >/dev/null
+kill "$(e2e_pid steal)"
+wait_grabs "keyboard pointer" "the lock after the grabs were let go"
+e2e_poll "PC 01's panel still says nezamčeno!" bash -c '! "$0" find "$1" C80000' "$E2E_WM" "$main"
 e2e_wait_colour "$main" "$mx" "$my" "$GREEN" "PC 01's mark with the agent linked"
 
 e2e_step "Spustit on PC 01 unlocks the station"
@@ -113,8 +139,8 @@ e2e_close_button "$dialog"
 question=$(e2e_wait_new_window cashdesk "$main $dialog" "cancel question")
 e2e_keys "$question" a
 e2e_wait_gone "$dialog" "the cancelled settlement dialog"
-DISPLAY=$STATION QT_QPA_PLATFORM=xcb "$station_window" --socket "$E2E_RUN/agent-run/station.sock" \
-    >"$E2E_RUN/station.log" 2>&1 &
+DISPLAY=$STATION QT_QPA_PLATFORM=xcb "${as_desktop[@]}" "$station_window" \
+    --socket "$E2E_RUN/agent-run/station.sock" >"$E2E_RUN/station.log" 2>&1 &
 E2E_PIDS[station]=$!
 shown=$(DISPLAY=$STATION e2e_wait_window "Velmorin – stanice")
 e2e_click "$main" $((px + 110)) $((py + 15))

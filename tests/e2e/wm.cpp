@@ -14,8 +14,16 @@
 //   e2e_wm top                          prints the top-most shown window (a child of the root)
 //   e2e_wm typed                        shows a small window, prints its id, then the name of
 //                                       every key pressed in it, until killed
+//   e2e_wm cover                        maps a window of its own over the whole screen, raises it
+//                                       to the top, prints its id and stays until killed
+//   e2e_wm resize W H                   changes the screen's size through RandR, as plugging in
+//                                       or out a monitor does
+//   e2e_wm steal WINDOW                 unmaps WINDOW and takes the keyboard and pointer grabs in
+//                                       the same breath, prints which it holds ("keyboard
+//                                       pointer") and keeps them until killed
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +209,44 @@ int recordKeys(Display *display)
     }
 }
 
+// Stays until killed, as the program that did it would.
+[[noreturn]] void stay(Display *display)
+{
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
+[[noreturn]] void cover(Display *display)
+{
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(
+        display, DefaultRootWindow(display), 0, 0, unsigned(DisplayWidth(display, screen)),
+        unsigned(DisplayHeight(display, screen)), 0, 0, WhitePixel(display, screen));
+    XStoreName(display, window, "e2e cover");
+    XMapRaised(display, window);
+    XRaiseWindow(display, window);
+    XSync(display, False);
+    std::printf("%lu\n", window);
+    stay(display);
+}
+
+[[noreturn]] void steal(Display *display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    // One batch: the server runs it before the lock hears of the unmap.
+    XUnmapWindow(display, window);
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
+                                        CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    std::printf("%s%s%s\n", keyboard ? "keyboard" : "", keyboard && pointer ? " " : "",
+                pointer ? "pointer" : "");
+    stay(display);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -214,6 +260,50 @@ int main(int argc, char *argv[])
         const int status = bindKeysyms(display, argv + 2, argc - 2);
         XCloseDisplay(display);
         return status;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "cover") == 0) {
+        if (Display *display = XOpenDisplay(nullptr))
+            cover(display);
+        return 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "resize") == 0) {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return 1;
+        const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+        const int screen = DefaultScreen(display);
+        const Window root = DefaultRootWindow(display);
+        const int mmWidth = DisplayWidthMM(display, screen) * width / DisplayWidth(display, screen);
+        const int mmHeight =
+            DisplayHeightMM(display, screen) * height / DisplayHeight(display, screen);
+        // The first monitor off while the size changes, and on again at 0,0 where it fits.
+        XRRScreenResources *resources = XRRGetScreenResources(display, root);
+        if (!resources || resources->ncrtc < 1)
+            return 1;
+        const RRCrtc crtc = resources->crtcs[0];
+        XRRCrtcInfo *info = XRRGetCrtcInfo(display, resources, crtc);
+        const RRMode mode = info->mode ? info->mode : resources->modes[0].id;
+        XRRSetCrtcConfig(display, resources, crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr,
+                         0);
+        XRRSetScreenSize(display, root, width, height, mmWidth, mmHeight);
+        for (int i = 0; i < resources->nmode; ++i)
+            if (resources->modes[i].id == mode && int(resources->modes[i].width) <= width &&
+                int(resources->modes[i].height) <= height)
+                XRRSetCrtcConfig(display, resources, crtc, CurrentTime, 0, 0, mode, RR_Rotate_0,
+                                 info->noutput ? info->outputs : resources->outputs,
+                                 info->noutput ? info->noutput : resources->noutput);
+        XRRFreeCrtcInfo(info);
+        XRRFreeScreenResources(resources);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "steal") == 0) {
+        Display *display = XOpenDisplay(nullptr);
+        const unsigned long window = std::strtoul(argv[2], nullptr, 0);
+        if (display && window != 0)
+            steal(display, window);
+        return 1;
     }
     if (argc == 2 && (std::strcmp(argv[1], "grabbed") == 0 || std::strcmp(argv[1], "typed") == 0 ||
                       std::strcmp(argv[1], "top") == 0)) {
@@ -241,7 +331,8 @@ int main(int argc, char *argv[])
         std::fprintf(
             stderr,
             "usage: %s close|iconify|maximise WINDOW | find WINDOW RRGGBB | pixel WINDOW X Y | "
-            "checksum WINDOW X Y W H | bind KEYSYM... | grabbed | top | typed\n",
+            "checksum WINDOW X Y W H | bind KEYSYM... | grabbed | top | typed | cover | "
+            "resize W H | steal WINDOW\n",
             argv[0]);
         return 2;
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The station agent's systemd unit, with the built agent in its place, passes systemd-analyze.
+# The station agent's systemd unit, with the built agent in its place, passes systemd-analyze
+# verify, and its sandbox rates 4.9 ("OK") or better in systemd-analyze security.
 set -euo pipefail
 agent=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,4 +16,11 @@ if [ -n "$mine" ]; then
     echo "$out"
     exit 1
 fi
-echo "velmorin-agent.service: verified"
+report=$(systemd-analyze security --offline=yes "$work/velmorin-agent.service" 2>&1 || true)
+exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\).*/\1/p' <<<"$report")
+if [ -z "$exposure" ] || ! awk -v e="$exposure" 'BEGIN { exit !(e <= 4.9) }'; then
+    echo "$report"
+    echo "velmorin-agent.service: exposure ${exposure:-unknown}, above 4.9"
+    exit 1
+fi
+echo "velmorin-agent.service: verified, exposure $exposure"

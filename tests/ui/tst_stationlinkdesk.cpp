@@ -12,6 +12,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/validateedit.h"
 #include "ui/settings/stationspage.h"
+#include "ui/stations/linkmark.h"
+#include "ui/stations/lockmark.h"
 #include "ui/stations/pairingpage.h"
 #include "ui/stations/stationlink.h"
 
@@ -406,16 +408,35 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
     emit menu.aboutToShow();
     QVERIFY(!unlock->isVisible() && !text->isVisible());
 
+    // The station's panel, as the main window keeps it up to date.
+    QWidget panel;
+    panel.resize(160, 80);
+    desk->ShowMarks(&panel, Station);
+    connect(desk.get(), &TStationLink::MarkChanged, &panel,
+            [&](int station) { desk->ShowMarks(&panel, station); });
+    auto *lock = panel.findChild<TLockMark *>();
+    QVERIFY(lock && panel.findChild<TLinkMark *>());
+    // What the panel says, as staff (or a screen reader) would read it.
+    const auto shown = [lock] {
+        return lock->isVisibleTo(lock->parentWidget())
+                   ? lock->accessibleName() + u'|' + lock->toolTip()
+                   : QString();
+    };
+    QCOMPARE(shown(), QString());
+
     TStationSide side(Station, {}, Boot1);
     TLinkClient client(FStation, FCounter, QStringLiteral("127.0.0.1"), desk->Server().Port(),
                        side);
     QSignalSpy acts(&client, &TLinkClient::Act);
     client.Start();
     QTRY_COMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
+    const QString locked = QStringLiteral("zamčeno|Stanice je zamčena.");
+    QTRY_COMPARE(shown(), locked);
     TStationAccount &account = FAccounts->Station(Station);
     account.StartSession();
     QTRY_COMPARE(acts.size(), 1);
     client.Report(false);
+    QTRY_COMPARE(shown(), QString());
     emit menu.aboutToShow();
     QVERIFY(text->isVisible());
     QVERIFY(!unlock->isVisible());
@@ -426,6 +447,8 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
     QTRY_COMPARE(FStatus.size(), 1);
     QCOMPARE(FStatus.at(0), QStringLiteral("PC 03 se zamkl, protože skončilo okno stanice. "
                                            "Odemknout jej lze v nabídce panelu."));
+    // Lastingly on the panel, long after the status line has cleared.
+    QCOMPARE(shown(), locked);
     emit menu.aboutToShow();
     QVERIFY(unlock->isVisible());
     selected = 2;
@@ -440,6 +463,7 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
     client.Report(true);
     QTRY_COMPARE(FStatus.size(), 3);
     QCOMPARE(FStatus.at(2), QStringLiteral("PC 03 se nepodařilo odemknout."));
+    QCOMPARE(shown(), QStringLiteral("zamčeno|Stanici se nepodařilo odemknout."));
 
     // The staff's text reaches the window as one line.
     desk->SendText(Station, QStringLiteral("Za 5 minut\r\nzavíráme\t!"));
@@ -447,8 +471,29 @@ void TestStationLinkDesk::lockedItselfUnlockedFromTheMenu()
     desk->SendText(Station, QString(800, u'x'));
     QTRY_COMPARE(side.Text().size(), LinkMessage::MaxText);
     QCOMPARE(desk->LinkMark(Station), TStationLinkState::Mark::Connected);
+
+    // "Ukončit" with a lock that does not take: the panel says so until a lock takes.
+    client.Report(false);
+    QTRY_COMPARE(shown(), QString());
+    // The last lock or unlock the station was told.
+    const auto lastAct = [&acts] {
+        for (qsizetype i = acts.size() - 1; i >= 0; --i)
+            if (const auto act = acts.at(i).at(0).value<TStationSide::Action>();
+                act == TStationSide::Action::Lock || act == TStationSide::Action::Unlock)
+                return act;
+        return TStationSide::Action::None;
+    };
+    QTRY_COMPARE(lastAct(), TStationSide::Action::Unlock);
     account.FreezeClock();
+    QTRY_COMPARE(lastAct(), TStationSide::Action::Lock);
+    client.Report(false);
+    const QString open = QStringLiteral("nezamčeno!|Stanici se nepodařilo zamknout.");
+    QTRY_COMPARE(shown(), open);
     account.EndSession();
+    QTest::qWait(200);
+    QCOMPARE(shown(), open);
+    client.Report(true);
+    QTRY_COMPARE(shown(), locked);
 }
 
 void TestStationLinkDesk::settingsPage()

@@ -8,8 +8,19 @@ TStationLinkState::TStationLinkState(int station) : FStation(station) {}
 void TStationLinkState::SetPaired(bool paired)
 {
     FPaired = paired;
-    if (!paired)
+    if (!paired) {
         Disconnected();
+        FHeard = false;
+    }
+}
+
+TStationLinkState::LockState TStationLinkState::Lock() const
+{
+    if (!FPaired || !FHeard)
+        return LockState::Unknown;
+    if (FLockFailed)
+        return FStationLocked ? LockState::UnlockFailed : LockState::LockFailed;
+    return FStationLocked ? LockState::Locked : LockState::Unlocked;
 }
 
 bool TStationLinkState::Linked(int64_t nowMs) const
@@ -123,6 +134,7 @@ TStationLinkState::TReply TStationLinkState::Receive(const TMessage &message, in
     if (message.kind == Kind::Hello) {
         // A new connection: the station's numbering starts again, ours goes on past what it has.
         FHello = true;
+        FHeard = true;
         FHeardMs = nowMs;
         FStationSeq = message.seq;
         FNextSeq = std::max(FNextSeq, message.ack + 1);

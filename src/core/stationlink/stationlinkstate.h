@@ -36,6 +36,20 @@ public:
         UnlockFailed,
     };
 
+    // What the station last said of its lock, shown on its panel until it says otherwise (also
+    // while the link is down: the mark tells that the news is old).
+    enum class LockState
+    {
+        // Not heard from since the desk started.
+        Unknown,
+        Locked,
+        Unlocked,
+        // Open though asked to lock.
+        LockFailed,
+        // Still locked though asked to unlock.
+        UnlockFailed,
+    };
+
     struct TReply
     {
         std::vector<LinkMessage::TMessage> send;
@@ -56,6 +70,7 @@ public:
     bool Linked(int64_t nowMs) const;
     bool StationLocked() const { return FStationLocked; }
     bool LockFailed() const { return FLockFailed; }
+    LockState Lock() const;
     const QString &Account() const { return FAccount; }
 
     // The desk's side; each gives what to send now (nothing while no station is linked).
@@ -97,4 +112,5 @@ private:
     QString FStationAccount;
     bool FStationLocked = true;
     bool FLockFailed = false;
+    bool FHeard = false;
 };

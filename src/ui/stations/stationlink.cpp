@@ -10,6 +10,8 @@
 #include "platform/core/inifile.h"
 #include "platform/core/regionalsettings.h"
 #include "platform/ui/messagebox.h"
+#include "ui/stations/linkmark.h"
+#include "ui/stations/lockmark.h"
 #include "ui/stations/pairingpage.h"
 #include "ui/stations/stationtextform.h"
 
@@ -130,6 +132,25 @@ bool TStationLink::Start(const QString &dataFolder, quint16 port, QString *error
 TStationLinkState::Mark TStationLink::LinkMark(int station) const
 {
     return FServer ? FServer->LinkMark(station) : TStationLinkState::Mark::NotPaired;
+}
+
+TStationLinkState::LockState TStationLink::Lock(int station) const
+{
+    return FServer ? FServer->Station(station).Lock() : TStationLinkState::LockState::Unknown;
+}
+
+void TStationLink::ShowMarks(QWidget *panel, int station) const
+{
+    auto *mark = panel->findChild<TLinkMark *>();
+    if (!mark)
+        mark = new TLinkMark(panel);
+    mark->SetMark(LinkMark(station));
+    auto *lock = panel->findChild<TLockMark *>();
+    if (!lock) {
+        lock = new TLockMark(panel);
+        lock->stackUnder(mark);
+    }
+    lock->SetLock(Lock(station));
 }
 
 void TStationLink::PushPrices()

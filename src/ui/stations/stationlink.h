@@ -54,6 +54,9 @@ public:
     // Forgets a station at once and in stations.pem; the file's failure is returned.
     FileResult Unpair(int station);
     TStationLinkState::Mark LinkMark(int station) const;
+    TStationLinkState::LockState Lock(int station) const;
+    // Puts the station's link mark and lock mark on its panel, or brings them up to date.
+    void ShowMarks(QWidget *panel, int station) const;
     // Adds the link's entries to a panel's menu ("Odemknout stanici", "Zpráva na stanici…"),
     // shown for the station `selected` gives while the menu opens.
     void AttachPanelMenu(QMenu *menu, std::function<int()> selected);

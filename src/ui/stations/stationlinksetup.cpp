@@ -4,7 +4,6 @@
 #include "link/linkserver.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/sessionend.h"
-#include "ui/stations/linkmark.h"
 #include "ui/stations/pccontainer.h"
 #include "ui/stations/pcpanel.h"
 #include "ui/stations/stationlink.h"
@@ -70,11 +69,6 @@ void TStationLinkSetup::LoggedOn()
 
 void TStationLinkSetup::showMark(int station)
 {
-    TPC_Panel *panel = m_panels.Panel(station);
-    if (!panel)
-        return;
-    auto *mark = panel->findChild<TLinkMark *>();
-    if (!mark)
-        mark = new TLinkMark(panel);
-    mark->SetMark(m_link->LinkMark(station));
+    if (TPC_Panel *panel = m_panels.Panel(station))
+        m_link->ShowMarks(panel, station);
 }

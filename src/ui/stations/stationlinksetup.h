@@ -14,8 +14,8 @@ class TStationLink;
 struct TSettings;
 
 // Sets the stations' link up for the main window: started when settings.ini names its port, a
-// mark on every paired station's panel, the link's entries in the panel menu, and the menu
-// "Stanice" with its pairing page.
+// link mark and lock mark on every paired station's panel, the link's entries in the panel menu,
+// and the menu "Stanice" with its pairing page.
 class TStationLinkSetup : public QObject
 {
     Q_OBJECT
