@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/threading/uithreadcall.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,5 +27,7 @@ public:
 private:
     std::mutex FMutex;
     QByteArray FKey;
+    // Takes `done` to the receiver's thread; a call still queued goes with this object.
+    TUiThreadCall FCalls;
     std::thread FThread;
 };

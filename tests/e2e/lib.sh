@@ -20,6 +20,11 @@ declare -A E2E_PIDS=()
 E2E_GROUPS=()
 # Further VAR=value settings of the program's environment, as a user's session would have them.
 E2E_ENV=()
+# A sanitizer build's options reach the program through the clean environment too.
+for e2e_option in ASAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!e2e_option:-}" ] || E2E_ENV+=("$e2e_option=${!e2e_option}")
+done
+unset e2e_option
 E2E_ROOT=
 E2E_XVFB_PID=
 E2E_STATUS=

@@ -41,7 +41,7 @@ setsid "$launcher" --launch-immediately >"$E2E_ROOT/at-spi.log" 2>&1 &
 a11y_groups+=($!)
 
 e2e_fresh
-E2E_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+E2E_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 check()
 {
     timeout 60 "$python" "$(dirname "$0")/accessibility.py" "$(e2e_pid cashdesk)" "$@"

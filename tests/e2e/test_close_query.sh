@@ -38,5 +38,9 @@ e2e_expect_only_files "$E2E_WORK" zbozi.dat backup velmorin.lock events.csv even
 kinds=$(e2e_event_kinds "$E2E_WORK/events.csv")
 [ "$kinds" = "Start programu|Přihlášení|Odhlášení|Konec programu" ] ||
     e2e_fail "the run is not logged as it went: $kinds"
+# Each event names who was logged on when it happened: nobody yet at the start.
+users=$(iconv -f CP1250 -t UTF-8 "$E2E_WORK/events.csv" | tail -n +2 | cut -d';' -f2 | paste -sd'|')
+[ "$users" = "|Administrátor|Administrátor|Administrátor" ] ||
+    e2e_fail "the events do not name the logged-on user: $users"
 
 echo PASS

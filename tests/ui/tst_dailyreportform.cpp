@@ -104,7 +104,13 @@ private Q_SLOTS:
         QVERIFY(cells);
         QCOMPARE(cells->columnCount(), 7);
         QAccessibleTableCellInterface *first = cells->cellAt(0, 0)->tableCellInterface();
-        QCOMPARE(first->columnHeaderCells().first()->text(QAccessible::Name), u"Den"_s);
+        // Qt hands the header cells over unregistered: the caller registers them to delete them.
+        const QList<QAccessibleInterface *> headers = first->columnHeaderCells();
+        QVERIFY(!headers.isEmpty());
+        const QString header = headers.first()->text(QAccessible::Name);
+        for (QAccessibleInterface *cell : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+        QCOMPARE(header, u"Den"_s);
         bool named = false;
         for (QTableWidget *each : tables) {
             for (int row = 0; row < each->rowCount(); ++row) {

@@ -32,6 +32,8 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include <optional>
+
 class TestMainForm : public QObject, TMainFormFixture
 {
     Q_OBJECT
@@ -56,6 +58,39 @@ class TestMainForm : public QObject, TMainFormFixture
     static bool enabled(const TMainForm &form, const char *action)
     {
         return control<QAction>(form, action)->isEnabled();
+    }
+
+    // Answers the goods item dialog that opens next with a name and, when given, a price.
+    static void fillItemDialog(const QString &name, std::optional<double> price = std::nullopt)
+    {
+        QTimer::singleShot(0, [name, price] {
+            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))->setText(name);
+            if (price)
+                dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(*price);
+            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
+        });
+    }
+
+    // Sets the telephone, the receipt paper (58 mm) and the receipt's first line in the settings
+    // dialog and closes it; the process-wide settings are put back afterwards.
+    static void changeThreeSettings(TMainForm &form)
+    {
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
+                ->setText(QStringLiteral("602123456"));
+            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
+            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
+                ->setText(QStringLiteral("Kavárna"));
+            dialog->close();
+        });
+        form.MI_MoznostiClick();
+        Settings.Telefon.clear();
+        Settings.ReceiptPaper = TReceiptPaper::Roll80;
+        Settings.ReceiptHeader[0].clear();
     }
 
     // A press on the goods list at a row, or below the last row for -1.
@@ -393,14 +428,7 @@ private Q_SLOTS:
     {
         TMainForm form(administrator(), settingsPath());
         form.show();
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
-                ->setText(QStringLiteral("  Káva "));
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(25.5);
-            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
-        });
+        fillItemDialog(QStringLiteral("  Káva "), 25.5);
         form.Goods().NewItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 1);
         GoodsCatalogue onDisk;
@@ -418,36 +446,14 @@ private Q_SLOTS:
         EventLog.Reset();
         TMainForm form(administrator(), settingsPath());
         form.show();
-        auto fillItem = [](const QString &name, double price) {
-            QTimer::singleShot(0, [name, price] {
-                auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))->setText(name);
-                dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(price);
-                dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
-            });
-        };
-        fillItem(QStringLiteral("Káva"), 25.5);
+        fillItemDialog(QStringLiteral("Káva"), 25.5);
         form.Goods().NewItem();
         pressGoods(form, 0, Qt::LeftButton);
-        fillItem(QStringLiteral("Čaj"), 12);
+        fillItemDialog(QStringLiteral("Čaj"), 12);
         form.Goods().EditItem();
         pressGoods(form, 1, Qt::LeftButton);
         form.Goods().DeleteItem();
-        QTimer::singleShot(0, [] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
-                ->setText(QStringLiteral("602123456"));
-            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
-                ->setText(QStringLiteral("Kavárna"));
-            dialog->close();
-        });
-        form.MI_MoznostiClick();
-        Settings.Telefon.clear();
-        Settings.ReceiptPaper = TReceiptPaper::Roll80;
-        Settings.ReceiptHeader[0].clear();
+        changeThreeSettings(form);
         EventLog.SetFolder(QString());
         QStringList seen;
         for (const QStringList &row : EventRows(EventsFile))
@@ -481,14 +487,7 @@ private Q_SLOTS:
         QVERIFY(!enabled(form, "MI_DelItem"));
         popup->close();
 
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
-                ->setText(QStringLiteral("Káva"));
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Cost"))->setValue(30);
-            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
-        });
+        fillItemDialog(QStringLiteral("Káva"), 30);
         form.Goods().NewItem();
         QCOMPARE(goodsList(form)->model()->rowCount(), 3);
         QCOMPARE(accounts.Station(2).GoodsCounts(), (std::vector<int32_t>{0, 1, 0}));
@@ -596,13 +595,7 @@ private Q_SLOTS:
         form.show();
         disk.fill();
 
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<TItemEditForm *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("E_NazevZbozi"))
-                ->setText(QStringLiteral("Káva"));
-            dialog->findChild<QPushButton *>(QStringLiteral("BB_Save"))->click();
-        });
+        fillItemDialog(QStringLiteral("Káva"));
         form.Goods().NewItem();
         pressGoods(form, 1, Qt::LeftButton);
         form.Goods().DeleteItem();
@@ -640,20 +633,7 @@ private Q_SLOTS:
         TMainForm form(administrator(), path);
         form.show();
         m_questions.clear();
-        QTimer::singleShot(0, [] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_Phone"))
-                ->setText(QStringLiteral("602123456"));
-            dialog->findChild<QComboBox *>(QStringLiteral("CB_ReceiptPaper"))->setCurrentIndex(0);
-            dialog->findChild<TValidateEdit *>(QStringLiteral("JVVE_ReceiptHeader1"))
-                ->setText(QStringLiteral("Kavárna"));
-            dialog->close();
-        });
-        form.MI_MoznostiClick();
-        Settings.Telefon.clear();
-        Settings.ReceiptPaper = TReceiptPaper::Roll80;
-        Settings.ReceiptHeader[0].clear();
+        changeThreeSettings(form);
         if (writable) {
             QVERIFY(m_questions.isEmpty());
             QVERIFY(ReadBytes(path).contains("Telefon=602123456\r\n"));

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <set>
 
@@ -18,8 +17,7 @@ TRecovery::TRecovery(TAccounts &accounts, Report report, const QString &path, QO
     : QObject(parent), m_accounts(accounts), m_report(std::move(report)), m_path(path),
       m_writer(std::make_unique<TRecoveryWriter>(path, [this](const FileResult &result) {
           // Queued to the UI thread; dropped if this object is gone by then.
-          QMetaObject::invokeMethod(
-              this, [this, result] { written(result); }, Qt::QueuedConnection);
+          m_ui.Post([this, result] { written(result); });
       }))
 {
     FTimer.setInterval(Interval);

@@ -3,6 +3,7 @@
 #include "core/recovery/recoverywriter.h"
 #include "core/recovery/restorefile.h"
 #include "core/stations/goodsaccount.h"
+#include "core/threading/uithreadcall.h"
 #include "platform/core/fileio.h"
 
 #include <QObject>
@@ -81,5 +82,7 @@ private:
     bool m_removalFailed = false;
     // Only the first of a run of failed writes is reported.
     bool m_failing = false;
+    // Before the writer, whose thread posts each outcome through it.
+    TUiThreadCall m_ui;
     std::unique_ptr<TRecoveryWriter> m_writer;
 };

@@ -35,12 +35,18 @@ TStationLinkState::Mark TStationLinkState::LinkMark(int64_t nowMs) const
     return Linked(nowMs) ? Mark::Connected : Mark::NotConnected;
 }
 
-TMessage TStationLinkState::Outgoing(Kind kind, const QString &account)
+TMessage TStationLinkState::Addressed(Kind kind, const QString &account) const
 {
     TMessage message;
     message.kind = kind;
     message.station = FStation;
     message.account = account;
+    return message;
+}
+
+TMessage TStationLinkState::Outgoing(Kind kind, const QString &account)
+{
+    TMessage message = Addressed(kind, account);
     message.seq = FNextSeq++;
     return message;
 }
@@ -57,11 +63,7 @@ std::vector<TMessage> TStationLinkState::StartSession(const QString &account)
 {
     FAccount = account;
     FWantUnlocked = true;
-    TMessage message;
-    message.kind = Kind::Start;
-    message.station = FStation;
-    message.account = account;
-    return IfLinked(message);
+    return IfLinked(Addressed(Kind::Start, account));
 }
 
 std::vector<TMessage> TStationLinkState::EndSession()
@@ -71,11 +73,7 @@ std::vector<TMessage> TStationLinkState::EndSession()
     FWantUnlocked = false;
     if (account.isEmpty())
         return {};
-    TMessage message;
-    message.kind = Kind::Stop;
-    message.station = FStation;
-    message.account = account;
-    return IfLinked(message);
+    return IfLinked(Addressed(Kind::Stop, account));
 }
 
 void TStationLinkState::Restored(const QString &account)
@@ -88,10 +86,7 @@ std::vector<TMessage> TStationLinkState::Price(const QString &amount, int64_t el
 {
     if (FAccount.isEmpty())
         return {};
-    TMessage message;
-    message.kind = Kind::Price;
-    message.station = FStation;
-    message.account = FAccount;
+    TMessage message = Addressed(Kind::Price, FAccount);
     message.text = amount;
     message.elapsed = elapsedSeconds;
     return IfLinked(message);
@@ -99,10 +94,7 @@ std::vector<TMessage> TStationLinkState::Price(const QString &amount, int64_t el
 
 std::vector<TMessage> TStationLinkState::Text(const QString &text)
 {
-    TMessage message;
-    message.kind = Kind::Message;
-    message.station = FStation;
-    message.account = FAccount;
+    TMessage message = Addressed(Kind::Message, FAccount);
     message.text = text;
     return IfLinked(message);
 }
@@ -114,11 +106,7 @@ std::vector<TMessage> TStationLinkState::Continue(const QString &account, bool y
     FWantUnlocked = yes;
     if (!yes)
         return {};
-    TMessage message;
-    message.kind = Kind::Unlock;
-    message.station = FStation;
-    message.account = account;
-    return IfLinked(message);
+    return IfLinked(Addressed(Kind::Unlock, account));
 }
 
 bool TStationLinkState::LockedInSession(int64_t nowMs) const

@@ -92,7 +92,10 @@ public:
     TReply Receive(const LinkMessage::TMessage &message, int64_t nowMs);
 
 private:
+    // A message to this station about `account`, without its sequence number yet.
+    LinkMessage::TMessage Addressed(LinkMessage::Kind kind, const QString &account) const;
     LinkMessage::TMessage Outgoing(LinkMessage::Kind kind, const QString &account);
+    // The message numbered and in a list when the station is linked; none otherwise.
     std::vector<LinkMessage::TMessage> IfLinked(LinkMessage::TMessage message);
     TReply Reconcile(bool rebooted);
 

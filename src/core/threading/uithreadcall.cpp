@@ -6,17 +6,26 @@ void TUiThreadCall::Post(std::function<void()> call)
 {
     {
         std::unique_lock locker(m_lock);
+        m_calls.push_back(std::move(call));
         ++m_posted;
     }
-    QMetaObject::invokeMethod(
-        &m_context,
-        [this, call = std::move(call)] {
-            call();
-            std::unique_lock locker(m_lock);
-            ++m_done;
-            m_ran.notify_all();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
+}
+
+void TUiThreadCall::runNext()
+{
+    std::function<void()> call;
+    {
+        std::unique_lock locker(m_lock);
+        if (m_calls.empty())
+            return;
+        call = std::move(m_calls.front());
+        m_calls.pop_front();
+    }
+    call();
+    std::unique_lock locker(m_lock);
+    ++m_done;
+    m_ran.notify_all();
 }
 
 bool TUiThreadCall::WaitForPosted()

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -10,13 +11,13 @@
 // a function, and to wait until it has. Stop() breaks every wait at once, so a worker stopped
 // while the interface thread is busy (in the destructor that stops it) ends promptly; a call
 // still queued when this object goes is dropped with it.
-class TUiThreadCall
+class TUiThreadCall : public QObject
 {
+    Q_OBJECT
+
 public:
     // Created, stopped and destroyed on the interface thread.
     TUiThreadCall() = default;
-    TUiThreadCall(const TUiThreadCall &) = delete;
-    TUiThreadCall &operator=(const TUiThreadCall &) = delete;
 
     // Queues `call` on the interface thread and returns at once.
     void Post(std::function<void()> call);
@@ -27,9 +28,14 @@ public:
     void Stop();
 
 private:
-    QObject m_context; // lives on the creating thread; queued calls die with it
+    // Runs the oldest queued call. Invoked by name, so that the event is Qt's own and carries
+    // nothing of ours: the call passes from the worker under m_lock alone, which a thread checker
+    // sees (Qt's own event queue it does not).
+    Q_INVOKABLE void runNext();
+
     std::mutex m_lock;
     std::condition_variable m_ran;
+    std::deque<std::function<void()>> m_calls;
     quint64 m_posted = 0;
     quint64 m_done = 0;
     bool m_stop = false;

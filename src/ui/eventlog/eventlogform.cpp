@@ -175,8 +175,7 @@ TEventLogForm::TEventLogForm(QWidget *owner, const QString &path, const QDate &d
     // The whole file is read for the chain: never on the way to the window.
     m_check = std::thread([this] {
         const TEventChainResult result = VerifyEventChain(m_path, &m_stopCheck);
-        QMetaObject::invokeMethod(
-            this, [this, result] { ChainChecked(result); }, Qt::QueuedConnection);
+        m_ui.Post([this, result] { ChainChecked(result); });
     });
 }
 
@@ -220,24 +219,18 @@ void TEventLogForm::showDay(const QDate &day)
                 m_path, m_index.Ranges(day), MaxShownEvents,
                 [this, generation](TEventRowBatch &&batch) {
                     auto rows = std::make_shared<TEventRowBatch>(std::move(batch));
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation, rows] {
-                            if (generation == m_generation)
-                                RowsRead(std::move(*rows));
-                        },
-                        Qt::QueuedConnection);
+                    m_ui.Post([this, generation, rows] {
+                        if (generation == m_generation)
+                            RowsRead(std::move(*rows));
+                    });
                 },
                 &m_stopLoad);
         if (m_stopLoad)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, scan] {
-                if (generation == m_generation)
-                    DayRead(scan);
-            },
-            Qt::QueuedConnection);
+        m_ui.Post([this, generation, scan] {
+            if (generation == m_generation)
+                DayRead(scan);
+        });
     });
 }
 

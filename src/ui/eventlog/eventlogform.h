@@ -3,6 +3,7 @@
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventdayindex.h"
 #include "core/eventlog/eventdayscan.h"
+#include "core/threading/uithreadcall.h"
 #include "platform/core/fileio.h"
 
 #include <QDate>
@@ -75,6 +76,8 @@ private:
     QTableView *TV_Events;
     QLabel *LB_Status;
 
+    // Before the threads, which post their results through it.
+    TUiThreadCall m_ui;
     std::atomic<bool> m_stopLoad{false};
     std::thread m_load;
     std::atomic<bool> m_stopCheck{false};

@@ -3,8 +3,6 @@
 #include "platform/core/threadname.h"
 #include "ui/receipt/receiptprinter.h"
 
-#include <QMetaObject>
-
 TReceiptSpooler::TReceiptSpooler(Told told, QObject *parent)
     : QObject(parent), m_told(std::move(told)), m_thread([this] { run(); })
 {}
@@ -53,8 +51,7 @@ void TReceiptSpooler::run()
                                    ? printed.error
                                    : QStringLiteral("Účtenka #%1 odeslána na tiskárnu %2.")
                                          .arg(job.AccountNo, printed.printer);
-        QMetaObject::invokeMethod(
-            this, [this, status] { m_told(status); }, Qt::QueuedConnection);
+        m_ui.Post([this, status] { m_told(status); });
         locker.lock();
         m_printing = false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/threading/uithreadcall.h"
 
 #include <QObject>
 #include <QStringList>
@@ -50,5 +51,6 @@ private:
     std::deque<TReceiptJob> m_jobs;
     bool m_printing = false;
     bool m_stop = false;
+    TUiThreadCall m_ui;   // the outcomes go to the owner's thread through it
     std::thread m_thread; // last: it starts after everything it uses
 };

@@ -134,13 +134,10 @@ void TDailyReportForm::load()
         const QString eet = QFileInfo(path).dir().filePath(EetJournalFile);
         if (QFileInfo::exists(eet))
             extra << EetUnconfirmedTable(EetJournal::Read(eet).state, from, to);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, read, extra] {
-                if (generation == m_generation)
-                    showReport(*read, extra);
-            },
-            Qt::QueuedConnection);
+        m_ui.Post([this, generation, read, extra] {
+            if (generation == m_generation)
+                showReport(*read, extra);
+        });
     });
 }
 

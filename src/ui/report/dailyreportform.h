@@ -3,6 +3,7 @@
 #include "core/report/billsreportfile.h"
 #include "core/report/reporttables.h"
 #include "core/settings/settings.h"
+#include "core/threading/uithreadcall.h"
 
 #include <QDialog>
 
@@ -52,6 +53,8 @@ private:
     QPushButton *BB_Refund = nullptr;
     QByteArray m_html;
     std::atomic<bool> m_cancel = false;
+    // Before the reader, whose thread posts the report through it.
+    TUiThreadCall m_ui;
     std::thread m_reader;
     int m_generation = 0;
 };
