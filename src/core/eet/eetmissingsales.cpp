@@ -45,8 +45,7 @@ TEetMissingSales AddMissingEetSales(const QString &billsPath, const QString &jou
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         const TEetSaleEntry entry = MakeEetSaleEntry(*it, settings);
         if (!entry.ok()) {
-            result.errors
-                << QStringLiteral("tržbu %1 nelze zaevidovat: %2").arg(it->poradCis, entry.error);
+            result.errors << QStringLiteral("tržba %1: %2").arg(it->poradCis, entry.error);
             continue;
         }
         const QByteArray line = entry.journalLine();

@@ -103,8 +103,8 @@ void TEetDesk::addMissingSales(TEetJournalState &state, const QDateTime &now)
     if (added.added > 0)
         m_startNotice = QStringLiteral("EET: doplněno %1 tržeb z bills.csv").arg(added.added);
     if (!added.errors.isEmpty())
-        m_problem =
-            QStringLiteral("EET: z bills.csv %1").arg(added.errors.join(QStringLiteral("; ")));
+        m_problem = QStringLiteral("EET: nelze doplnit z bills.csv: %1")
+                        .arg(added.errors.join(QStringLiteral("; ")));
 }
 
 void TEetDesk::markOff()
