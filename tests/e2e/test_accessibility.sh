@@ -84,27 +84,13 @@ e2e_keys "$change" Return
 e2e_wait_gone "$bill" "the settlement dialog"
 
 e2e_step "the day report: named date fields, a heading and tables with column headers"
-e2e_keys "$main" F10
-file=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$main $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$main $file $settings" "Reporty menu")
-e2e_click "$reports" 30 12
-report=$(e2e_wait_new_window cashdesk "$main $file $settings $reports" "Denní přehled")
+report=$(e2e_open_report 12 "Denní přehled")
 check report || e2e_fail "the day report does not read as a document of tables"
 e2e_close_button "$report"
 e2e_wait_gone "$report" "the day report"
 
 e2e_step "the event log is announced as a window"
-e2e_keys "$main" F10
-file=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$main $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$main $file $settings" "Reporty menu")
-e2e_click "$reports" 30 36
-log=$(e2e_wait_new_window cashdesk "$main $file $settings $reports" "Log událostí")
+log=$(e2e_open_report 36 "Log událostí")
 check window "Log událostí" || e2e_fail "the event log is not announced as a window"
 
 echo PASS

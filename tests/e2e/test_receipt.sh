@@ -107,14 +107,7 @@ again=$(e2e_wait_print Uctenky 1 "the reprint")
 [ "$again" = "$text" ] || e2e_fail "the reprint differs: $again"
 
 e2e_step "the day report's Tisk… proposes a printer other than the receipts' and prints the report"
-e2e_keys "$E2E_MAIN" F10
-file=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file $settings" "Reporty menu")
-e2e_click "$reports" 30 12
-report=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file $settings $reports" "Denní přehled")
+report=$(e2e_open_report 12 "Denní přehled")
 [ "$(xdotool getwindowname "$report")" = "Denní přehled" ] || e2e_fail "the report window is not titled Denní přehled"
 sleep 1 # the report is read on a thread of its own
 e2e_keys "$report" alt+t
