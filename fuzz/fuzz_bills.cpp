@@ -1,6 +1,7 @@
 // bills.csv as the day report reads it: the same report whatever the pieces its bytes come in,
 // read from the file as from memory, with sums that add up and limits that hold.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/report/billsreport.h"
 #include "core/report/billsreportfile.h"
@@ -70,12 +71,6 @@ void checkSums(const TReportTotals &total, const QList<std::pair<Key, TReportTot
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

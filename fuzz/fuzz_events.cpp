@@ -1,6 +1,7 @@
 // events.csv: the reader, whatever the pieces its bytes come in; the day index and a day read
 // through it give each day exactly the lines the reader dates to it; the chain check reads it all.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/eventlog/eventchain.h"
 #include "core/eventlog/eventdayindex.h"
@@ -37,12 +38,6 @@ Read readAll(const QByteArray &bytes, qsizetype piece)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

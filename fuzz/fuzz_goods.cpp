@@ -1,5 +1,6 @@
 // zbozi.dat: load, the damage told and kept, then save and load again.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/catalogue/goodscatalogue.h"
 
@@ -42,12 +43,6 @@ bool sameCatalogue(const GoodsCatalogue &a, const GoodsCatalogue &b)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,7 @@
 // The price list's CSV import: the parse holds to its limits, and a list it accepts, written out
 // again in either encoding, reads back as the same list.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/catalogue/pricelistcsv.h"
@@ -24,12 +25,6 @@ bool sameEntries(const std::vector<PriceListCsv::Entry> &a,
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

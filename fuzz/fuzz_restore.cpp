@@ -1,6 +1,7 @@
 // restore.dat: the reader alone, then the whole restore into accounts, then a restore of what
 // the accounts write back.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/catalogue/goodscatalogue.h"
 #include "core/recovery/recovery.h"
@@ -121,12 +122,6 @@ void checkRestored(const RestoreFile::Contents &contents, const TAccounts &accou
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

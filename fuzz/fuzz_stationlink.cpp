@@ -2,18 +2,13 @@
 // either side; what parses is built again to the same message, and the counter's and the
 // station's halves take it without harm.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/stationlink/linereader.h"
 #include "core/stationlink/linkmessage.h"
 #include "core/stationlink/stationlinkstate.h"
 #include "core/stationlink/stationside.h"
 #include "core/stationlink/stationview.h"
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,6 @@
 // users.dat: load, the damage told and kept, then save and load again.
 #include "fuzzenv.h"
+#include "fuzzinit.h"
 
 #include "core/users/accounthint.h"
 #include "core/users/userobject.h"
@@ -52,12 +53,6 @@ bool sameUsers(const TUserObject &a, const TUserObject &b)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    Fuzz::Init(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -613,3 +613,36 @@ e2e_row_y()
 {
     echo $((E2E_Y0 - 7 + 12 + 25 * $1))
 }
+
+# Opens an entry of "Soubor › Nastavení › Reporty" of the main window (E2E_MAIN) as staff would,
+# F10 and the arrow keys down to the menu and a click on the entry Y pixels from its top, and
+# prints the id of the window WHAT the entry opens.
+e2e_open_report()
+{
+    local y=$1 what=$2 main=$E2E_MAIN file settings reports
+    e2e_keys "$main" F10
+    file=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
+    e2e_keys "$file" Right
+    settings=$(e2e_wait_new_window cashdesk "$main $file" "Nastavení menu")
+    e2e_keys "$settings" Right
+    reports=$(e2e_wait_new_window cashdesk "$main $file $settings" "Reporty menu")
+    e2e_click "$reports" 30 "$y"
+    e2e_wait_new_window cashdesk "$main $file $settings $reports" "$what"
+}
+
+# Puts the goods of the rows given on the direct-sale account of the main window (E2E_MAIN, after
+# e2e_locate), a double-click on the goods list each, then opens the account's settlement dialog
+# by a double-click on its panel and prints the dialog's id.
+e2e_direct_sale()
+{
+    local main=$E2E_MAIN sale row
+    e2e_click "$main" "$E2E_SX" "$E2E_SY"
+    for row in "$@"; do
+        sale=$(e2e_checksum "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20)
+        # No --sync: the pointer may already be on the row.
+        timeout 10 xdotool mousemove --window "$main" "$E2E_LIST_X" "$(e2e_row_y "$row")" click --repeat 2 --delay 60 1
+        e2e_wait_changed "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20 "$sale" "the direct-sale total"
+    done
+    timeout 10 xdotool mousemove --window "$main" --sync "$E2E_SX" "$E2E_SY" click --repeat 2 --delay 60 1
+    e2e_wait_new_window cashdesk "$main" "settlement dialog"
+}

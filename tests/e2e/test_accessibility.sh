@@ -5,46 +5,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-launcher=/usr/libexec/at-spi-bus-launcher
-for tool in dbus-daemon "$launcher"; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps)" >&2; exit 2; }
-done
-# The system's Python, which the Debian package of the bindings is for.
-python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null ||
-    { echo "python3-pyatspi is missing (scripts/install-deps)" >&2; exit 2; }
-
-# A session bus and the accessibility bus of our own, each in a process group of its own so that
-# the daemons they start end with them.
-a11y_groups=()
-a11y_cleanup()
-{
-    local group
-    for group in "${a11y_groups[@]}"; do
-        kill -TERM -- "-$group" 2>/dev/null || true
-    done
-    e2e_cleanup
-}
-trap a11y_cleanup EXIT
-
-bus=$E2E_ROOT/session-bus
-setsid dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus" \
-    >"$E2E_ROOT/dbus.log" 2>&1 &
-a11y_groups+=($!)
-deadline=$((SECONDS + E2E_DEADLINE))
-until [ -s "$bus" ]; do
-    ((SECONDS < deadline)) || e2e_fail "the session bus gave no address: $(cat "$E2E_ROOT/dbus.log")"
-    sleep 0.05
-done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus")
-setsid "$launcher" --launch-immediately >"$E2E_ROOT/at-spi.log" 2>&1 &
-a11y_groups+=($!)
-
+e2e_accessibility
 e2e_fresh
-E2E_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+# The system's Python, which the Debian package of the bindings is for.
 check()
 {
-    timeout 60 "$python" "$(dirname "$0")/accessibility.py" "$(e2e_pid cashdesk)" "$@"
+    timeout 60 /usr/bin/python3 "$(dirname "$0")/accessibility.py" "$(e2e_pid cashdesk)" "$@"
 }
 
 e2e_step "the logon dialog's fields are named by their captions"
@@ -84,27 +50,13 @@ e2e_keys "$change" Return
 e2e_wait_gone "$bill" "the settlement dialog"
 
 e2e_step "the day report: named date fields, a heading and tables with column headers"
-e2e_keys "$main" F10
-file=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$main $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$main $file $settings" "Reporty menu")
-e2e_click "$reports" 30 12
-report=$(e2e_wait_new_window cashdesk "$main $file $settings $reports" "Denní přehled")
+report=$(e2e_open_report 12 "Denní přehled")
 check report || e2e_fail "the day report does not read as a document of tables"
 e2e_close_button "$report"
 e2e_wait_gone "$report" "the day report"
 
 e2e_step "the event log is announced as a window"
-e2e_keys "$main" F10
-file=$(e2e_wait_new_window cashdesk "$main" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$main $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$main $file $settings" "Reporty menu")
-e2e_click "$reports" 30 36
-log=$(e2e_wait_new_window cashdesk "$main $file $settings $reports" "Log událostí")
+log=$(e2e_open_report 36 "Log událostí")
 check window "Log událostí" || e2e_fail "the event log is not announced as a window"
 
 echo PASS

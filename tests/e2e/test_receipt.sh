@@ -36,16 +36,8 @@ start()
 # dialog is agreed to.
 sell()
 {
-    local main=$E2E_MAIN sale dialog change row
-    e2e_click "$main" "$E2E_SX" "$E2E_SY"
-    for row in 0 0 1; do
-        sale=$(e2e_checksum "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20)
-        # No --sync: the pointer may already be on the row.
-        timeout 10 xdotool mousemove --window "$main" "$E2E_LIST_X" "$(e2e_row_y $row)" click --repeat 2 --delay 60 1
-        e2e_wait_changed "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20 "$sale" "the direct-sale total"
-    done
-    timeout 10 xdotool mousemove --window "$main" --sync "$E2E_SX" "$E2E_SY" click --repeat 2 --delay 60 1
-    dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
+    local main=$E2E_MAIN dialog change
+    dialog=$(e2e_direct_sale 0 0 1)
     e2e_keys "$dialog" 2 0 0 Return Return
     change=$(e2e_wait_new_window cashdesk "$main $dialog" "change-due dialog")
     e2e_keys "$change" Return
@@ -115,14 +107,7 @@ again=$(e2e_wait_print Uctenky 1 "the reprint")
 [ "$again" = "$text" ] || e2e_fail "the reprint differs: $again"
 
 e2e_step "the day report's Tisk… proposes a printer other than the receipts' and prints the report"
-e2e_keys "$E2E_MAIN" F10
-file=$(e2e_wait_new_window cashdesk "$E2E_MAIN" "Soubor menu")
-e2e_keys "$file" Right
-settings=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file" "Nastavení menu")
-e2e_keys "$settings" Right
-reports=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file $settings" "Reporty menu")
-e2e_click "$reports" 30 12
-report=$(e2e_wait_new_window cashdesk "$E2E_MAIN $file $settings $reports" "Denní přehled")
+report=$(e2e_open_report 12 "Denní přehled")
 [ "$(xdotool getwindowname "$report")" = "Denní přehled" ] || e2e_fail "the report window is not titled Denní přehled"
 sleep 1 # the report is read on a thread of its own
 e2e_keys "$report" alt+t

@@ -35,15 +35,7 @@ sell()
 {
     local keys=("$@")
     ((${#keys[@]})) || keys=(alt+k)
-    local main=$E2E_MAIN sale row
-    e2e_click "$main" "$E2E_SX" "$E2E_SY"
-    for row in 0 0 1; do
-        sale=$(e2e_checksum "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20)
-        timeout 10 xdotool mousemove --window "$main" "$E2E_LIST_X" "$(e2e_row_y $row)" click --repeat 2 --delay 60 1
-        e2e_wait_changed "$main" "$E2E_SX" $((E2E_SY + 24)) 170 20 "$sale" "the direct-sale total"
-    done
-    timeout 10 xdotool mousemove --window "$main" --sync "$E2E_SX" "$E2E_SY" click --repeat 2 --delay 60 1
-    dialog=$(e2e_wait_new_window cashdesk "$main" "settlement dialog")
+    dialog=$(e2e_direct_sale 0 0 1)
     e2e_keys "$dialog" "${keys[@]}" Return
 }
 

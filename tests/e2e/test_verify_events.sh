@@ -15,6 +15,17 @@ verify()
     )
 }
 
+# Runs the check (further arguments go to it) on the log WHAT and expects the status and the text
+# in what it says.
+expect_verdict()
+{
+    local want=$1 text=$2 what=$3 status=0 out
+    shift 3
+    out=$(verify "$@" 2>&1) || status=$?
+    [ "$status" = "$want" ] || e2e_fail "$what ended with status $status: $out"
+    [[ $out == *"$text"* ]] || e2e_fail "$what: no \"$text\" in: $out"
+}
+
 # Lines as the cash desk writes them: Windows-1250, CR LF, each check the SHA-256 of the previous
 # check and the line up to its last ";".
 events=$E2E_WORK/events.csv
@@ -34,45 +45,27 @@ printf 'řádky;kontrola\r\n3;%s\r\n' "$check" | iconv -f UTF-8 -t CP1250 >"$hea
 cp "$events" "$E2E_RUN/events.whole"
 
 e2e_step "an intact log"
-status=0
-out=$(verify 2>&1) || status=$?
-[ "$status" = 0 ] || e2e_fail "an intact log ended with status $status: $out"
-[[ $out == *"v pořádku"* ]] || e2e_fail "no \"v pořádku\": $out"
+expect_verdict 0 "v pořádku" "an intact log"
 
 e2e_step "the last line deleted"
 sed -i '$d' "$events"
-status=0
-out=$(verify 2>&1) || status=$?
-[ "$status" = 1 ] || e2e_fail "a log cut by a line ended with status $status: $out"
-[[ $out == *"chybí 1 řádků na konci"* ]] || e2e_fail "the cut is not told: $out"
+expect_verdict 1 "chybí 1 řádků na konci" "a log cut by a line"
 
 e2e_step "cut back to its header"
 sed -i '2,$d' "$events"
-status=0
-out=$(verify 2>&1) || status=$?
-[ "$status" = 1 ] || e2e_fail "a log cut to its header ended with status $status: $out"
-[[ $out == *"chybí 3 řádků na konci"* ]] || e2e_fail "the cut is not told: $out"
+expect_verdict 1 "chybí 3 řádků na konci" "a log cut to its header"
 
 e2e_step "no head"
 cp "$E2E_RUN/events.whole" "$events"
 mv "$head" "$E2E_RUN/events.head"
-status=0
-out=$(verify 2>&1) || status=$?
-[ "$status" = 1 ] || e2e_fail "a log without its head ended with status $status: $out"
-[[ $out == *"chybí hlava logu"* ]] || e2e_fail "the missing head is not told: $out"
+expect_verdict 1 "chybí hlava logu" "a log without its head"
 mv "$E2E_RUN/events.head" "$head"
 
 e2e_step "an amount edited on line 3"
 sed -i 's/;45,50;internet/;4,50;internet/' "$events"
-status=0
-out=$(verify --data-dir "$E2E_WORK" 2>&1) || status=$?
-[ "$status" = 1 ] || e2e_fail "an edited log ended with status $status: $out"
-[[ $out == *"řádek 3 "* ]] || e2e_fail "the edited line is not named: $out"
+expect_verdict 1 "řádek 3 " "an edited log" --data-dir "$E2E_WORK"
 
 e2e_step "no events.csv"
-status=0
-out=$(verify --data-dir "$E2E_RUN/nowhere" 2>&1) || status=$?
-[ "$status" = 3 ] || e2e_fail "a missing log ended with status $status: $out"
-[[ $out == *events.csv* ]] || e2e_fail "no message names events.csv: $out"
+expect_verdict 3 events.csv "a missing log" --data-dir "$E2E_RUN/nowhere"
 e2e_expect_no_file "$E2E_RUN/nowhere" "the missing data folder"
 echo PASS
