@@ -1,6 +1,7 @@
 #include "eet/eetcertificate.h"
 
 #include "platform/core/fileio.h"
+#include "platform/core/freedby.h"
 
 #include <QDir>
 
@@ -18,24 +19,15 @@
 
 namespace {
 
-template <auto Free>
-struct Deleter
-{
-    template <typename T>
-    void operator()(T *p) const
-    {
-        Free(p);
-    }
-};
-using Bio = std::unique_ptr<BIO, Deleter<BIO_free_all>>;
-using Pkcs12 = std::unique_ptr<PKCS12, Deleter<PKCS12_free>>;
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
-using Cert = std::unique_ptr<X509, Deleter<X509_free>>;
+using Bio = Owned<BIO, BIO_free_all>;
+using Pkcs12 = Owned<PKCS12, PKCS12_free>;
+using Key = Owned<EVP_PKEY, EVP_PKEY_free>;
+using Cert = Owned<X509, X509_free>;
 void freeCerts(STACK_OF(X509) * certs)
 {
     sk_X509_pop_free(certs, X509_free);
 }
-using Certs = std::unique_ptr<STACK_OF(X509), Deleter<freeCerts>>;
+using Certs = Owned<STACK_OF(X509), freeCerts>;
 
 QString nameText(const X509_NAME *name)
 {

@@ -1,5 +1,7 @@
 #include "link/selfsigned.h"
 
+#include "platform/core/freedby.h"
+
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/err.h>
@@ -13,18 +15,6 @@
 namespace SelfSigned {
 
 namespace {
-
-template <auto Free>
-struct Deleter
-{
-    template <typename T>
-    void operator()(T *p) const
-    {
-        Free(p);
-    }
-};
-template <typename T, auto Free>
-using Owned = std::unique_ptr<T, Deleter<Free>>;
 
 // Long enough for a link that is paired once and kept.
 constexpr long ValidDays = 36500;
