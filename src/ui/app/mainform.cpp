@@ -5,7 +5,6 @@
 
 #include "core/app/sbhandler.h"
 #include "core/recovery/recovery.h"
-#include "core/recovery/recoveryevents.h"
 #include "core/settings/settingsevents.h"
 #include "core/settlement/settlementevents.h"
 #include "core/stations/accounts.h"
@@ -80,17 +79,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     if (!settings.file.ok)
         MessageBox::error(this, settings.file.error);
 
-    const GoodsLoadResult goods = FGoods.LoadGoods();
-    m_goods->Refresh();
-    if (goods.status != GoodsLoadResult::Loaded)
-        MessageBox::message(this, goods.message);
-    if (goods.status == GoodsLoadResult::Damaged)
-        LogFileDamaged(goods.message.contains(GoodsCatalogue::RatesFile)
-                           ? GoodsCatalogue::RatesFile
-                           : GoodsCatalogue::DefaultFile,
-                       goods.message);
-    if (goods.status == GoodsLoadResult::Damaged && !goods.rewritten.ok)
-        MessageBox::error(this, goods.rewritten.error);
+    m_goods->Load();
     const auto postStatus = [this](const QString &text) { PostStatus(text); };
     m_receipts = std::make_unique<TReceiptDesk>(this, Settings, postStatus);
     m_documents = std::make_unique<TDocumentNumbers>();
@@ -118,11 +107,7 @@ void TMainForm::FormCreate(const TLoggedOnUser &user)
     m_logoff = std::make_unique<TLogoff>(
         this, [this](const TLoggedOnUser &next) { applyUser(next); }, postStatus);
     m_eet = std::make_unique<TEetDesk>(QDir::currentPath(), LoadEetSettings(m_settingsPath));
-    m_eet->AttachStatusBar(statusBar());
-    m_eet->AttachReportMenu(m_reports->Menu(), this);
-    // Said at each start, over the shown window.
-    if (const QString warning = m_eet->StartWarning(); !warning.isEmpty())
-        QTimer::singleShot(0, this, [this, warning] { MessageBox::message(this, warning); });
+    m_eet->AttachWindow(this, m_reports->Menu());
     applyUser(user);
     connect(FRecovery.get(), &TRecovery::failingChanged, this,
             [this](const QString &error) { m_statusBar->RecoveryFailing(error); });
@@ -407,12 +392,7 @@ void TMainForm::MI_SessCancelClick()
 
 void TMainForm::MI_LogoffClick()
 {
-    Guarded([this] {
-        // Nothing administrative goes on while nobody is logged on.
-        m_stationLink->LoggedOff();
-        m_logoff->Run(m_userName);
-        m_stationLink->LoggedOn();
-    });
+    Guarded([this] { m_stationLink->WhileLoggedOff([this] { m_logoff->Run(m_userName); }); });
 }
 
 void TMainForm::MI_CloseClick()

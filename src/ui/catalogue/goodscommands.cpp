@@ -3,6 +3,7 @@
 #include "core/catalogue/catalogueevents.h"
 #include "core/catalogue/goodscatalogue.h"
 #include "core/catalogue/previouspricelist.h"
+#include "core/recovery/recoveryevents.h"
 #include "platform/ui/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "ui/app/menuicon.h"
@@ -62,6 +63,21 @@ TGoodsCommands::TGoodsCommands(GoodsCatalogue &goods, TSettings &settings, bool 
 void TGoodsCommands::Refresh()
 {
     m_model->refresh();
+}
+
+void TGoodsCommands::Load()
+{
+    const GoodsLoadResult goods = m_goods.LoadGoods();
+    Refresh();
+    if (goods.status != GoodsLoadResult::Loaded)
+        MessageBox::message(m_window, goods.message);
+    if (goods.status != GoodsLoadResult::Damaged)
+        return;
+    LogFileDamaged(goods.message.contains(GoodsCatalogue::RatesFile) ? GoodsCatalogue::RatesFile
+                                                                     : GoodsCatalogue::DefaultFile,
+                   goods.message);
+    if (!goods.rewritten.ok)
+        MessageBox::error(m_window, goods.rewritten.error);
 }
 
 // The administrator's commands are gated as the popup opens.

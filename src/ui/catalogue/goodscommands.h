@@ -32,6 +32,9 @@ public:
     int Index() const { return m_index; }
     // The catalogue was loaded anew.
     void Refresh();
+    // Loads zbozi.dat (and its rates) at the start; damage is told, logged and what was whole
+    // kept.
+    void Load();
     // Another user logged on.
     void SetAdministrator(bool administrator);
 

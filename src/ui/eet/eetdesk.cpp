@@ -4,11 +4,13 @@
 #include "core/eet/eetsaleentry.h"
 #include "core/settlement/billrecord.h"
 #include "eet/eetcertificate.h"
+#include "platform/ui/messagebox.h"
 #include "ui/report/eetreportform.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -142,6 +144,15 @@ void TEetDesk::Reconfigure(const TEetSettings &settings)
     }
     refreshMark();
     showMenu();
+}
+
+void TEetDesk::AttachWindow(QMainWindow *window, QMenu *reports)
+{
+    AttachStatusBar(window->statusBar());
+    AttachReportMenu(reports, window);
+    // Said at each start, over the shown window.
+    if (const QString warning = StartWarning(); !warning.isEmpty())
+        QTimer::singleShot(0, window, [window, warning] { MessageBox::message(window, warning); });
 }
 
 void TEetDesk::AttachReportMenu(QMenu *menu, QWidget *owner)

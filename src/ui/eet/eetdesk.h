@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QMainWindow;
 class QMenu;
 class QStatusBar;
 class QWidget;
@@ -65,6 +66,8 @@ public:
     bool StatusRed() const;
     // "EET" in the reports menu while registration is on; the window it opens belongs to `owner`.
     void AttachReportMenu(QMenu *menu, QWidget *owner);
+    // Both of the above for the main window, and the start's box over it once it is shown.
+    void AttachWindow(QMainWindow *window, QMenu *reports);
     // What the start must say in a box: sales waiting for more than 40 hours; empty otherwise.
     QString StartWarning() const;
     // What the start added to the EET journal from bills.csv, for the status line; empty if none.

@@ -60,6 +60,14 @@ void TStationLinkSetup::LoggedOff()
         m_link->LoggedOff();
 }
 
+void TStationLinkSetup::WhileLoggedOff(const std::function<void()> &logonLoop)
+{
+    // Nothing administrative goes on while nobody is logged on.
+    LoggedOff();
+    logonLoop();
+    LoggedOn();
+}
+
 void TStationLinkSetup::LoggedOn()
 {
     // A logon ended by the end of the system's session leaves the questions unasked.

@@ -38,6 +38,8 @@ public:
     // Nobody is logged on now: nothing administrative stays open; and someone is again.
     void LoggedOff();
     void LoggedOn();
+    // Runs the log-off's logon loop with the link told that nobody is logged on meanwhile.
+    void WhileLoggedOff(const std::function<void()> &logonLoop);
 
 private:
     void showMark(int station);
