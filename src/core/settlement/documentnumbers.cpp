@@ -2,13 +2,14 @@
 
 #include "core/settlement/billrecord.h"
 #include "platform/core/csvline.h"
+#include "platform/core/linecutter.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
-// The bills of some hundred lines: the last number is in the last of them.
+// Some hundred bills: the last number is among them.
 constexpr qint64 TailBytes = 64 * 1024;
 constexpr int DocumentField = 18; // 0-based: after the 17 first columns and platba
 constexpr int MaxNumber = 999999;
@@ -55,26 +56,20 @@ void TDocumentNumbers::Load()
         TDocumentNo::Parse(QString::fromLatin1(counter.data.trimmed()), number))
         TakeLater(m_last, number);
 
-    QFile bills(m_billsPath);
-    if (!bills.open(QIODevice::ReadOnly))
-        return;
-    const qint64 size = bills.size();
-    const qint64 from = std::max<qint64>(0, size - TailBytes);
-    if (!bills.seek(from))
-        return;
-    const QByteArray tail = bills.read(size - from);
-    // The first line of the tail may start in the middle: only whole fields count, and a torn
-    // line's number would not parse.
-    for (const QByteArray &line : tail.split('\n')) {
-        const char *end = CsvLineEnd(line.constData(), line.constData() + line.size());
-        TCsvSpan fields[DocumentField + 3];
-        int count = 0;
-        if (!SplitCsvLine(line.constData(), end, fields, DocumentField + 3, count) ||
-            count <= DocumentField)
-            continue;
-        if (TDocumentNo::Parse(QString::fromLatin1(fields[DocumentField].view()), number))
-            TakeLater(m_last, number);
-    }
+    // The newest lines hold the last number: the file is read from its end, its last 64 KiB.
+    const qint64 from = QFileInfo(m_billsPath).size() - TailBytes;
+    ReadFileLinesFromEnd(
+        m_billsPath, TailBytes,
+        [&](const char *begin, const char *end, qint64 offset, bool overlong) {
+            TCsvSpan fields[DocumentField + 3];
+            int count = 0;
+            if (!overlong &&
+                SplitCsvLine(begin, CsvLineEnd(begin, end), fields, DocumentField + 3, count) &&
+                count > DocumentField &&
+                TDocumentNo::Parse(QString::fromLatin1(fields[DocumentField].view()), number))
+                TakeLater(m_last, number);
+            return offset > from;
+        });
 }
 
 QString TDocumentNumbers::Reserve(const QDate &day) const
